@@ -1,0 +1,79 @@
+#include "HeadlessOptions.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+template <class T>
+bool ParseNumber(const char* text, T& out) {
+    const char* end = text + std::strlen(text);
+    auto [ptr, err] = std::from_chars(text, end, out);
+    return err == std::errc() && ptr == end;
+}
+}  // namespace
+
+const char* HeadlessUsage() {
+    return "  --headless              run without a window, printing the HUD once per game second\n"
+           "    --warp X              game seconds per real second (default 60; 0 = flat out)\n"
+           "    --duration S          game seconds to run (default 120)\n"
+           "    --seed N              random seed (default 1)\n"
+           "    --deliveryman-level N start with the deliveryman at level N (demo)\n"
+           "    --tutorial-phase N    start at tutorial phase N (29 skips the tutorial)\n"
+           "    --income X            start with an income total of X (demo)\n"
+           "    --assets DIR          asset folder (default: assets)\n";
+}
+
+std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::string& error) {
+    HeadlessOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                error = flag + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        bool ok = true;
+        if (flag == "--headless") {
+        } else if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--warp") {
+            const char* v = value();
+            ok = v && ParseNumber(v, o.warp) && o.warp >= 0;
+        } else if (flag == "--duration") {
+            const char* v = value();
+            ok = v && ParseNumber(v, o.duration) && o.duration >= 0;
+        } else if (flag == "--seed") {
+            const char* v = value();
+            ok = v && ParseNumber(v, o.seed);
+        } else if (flag == "--deliveryman-level") {
+            const char* v = value();
+            int n = 0;
+            ok = v && ParseNumber(v, n) && n >= 0;
+            o.deliverymanLevel = n;
+        } else if (flag == "--tutorial-phase") {
+            const char* v = value();
+            int n = 0;
+            ok = v && ParseNumber(v, n) && n >= -1 && n <= 29;
+            o.tutorialPhase = n;
+        } else if (flag == "--income") {
+            const char* v = value();
+            double x = 0;
+            ok = v && ParseNumber(v, x) && x >= 0;
+            o.income = x;
+        } else if (flag == "--assets") {
+            const char* v = value();
+            ok = v != nullptr;
+            if (v) o.assets = v;
+        } else {
+            error = "unknown flag " + flag;
+            return std::nullopt;
+        }
+        if (!ok) {
+            if (error.empty()) error = "bad value for " + flag;
+            return std::nullopt;
+        }
+    }
+    return o;
+}

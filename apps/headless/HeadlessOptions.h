@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Command line of the headless game.
+struct HeadlessOptions {
+    double warp = 60;         // game seconds per real second; 0 runs as fast as it can
+    double duration = 120;    // game seconds to run
+    unsigned seed = 1;
+    std::string assets = "assets";
+    std::optional<int> deliverymanLevel;  // demo: start with the deliveryman hired
+    std::optional<int> tutorialPhase;     // demo: start at this tutorial phase
+    std::optional<double> income;         // demo: start with this income total
+    bool help = false;
+};
+
+// Parses argv; on a bad flag returns nothing and fills error.
+std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::string& error);
+const char* HeadlessUsage();

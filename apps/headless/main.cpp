@@ -1,0 +1,77 @@
+// The game without a window: runs the main scene on a warped clock and prints the HUD.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "HeadlessOptions.h"
+#include "game/GameSession.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+#include "screens/Tutorial_Sc.h"
+#include "simulation/Deliveryman_Sc.h"
+#include "simulation/Undead_Creation_Sc.h"
+
+namespace {
+
+std::string Label(Scene& scene, const char* name) {
+    SceneObject* o = scene.Find(name);
+    TextLabel* t = o ? o->Get<TextLabel>() : nullptr;
+    return t ? t->text : "?";
+}
+
+void ApplyDemoStart(Scene& scene, const HeadlessOptions& o) {
+    if (o.deliverymanLevel)
+        if (SceneObject* d = scene.Find("Deliveryman"))
+            if (auto* man = d->Get<Deliveryman_Sc>()) man->level = *o.deliverymanLevel;
+    if (SceneObject* main = scene.Find("Main"))
+        if (auto* game = main->Get<Undead_Creation_Sc>()) {
+            if (o.income) game->income = AlphabeticNotation(*o.income);
+            if (o.tutorialPhase && game->tutorial) game->tutorial->phase = *o.tutorialPhase;
+        }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = ParseHeadlessOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "foundry: %s\n%s", error.c_str(), HeadlessUsage());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", HeadlessUsage());
+        return 0;
+    }
+
+    GameSession::Options so;
+    so.assets = options->assets;
+    so.seed = options->seed;
+    so.echoLog = true;
+    GameSession session(so);
+    if (!session.LoadMainScene()) return 1;
+    Scene& scene = *session.scene();
+    ApplyDemoStart(scene, *options);
+
+    const double frame = 1.0 / 60;
+    const auto realStart = std::chrono::steady_clock::now();
+    double gameTime = 0;
+    long nextPrint = 1;
+    while (gameTime + 1e-9 < options->duration) {
+        session.Step(frame);
+        gameTime += frame;
+        if (gameTime + 1e-9 >= nextPrint) {
+            std::printf("t=%4lds  income %-10s  %-12s  parts %-10s  boost %s\n", nextPrint,
+                        Label(scene, "Income Text").c_str(),
+                        Label(scene, "Income per Sec Text").c_str(),
+                        Label(scene, "Parts Text").c_str(), Label(scene, "Ads Timer Text").c_str());
+            std::fflush(stdout);
+            ++nextPrint;
+        }
+        if (options->warp > 0) {
+            auto due = realStart + std::chrono::duration<double>(gameTime / options->warp);
+            std::this_thread::sleep_until(due);
+        }
+    }
+    return 0;
+}

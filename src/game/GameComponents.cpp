@@ -1,0 +1,67 @@
+#include "game/GameComponents.h"
+
+#include "bonuses/Offline_Income_Ui_Sc.h"
+#include "platform/CharacterRig.h"
+#include "screens/HUD_UI.h"
+#include "screens/Settings_UI_Sc.h"
+#include "screens/Tutorial_Sc.h"
+#include "simulation/Deliveryman_Sc.h"
+#include "simulation/Fabricator_Sc.h"
+#include "simulation/ObjectPool.h"
+#include "simulation/Undead_Creation_Sc.h"
+#include "simulation/Undead_Sc.h"
+#include "simulation/look_Sc.h"
+
+namespace {
+
+void RegisterSimulation(ComponentRegistry& r) {
+    r.Add<Undead_Creation_Sc>("Undead_Creation_Sc")
+        .Field("skulls", &Undead_Creation_Sc::skulls)
+        .Field("rated", &Undead_Creation_Sc::rated)
+        .Field("higestFabLvl", &Undead_Creation_Sc::higestFabLvl)
+        .Field("ad", &Undead_Creation_Sc::ad)
+        .Field("adsMultiplikator", &Undead_Creation_Sc::adsMultiplikator)
+        .Field("walkingZombies", &Undead_Creation_Sc::walkingZombies)
+        .Field("bonusDateTimer", &Undead_Creation_Sc::bonusDateTimer)
+        .Field("batTimer", &Undead_Creation_Sc::batTimer)
+        .Field("offlineDate", &Undead_Creation_Sc::offlineDate)
+        .Field("parts", &Undead_Creation_Sc::parts)
+        .Field("income", &Undead_Creation_Sc::income);
+    r.Add<Deliveryman_Sc>("Deliveryman_Sc")
+        .Field("level", &Deliveryman_Sc::level)
+        .Field("deliverymanTargetLocation", &Deliveryman_Sc::deliverymanTargetLocation)
+        .Field("delivery", &Deliveryman_Sc::delivery)
+        .Field("multiplikator", &Deliveryman_Sc::multiplikator);
+    r.Add<Undead_Sc>("Undead_Sc");
+    r.Add<ObjectPool>("ObjectPool")
+        .Field("objectToPool", &ObjectPool::objectToPool)
+        .Field("amountToPool", &ObjectPool::amountToPool);
+    r.Add<Fabricator_Sc>("Fabricator_Sc")
+        .Field("type", &Fabricator_Sc::type)
+        .Field("level", &Fabricator_Sc::level)
+        .Field("researchAds", &Fabricator_Sc::researchAds)
+        .Field("speed", &Fabricator_Sc::speed)
+        .Field("multiplikator", &Fabricator_Sc::multiplikator);
+    r.Add<look_Sc>("look_Sc");
+    r.Add<CharacterRig>("CharacterRig");
+}
+
+void RegisterScreens(ComponentRegistry& r) {
+    r.Add<HUD_UI>("HUD_UI");
+    r.Add<Settings_UI_Sc>("Settings_UI_Sc")
+        .Field("musicOn", &Settings_UI_Sc::musicOn)
+        .Field("soundOn", &Settings_UI_Sc::soundOn)
+        .Field("maxZombies", &Settings_UI_Sc::maxZombies);
+    r.Add<Tutorial_Sc>("Tutorial_Sc").Field("phase", &Tutorial_Sc::phase);
+}
+
+void RegisterBonuses(ComponentRegistry& r) { r.Add<Offline_Income_Ui_Sc>("Offline_Income_Ui_Sc"); }
+
+}  // namespace
+
+void RegisterGameComponents(ComponentRegistry& registry) {
+    RegisterEngineComponents(registry);
+    RegisterSimulation(registry);
+    RegisterScreens(registry);
+    RegisterBonuses(registry);
+}

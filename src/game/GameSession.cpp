@@ -1,0 +1,31 @@
+#include "game/GameSession.h"
+
+#include "game/GameComponents.h"
+#include "platform/SceneFile.h"
+#include "simulation/ObjectPool.h"
+#include "simulation/Undead_Creation_Sc.h"
+
+GameSession::GameSession(const Options& options) {
+    runtime_.clock = Clock(options.launchDate);
+    runtime_.random.Seed(options.seed);
+    runtime_.resources = Resources(options.assets);
+    runtime_.log.SetEcho(options.echoLog);
+    RegisterGameComponents(registry_);
+}
+
+void GameSession::ResetClassState() {
+    Undead_Creation_Sc::enableInput = true;
+    ObjectPool::sharedinstance = nullptr;
+}
+
+bool GameSession::LoadMainScene() {
+    scene_.reset();
+    ResetClassState();
+    scene_ = SceneFile::Load(runtime_, "MainScene", registry_);
+    return scene_ != nullptr;
+}
+
+void GameSession::Step(double seconds) {
+    runtime_.clock.Advance(seconds);
+    if (scene_) scene_->Frame();
+}

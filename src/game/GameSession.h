@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+
+// One running game: the runtime, the registry and the loaded main scene. Every
+// backend (headless, window, browser) drives the game through this.
+class GameSession {
+public:
+    struct Options {
+        std::string assets = "assets";
+        unsigned seed = 1;
+        DateTime launchDate = DateTime::FromCivil(2026, 1, 1, 12);
+        bool echoLog = false;
+    };
+
+    explicit GameSession(const Options& options);
+
+    // Loads the main scene and wakes it (no frame has run yet). False when it cannot be read.
+    bool LoadMainScene();
+    // Advances the clock by seconds, then runs one frame.
+    void Step(double seconds);
+
+    Runtime& runtime() { return runtime_; }
+    Scene* scene() { return scene_.get(); }
+    const ComponentRegistry& registry() const { return registry_; }
+
+    // Game-wide flags live on the classes; a new session starts them afresh.
+    static void ResetClassState();
+
+private:
+    Runtime runtime_;
+    ComponentRegistry registry_;
+    std::unique_ptr<Scene> scene_;
+};

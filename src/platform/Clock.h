@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/DateTime.h"
+
+// The one source of time for the game. Backends advance it once per frame; nothing
+// in the game reads the system clock, so tests and simulations are deterministic.
+class Clock {
+public:
+    explicit Clock(DateTime launchDate = DateTime::FromCivil(2026, 1, 1, 12)) : launch_(launchDate) {}
+
+    // Unscaled seconds since launch.
+    float RealtimeSinceStartup() const { return static_cast<float>(elapsed_); }
+    // Seconds between the last two frames.
+    float DeltaTime() const { return delta_; }
+    // Local wall-clock date-time.
+    DateTime Now() const { return launch_ + TimeSpan::FromSeconds(elapsed_) + shift_; }
+
+    void Advance(double seconds) {
+        elapsed_ += seconds;
+        delta_ = static_cast<float>(seconds);
+    }
+    // Moves the wall clock only (a player changing the device's date, or time away).
+    void ShiftWallClock(TimeSpan s) { shift_.ticks += s.ticks; }
+
+private:
+    DateTime launch_;
+    TimeSpan shift_{};
+    double elapsed_ = 0;  // seconds, unscaled
+    float delta_ = 0;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+class SceneObject;
+class Scene;
+struct Runtime;
+
+// What the engine gives a component, and the hooks it calls. Hooks are listed in the
+// order they first fire for an object of a loaded scene.
+class Component {
+public:
+    virtual ~Component() = default;
+
+    SceneObject& object() const { return *owner_; }
+    Scene& scene() const;
+    Runtime& runtime() const;
+
+    // Once, when the object is loaded (all objects of the scene exist, fields set by the
+    // scene are in place) or instantiated. Fires for inactive objects too.
+    virtual void Created() {}
+    // Each time the object becomes active in the hierarchy (also after Created when it
+    // starts active).
+    virtual void Activated() {}
+    virtual void Deactivated() {}
+    // Once, in the first frame the object is active, just before the first PerFrame.
+    // The saved game has been restored by then.
+    virtual void FirstFrame() {}
+    // Every frame while active, in scene order.
+    virtual void PerFrame() {}
+    // Every frame while active, after every PerFrame of the frame.
+    virtual void LatePerFrame() {}
+    // A tap (press and release) on the object, while it is active.
+    virtual void Tapped() {}
+    // The app gained (true) or lost (false) focus. Active objects only.
+    virtual void FocusChanged(bool /*focused*/) {}
+    // The app was sent to the background (true) or came back (false). Active objects only.
+    virtual void Paused(bool /*paused*/) {}
+    virtual void TriggerEntered(SceneObject& /*other*/) {}
+    // Once, when the object is destroyed (at the end of the frame that asked for it).
+    virtual void Destroyed() {}
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // Lets the scene skip components that have no per-frame work (walkers come by the
+    // ten thousand).
+    virtual bool HasFirstFrame() const = 0;
+    virtual bool HasPerFrame() const = 0;
+    virtual bool HasLatePerFrame() const = 0;
+
+    bool enabled = true;
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+    SceneObject* owner_ = nullptr;
+    bool started_ = false;
+};
+
+// Base of every concrete component: gives it cloning and tells the scene which
+// per-frame hooks it overrides.
+template <class T>
+class ComponentOf : public Component {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+    bool HasFirstFrame() const override {
+        return !std::is_same_v<decltype(&T::FirstFrame), decltype(&Component::FirstFrame)>;
+    }
+    bool HasPerFrame() const override {
+        return !std::is_same_v<decltype(&T::PerFrame), decltype(&Component::PerFrame)>;
+    }
+    bool HasLatePerFrame() const override {
+        return !std::is_same_v<decltype(&T::LatePerFrame), decltype(&Component::LatePerFrame)>;
+    }
+};

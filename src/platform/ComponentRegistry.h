@@ -1,0 +1,141 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "numbers/AlphabeticNotation.h"
+#include "platform/Binding.h"
+#include "platform/Component.h"
+#include "platform/DateTime.h"
+#include "platform/Math.h"
+#include "platform/SceneObject.h"
+#include "platform/Sprite.h"
+
+class Scene;
+class ComponentRegistry;
+
+// State of one scene load: references to objects are resolved once every object exists.
+class SceneLoad {
+public:
+    SceneLoad(Scene& scene, const ComponentRegistry& registry) : scene(scene), registry(registry) {}
+    void Defer(std::function<void()> step) { deferred_.push_back(std::move(step)); }
+    void Warn(const std::string& text) { warnings.push_back(text); }
+    void ResolveAll();
+
+    Scene& scene;
+    const ComponentRegistry& registry;
+    std::vector<std::string> warnings;
+
+private:
+    std::vector<std::function<void()>> deferred_;
+};
+
+using FieldSetter = std::function<void(Component&, const nlohmann::json&, SceneLoad&)>;
+
+struct ComponentType {
+    std::string name;
+    const std::type_info* type = nullptr;
+    std::function<std::unique_ptr<Component>()> make;
+    std::map<std::string, FieldSetter> fields;
+    std::map<std::string, std::function<void(Component&, int)>> methods;
+};
+
+// Reading scene values into fields. Object references are paths (see Scene::FindPath).
+namespace scenefield {
+SceneObject* Resolve(SceneLoad& load, const nlohmann::json& j);
+Component* FindComponent(SceneLoad& load, SceneObject* o, const std::type_info& type);
+void Read(bool& out, const nlohmann::json& j, SceneLoad&);
+void Read(int& out, const nlohmann::json& j, SceneLoad&);
+void Read(float& out, const nlohmann::json& j, SceneLoad&);
+void Read(double& out, const nlohmann::json& j, SceneLoad&);
+void Read(std::string& out, const nlohmann::json& j, SceneLoad&);
+void Read(Vec3& out, const nlohmann::json& j, SceneLoad&);
+void Read(Rotation& out, const nlohmann::json& j, SceneLoad&);
+void Read(Color32& out, const nlohmann::json& j, SceneLoad&);
+void Read(Sprite& out, const nlohmann::json& j, SceneLoad&);
+void Read(AlphabeticNotation& out, const nlohmann::json& j, SceneLoad&);
+void Read(DateTime& out, const nlohmann::json& j, SceneLoad&);
+void Read(std::vector<Binding>& out, const nlohmann::json& j, SceneLoad&);
+void Read(SceneObject*& out, const nlohmann::json& j, SceneLoad& load);
+
+template <class U>
+    requires std::is_base_of_v<Component, U>
+void Read(U*& out, const nlohmann::json& j, SceneLoad& load) {
+    load.Defer([&out, j, &load] {
+        out = static_cast<U*>(FindComponent(load, Resolve(load, j), typeid(U)));
+    });
+}
+
+template <class V>
+void Read(std::vector<V>& out, const nlohmann::json& j, SceneLoad& load) {
+    out.clear();
+    out.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) Read(out[i], j[i], load);
+}
+}  // namespace scenefield
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& t) : t_(t) {}
+
+    template <class V, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    TypeBuilder& Field(const std::string& name, V Owner::*member) {
+        t_.fields[name] = [member](Component& c, const nlohmann::json& j, SceneLoad& load) {
+            scenefield::Read(static_cast<T&>(c).*member, j, load);
+        };
+        return *this;
+    }
+    TypeBuilder& Method(const std::string& name, void (T::*m)()) {
+        t_.methods[name] = [m](Component& c, int) { (static_cast<T&>(c).*m)(); };
+        return *this;
+    }
+    TypeBuilder& Method(const std::string& name, void (T::*m)(int)) {
+        t_.methods[name] = [m](Component& c, int a) { (static_cast<T&>(c).*m)(a); };
+        return *this;
+    }
+    TypeBuilder& Method(const std::string& name, void (T::*m)(bool)) {
+        t_.methods[name] = [m](Component& c, int a) { (static_cast<T&>(c).*m)(a != 0); };
+        return *this;
+    }
+
+private:
+    ComponentType& t_;
+};
+
+// Every component type a scene file may name: its factory, the fields a scene may set
+// and the operations its widgets may call.
+class ComponentRegistry {
+public:
+    template <class T>
+    TypeBuilder<T> Add(const std::string& name) {
+        ComponentType& t = types_[name];
+        t.name = name;
+        t.type = &typeid(T);
+        t.make = [] { return std::make_unique<T>(); };
+        return TypeBuilder<T>(t);
+    }
+    const ComponentType* Find(const std::string& name) const {
+        auto it = types_.find(name);
+        return it == types_.end() ? nullptr : &it->second;
+    }
+    const ComponentType* FindByType(const std::type_info& type) const {
+        for (const auto& [n, t] : types_)
+            if (*t.type == type) return &t;
+        return nullptr;
+    }
+    const std::map<std::string, ComponentType>& Types() const { return types_; }
+
+private:
+    std::map<std::string, ComponentType> types_;
+};
+
+// The engine's own components: widgets, sound, effects, animator.
+void RegisterEngineComponents(ComponentRegistry& registry);

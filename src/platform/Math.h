@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cmath>
+
+// Positions are in world units (UI: canvas units); z is the drawing depth.
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+
+    friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+    friend bool operator==(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+    float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+    static float Distance(Vec3 a, Vec3 b) { return (a - b).Magnitude(); }
+
+    // Moves from current toward target by at most maxDelta, never past it.
+    static Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
+        Vec3 d = target - current;
+        float sq = d.x * d.x + d.y * d.y + d.z * d.z;
+        if (sq == 0 || (maxDelta >= 0 && sq <= maxDelta * maxDelta)) return target;
+        float dist = std::sqrt(sq);
+        return current + d * (maxDelta / dist);
+    }
+};
+
+// Euler angles in degrees, applied z, then x, then y. The game mostly uses a half
+// turn about the vertical axis (y) to mirror a character.
+struct Rotation {
+    float x = 0, y = 0, z = 0;
+
+    static Rotation Identity() { return {}; }
+    static Rotation Euler(float x, float y, float z) { return {x, y, z}; }
+    friend bool operator==(Rotation a, Rotation b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+    // True when the rotation shows a sprite mirrored (facing the other way).
+    bool Mirrored() const {
+        float c = std::cos(y * kDegToRad) * std::cos(x * kDegToRad);
+        return c < 0;
+    }
+
+    Vec3 Apply(Vec3 v) const {
+        float cz = std::cos(z * kDegToRad), sz = std::sin(z * kDegToRad);
+        Vec3 a{v.x * cz - v.y * sz, v.x * sz + v.y * cz, v.z};
+        float cx = std::cos(x * kDegToRad), sx = std::sin(x * kDegToRad);
+        Vec3 b{a.x, a.y * cx - a.z * sx, a.y * sx + a.z * cx};
+        float cy = std::cos(y * kDegToRad), sy = std::sin(y * kDegToRad);
+        return {b.x * cy + b.z * sy, b.y, -b.x * sy + b.z * cy};
+    }
+
+    static constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+};
+
+struct Color32 {
+    unsigned char r = 255, g = 255, b = 255, a = 255;
+    friend bool operator==(Color32 p, Color32 q) {
+        return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+    }
+};

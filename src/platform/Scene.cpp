@@ -1,0 +1,229 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+#include "platform/Runtime.h"
+
+Scene::~Scene() {
+    // Components may refer to each other; destroy them all before any object goes.
+    for (auto& o : objects_) o->components_.clear();
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& o = *objects_.back();
+    o.SetParent(parent);
+    if (!parent) roots_.push_back(&o);
+    o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+    if (awoken_) Join(o);
+    return o;
+}
+
+void Scene::Register(Component& c) {
+    if (c.HasFirstFrame())
+        pendingStart_.push_back(&c);
+    else
+        c.started_ = true;
+    if (c.HasPerFrame()) perFrame_.push_back(&c);
+    if (c.HasLatePerFrame()) latePerFrame_.push_back(&c);
+}
+
+void Scene::Unregister(Component& c) {
+    for (auto* list : {&pendingStart_, &perFrame_, &latePerFrame_})
+        list->erase(std::remove(list->begin(), list->end(), &c), list->end());
+}
+
+void Scene::Join(SceneObject& o) {
+    o.joined_ = true;
+    for (auto& c : o.components_) Register(*c);
+    for (size_t i = 0; i < o.components_.size(); ++i) o.components_[i]->Created();
+    if (o.activeInHierarchy_)
+        for (size_t i = 0; i < o.components_.size(); ++i) o.components_[i]->Activated();
+}
+
+void Scene::Awake() {
+    if (awoken_) return;
+    for (auto& o : objects_) {
+        o->activeInHierarchy_ =
+            o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+        o->joined_ = true;
+        for (auto& c : o->components_) Register(*c);
+    }
+    awoken_ = true;
+    // Created may instantiate more objects; those join on their own.
+    size_t count = objects_.size();
+    for (size_t i = 0; i < count; ++i)
+        for (size_t k = 0; k < objects_[i]->components_.size(); ++k)
+            objects_[i]->components_[k]->Created();
+    for (size_t i = 0; i < count; ++i)
+        if (objects_[i]->activeInHierarchy_)
+            for (size_t k = 0; k < objects_[i]->components_.size(); ++k)
+                objects_[i]->components_[k]->Activated();
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& templ, SceneObject* parent) {
+    // Build the copy detached, then join it so every hook sees the whole copy.
+    bool wasAwoken = awoken_;
+    awoken_ = false;
+    std::vector<SceneObject*> made;
+    auto copy = [&](auto& self, const SceneObject& from, SceneObject* to) -> SceneObject& {
+        SceneObject& o = CreateObject(from.name, to);
+        o.tag = from.tag;
+        o.localPosition = from.localPosition;
+        o.localRotation = from.localRotation;
+        o.localScale = from.localScale;
+        o.activeSelf_ = from.activeSelf_;
+        o.activeInHierarchy_ = o.activeSelf_ && (!to || to->activeInHierarchy_);
+        for (const auto& c : from.components_) {
+            auto clone = c->Clone();
+            clone->owner_ = &o;
+            clone->started_ = false;
+            o.components_.push_back(std::move(clone));
+        }
+        made.push_back(&o);
+        for (const SceneObject* child : from.children_) self(self, *child, &o);
+        return o;
+    };
+    SceneObject& root = copy(copy, templ, parent);
+    awoken_ = wasAwoken;
+    if (awoken_) {
+        for (SceneObject* o : made) {
+            o->joined_ = true;
+            for (auto& c : o->components_) Register(*c);
+        }
+        for (SceneObject* o : made)
+            for (size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->Created();
+        for (SceneObject* o : made)
+            if (o->activeInHierarchy_)
+                for (size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->Activated();
+    }
+    return root;
+}
+
+void Scene::Destroy(SceneObject& object) {
+    if (!object.alive_) return;
+    object.SetActive(false);
+    auto mark = [&](auto& self, SceneObject& o) -> void {
+        o.alive_ = false;
+        doomed_.push_back(&o);
+        for (SceneObject* c : o.children_) self(self, *c);
+    };
+    mark(mark, object);
+}
+
+SceneObject* Scene::Find(const std::string& name) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+SceneObject* Scene::FindPath(const std::string& path) const {
+    std::stringstream in(path);
+    std::string segment;
+    SceneObject* at = nullptr;
+    bool first = true;
+    while (std::getline(in, segment, '/')) {
+        if (first) {
+            first = false;
+            for (SceneObject* r : roots_)
+                if (r->name == segment && r->alive_) {
+                    at = r;
+                    break;
+                }
+        } else if (!segment.empty() && segment[0] == '#') {
+            size_t index = 0;
+            auto [end, err] =
+                std::from_chars(segment.data() + 1, segment.data() + segment.size(), index);
+            at = (err == std::errc() && end == segment.data() + segment.size()) ? at->Child(index)
+                                                                                  : nullptr;
+        } else {
+            at = at->FindChild(segment);
+        }
+        if (!at) return nullptr;
+    }
+    return at;
+}
+
+std::vector<SceneObject*> Scene::FindAllWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> found;
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy_ && o->tag == tag) found.push_back(o.get());
+    return found;
+}
+
+template <class F>
+void Scene::ForEachActive(F&& f) {
+    // Hooks may add objects; a snapshot keeps the walk well defined.
+    std::vector<Component*> all;
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_)
+            for (auto& c : o->components_)
+                if (c->enabled) all.push_back(c.get());
+    for (Component* c : all)
+        if (c->object().activeInHierarchy_) f(*c);
+}
+
+void Scene::SendFocus(bool focused) {
+    ForEachActive([&](Component& c) { c.FocusChanged(focused); });
+}
+
+void Scene::SendPause(bool paused) {
+    ForEachActive([&](Component& c) { c.Paused(paused); });
+}
+
+void Scene::Frame() {
+    ++frameCount_;
+    std::vector<SceneObject*> taps;
+    taps.swap(taps_);
+    for (SceneObject* o : taps) {
+        if (!o->alive_ || !o->activeInHierarchy_) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k)
+            if (o->components_[k]->enabled) o->components_[k]->Tapped();
+    }
+
+    // First frames: components whose object is active; the rest wait.
+    if (!pendingStart_.empty()) {
+        std::vector<Component*> starting;
+        auto keep = std::remove_if(pendingStart_.begin(), pendingStart_.end(), [&](Component* c) {
+            if (!c->object().activeInHierarchy_ || !c->enabled) return false;
+            starting.push_back(c);
+            return true;
+        });
+        pendingStart_.erase(keep, pendingStart_.end());
+        for (Component* c : starting) {
+            c->started_ = true;
+            c->FirstFrame();
+        }
+    }
+
+    for (size_t i = 0, n = perFrame_.size(); i < n && i < perFrame_.size(); ++i) {
+        Component* c = perFrame_[i];
+        if (c->started_ && c->enabled && c->object().activeInHierarchy_) c->PerFrame();
+    }
+    for (size_t i = 0, n = latePerFrame_.size(); i < n && i < latePerFrame_.size(); ++i) {
+        Component* c = latePerFrame_[i];
+        if (c->started_ && c->enabled && c->object().activeInHierarchy_) c->LatePerFrame();
+    }
+
+    if (!doomed_.empty()) {
+        std::vector<SceneObject*> doomed;
+        doomed.swap(doomed_);
+        for (SceneObject* o : doomed)
+            for (auto& c : o->components_) {
+                c->Destroyed();
+                Unregister(*c);
+            }
+        for (SceneObject* o : doomed) {
+            if (o->parent_) {
+                auto& siblings = o->parent_->children_;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+            }
+            roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+        }
+        objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                      [](const auto& o) { return !o->alive_; }),
+                       objects_.end());
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/SceneObject.h"
+
+struct Runtime;
+
+// A tree of objects and the frame loop that drives their components.
+// Frame order: taps, first-frame hooks, per-frame hooks in scene order, late hooks,
+// then removal of destroyed objects.
+class Scene {
+public:
+    Scene(Runtime& runtime, std::string name) : name_(std::move(name)), runtime_(&runtime) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    Runtime& runtime() const { return *runtime_; }
+
+    // Adds an object while the scene is being built (no hooks fire until Awake) or,
+    // after Awake, a new live object whose Created and Activated fire at once.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Fires Created on every object in scene order, then Activated on the active ones.
+    void Awake();
+    bool Awoken() const { return awoken_; }
+
+    // A deep copy of templ (components cloned, children copied) under parent.
+    SceneObject& Instantiate(const SceneObject& templ, SceneObject* parent);
+    // Removal happens at the end of the frame; the object is inactive from now on.
+    void Destroy(SceneObject& object);
+
+    // First active object with this name, in scene order.
+    SceneObject* Find(const std::string& name) const;
+    // An object by path of names from a root, active or not: "GUI/Shop". A segment "#N"
+    // is child N by index: "GUI/#5".
+    SceneObject* FindPath(const std::string& path) const;
+    // Every active object with the tag, in scene order.
+    std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    const std::vector<SceneObject*>& Roots() const { return roots_; }
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Queues a tap for the next frame.
+    void Tap(SceneObject& object) { taps_.push_back(&object); }
+    void SendFocus(bool focused);
+    void SendPause(bool paused);
+
+    void Frame();
+    long FrameCount() const { return frameCount_; }
+
+private:
+    friend class SceneObject;
+    void Join(SceneObject& object);
+    void Register(Component& c);
+    void Unregister(Component& c);
+    template <class F>
+    void ForEachActive(F&& f);
+
+    std::string name_;
+    Runtime* runtime_;
+    bool awoken_ = false;
+    long frameCount_ = 0;
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // scene order
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> perFrame_;
+    std::vector<Component*> latePerFrame_;
+    std::vector<SceneObject*> taps_;
+    std::vector<SceneObject*> doomed_;
+};

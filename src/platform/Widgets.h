@@ -1,0 +1,133 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/Binding.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Sprite.h"
+
+// Widgets are data: the game writes them, the renderer draws them, tests read them.
+// Objects under a canvas are laid out in canvas units (see Canvas); world objects in
+// world units.
+
+// Marks an object as the root of the screen-space user interface.
+class Canvas : public ComponentOf<Canvas> {
+public:
+    float referenceWidth = 1080;   // portrait reference resolution, canvas units
+    float referenceHeight = 1920;
+};
+
+// Size and anchor of a user-interface element; its localPosition is its centre,
+// relative to the parent's centre.
+class RectBox : public ComponentOf<RectBox> {
+public:
+    float width = 100, height = 100;
+};
+
+class TextLabel : public ComponentOf<TextLabel> {
+public:
+    std::string text;
+    Color32 color{255, 255, 255, 255};
+    float fontSize = 36;  // canvas or world units
+    std::string align = "center";
+
+    void SetText(std::string t) { text = std::move(t); }
+};
+
+class Image : public ComponentOf<Image> {
+public:
+    Sprite sprite;
+    Color32 color{255, 255, 255, 255};
+    // Horizontal fill from 0 to 1 (progress bars).
+    float fillAmount = 1;
+};
+
+class SpriteRenderer : public ComponentOf<SpriteRenderer> {
+public:
+    Sprite sprite;
+    Color32 color{255, 255, 255, 255};
+    float width = 1, height = 1;  // world units at scale 1
+    int sortingOrder = 0;
+};
+
+// A box that taps and rays hit, centred on the object.
+class Collider : public ComponentOf<Collider> {
+public:
+    float width = 1, height = 1;
+    bool isTrigger = false;
+};
+
+class Button : public ComponentOf<Button> {
+public:
+    bool interactable = true;
+    Color32 color{255, 255, 255, 255};
+    std::vector<Binding> onClick;
+    int clicks = 0;
+
+    void Click() {
+        if (!interactable) return;
+        ++clicks;
+        Invoke(onClick, 0, false);
+    }
+    void Tapped() override { Click(); }
+};
+
+class Toggle : public ComponentOf<Toggle> {
+public:
+    bool isOn = false;
+    std::vector<Binding> onValueChanged;
+    void Set(bool on) {
+        if (on == isOn) return;
+        isOn = on;
+        Invoke(onValueChanged, on ? 1 : 0, true);
+    }
+    void Tapped() override { Set(!isOn); }
+};
+
+class Dropdown : public ComponentOf<Dropdown> {
+public:
+    std::vector<std::string> options;
+    int value = 0;
+    std::string caption;
+    std::vector<Binding> onValueChanged;
+    void Choose(int index) {
+        if (index < 0 || index >= static_cast<int>(options.size()) || index == value) return;
+        value = index;
+        Invoke(onValueChanged, index, true);
+    }
+};
+
+class Slider : public ComponentOf<Slider> {
+public:
+    float value = 0, minValue = 0, maxValue = 1;
+};
+
+class AudioSource : public ComponentOf<AudioSource> {
+public:
+    std::string clip;  // asset file, e.g. "sounds/click.wav"
+    bool mute = false;
+    bool loop = false;
+    bool playOnAwake = false;
+    int plays = 0;     // how often Play was called
+    int audible = 0;   // plays that were not muted
+    bool playing = false;
+
+    void Play() {
+        ++plays;
+        if (!mute && enabled) ++audible;
+        playing = true;
+    }
+    void Stop() { playing = false; }
+};
+
+class ParticleEffect : public ComponentOf<ParticleEffect> {
+public:
+    int plays = 0;
+    float lastPlayTime = -1;  // seconds since launch of the last Play, for the renderer
+    void Play();
+};
+

@@ -1,0 +1,49 @@
+#include "simulation/ObjectPool.h"
+
+#include "platform/Scene.h"
+#include "screens/Settings_UI_Sc.h"
+
+ObjectPool* ObjectPool::sharedinstance = nullptr;
+
+void ObjectPool::Created() {
+    sharedinstance = this;
+    parent = scene().Find("Piped Zombies");
+    if (SceneObject* gui = scene().Find("GUI"))
+        if (SceneObject* screen = gui->Child(5)) settings = screen->Get<Settings_UI_Sc>();
+}
+
+void ObjectPool::Destroyed() {
+    if (sharedinstance == this) sharedinstance = nullptr;
+}
+
+void ObjectPool::FirstFrame() {
+    pooledObjects.clear();
+    for (int i = 0; i < amountToPool; ++i) CreateObject();
+}
+
+SceneObject* ObjectPool::CreateObject() {
+    if (!objectToPool) return nullptr;
+    SceneObject& o = scene().Instantiate(*objectToPool, parent);
+    o.SetActive(false);
+    pooledObjects.push_back(&o);
+    return &o;
+}
+
+SceneObject* ObjectPool::FirstInactive() const {
+    for (SceneObject* o : pooledObjects)
+        if (!o->ActiveSelf()) return o;
+    return nullptr;
+}
+
+SceneObject* ObjectPool::GetPooledObject(int undeadCount, int type, int higestType) {
+    int max = settings ? settings->maxZombies : 50;
+    if (undeadCount < max) {
+        if (SceneObject* o = FirstInactive()) return o;
+    } else if (typeCount == type) {
+        typeCount = type + 1 > higestType ? 1 : type + 1;
+        if (SceneObject* o = FirstInactive()) return o;
+    }
+    size_t made = parent ? parent->ChildCount() : pooledObjects.size();
+    if (static_cast<long>(made) >= max) return nullptr;
+    return CreateObject();
+}

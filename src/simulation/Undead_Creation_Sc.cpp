@@ -1,0 +1,212 @@
+#include "simulation/Undead_Creation_Sc.h"
+
+#include "bonuses/Offline_Income_Ui_Sc.h"
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "screens/Settings_UI_Sc.h"
+#include "screens/Tutorial_Sc.h"
+#include "simulation/Deliveryman_Sc.h"
+#include "simulation/Fabricator_Sc.h"
+#include "simulation/Undead_Sc.h"
+
+bool Undead_Creation_Sc::enableInput = true;
+
+namespace {
+constexpr float kMovementTick = 0.03f;  // seconds
+constexpr float kResearchCheck = 5.0f;
+constexpr float kBoostTick = 1.0f;
+const Vec3 kDropPoint{84.51f, 39.1f, -51.18f};
+const Vec3 kPickupPoint{30.0f, 39.1f, -51.18f};
+
+TextLabel* LabelNamed(Scene& scene, const char* name) {
+    SceneObject* o = scene.Find(name);
+    return o ? o->Get<TextLabel>() : nullptr;
+}
+}  // namespace
+
+SceneObject* Undead_Creation_Sc::Gui() const { return scene().Find("GUI"); }
+
+int Undead_Creation_Sc::TutorialPhase() const { return tutorial ? tutorial->phase : 29; }
+
+void Undead_Creation_Sc::Created() {
+    undeadArmy.clear();
+    incomeText = LabelNamed(scene(), "Income Text");
+    partsText = LabelNamed(scene(), "Parts Text");
+    incomePerSecText = LabelNamed(scene(), "Income per Sec Text");
+    adsTimerText = LabelNamed(scene(), "Ads Timer Text");
+    if (SceneObject* o = scene().Find("BrainsDirectional")) brainRain = o->Get<ParticleEffect>();
+    if (SceneObject* o = scene().Find("Deliveryman")) {
+        deliveryMan = o->Get<Deliveryman_Sc>();
+        deliverymanAnimator_ = o->Get<Animator>();
+        deliverymanLoad_ = o->ChildAt({2, 0});
+    }
+    if (SceneObject* gui = Gui())
+        if (SceneObject* t = gui->Child(7)) tutorial = t->Get<Tutorial_Sc>();
+    if (SceneObject* camera = scene().Find("Main Camera")) bat_ = camera->Child(0);
+}
+
+void Undead_Creation_Sc::FirstFrame() {
+    Runtime& rt = runtime();
+    updateTime = rt.clock.RealtimeSinceStartup();
+    adsUpdateTimer = updateTime;
+    if (partsText) partsText->text = parts.ToString();
+    if (deliverymanAnimator_) deliverymanAnimator_->SetBool("Walk", true);
+    batTimer = rt.clock.Now().AddMinutes(3);
+    RefreshIncomeText(true);
+    CalculateOfflineIncome();
+    SceneObject* gui = Gui();
+    if (SceneObject* s = gui ? gui->Child(5) : nullptr)
+        if (auto* settings = s->Get<Settings_UI_Sc>()) settings->LoadSettings();
+    if (!rated && TutorialPhase() >= 28)
+        if (SceneObject* prompt = gui ? gui->Child(10) : nullptr) prompt->SetActive(true);
+}
+
+void Undead_Creation_Sc::RefreshIncomeText(bool refreshPerSec) {
+    if (refreshPerSec && incomePerSecText)
+        incomePerSecText->text = CalculateOverallIncome().ToString() + "/S";
+    if (incomeText) incomeText->text = income.ToString();
+}
+
+namespace {
+// Σ value ÷ speed × (1 ÷ speed), the reciprocal taken in single precision.
+AlphabeticNotation PerSpeedSquared(AlphabeticNotation value, float speed) {
+    float reciprocal = 1.0f / speed;
+    return value / static_cast<double>(speed) * static_cast<double>(reciprocal);
+}
+}  // namespace
+
+AlphabeticNotation Undead_Creation_Sc::CalculateOverallIncome() {
+    AlphabeticNotation total = AlphabeticNotation::zero();
+    for (SceneObject* o : scene().FindAllWithTag("Fabricator")) {
+        Fabricator_Sc* f = o->Get<Fabricator_Sc>();
+        if (!f || f->level < 1) continue;
+        f->CalculateIncome();
+        total = total + PerSpeedSquared(f->income, f->speed);
+    }
+    return total;
+}
+
+AlphabeticNotation Undead_Creation_Sc::CalculateOverallNeeds() {
+    AlphabeticNotation total = AlphabeticNotation::zero();
+    for (SceneObject* o : scene().FindAllWithTag("Fabricator")) {
+        Fabricator_Sc* f = o->Get<Fabricator_Sc>();
+        if (!f || f->level < 1) continue;
+        total = total + PerSpeedSquared(f->needs, f->speed);
+    }
+    return total;
+}
+
+void Undead_Creation_Sc::CalculateOfflineIncome() {
+    if (TutorialPhase() < 29) return;
+    DateTime now = runtime().clock.Now();
+    double away = (now - offlineDate).TotalSeconds();
+    if (!(away > 0)) return;
+    AlphabeticNotation amount;
+    if (offlineDate < bonusDateTimer) {
+        amount = CalculateOverallIncome() * away;
+    } else {
+        double sinceBoost = (now - bonusDateTimer).TotalSeconds();
+        AlphabeticNotation first = CalculateOverallIncome() * sinceBoost;
+        adsMultiplikator = 1;
+        amount = first + CalculateOverallIncome() * (away - sinceBoost);
+    }
+    if (!(static_cast<double>(amount) > 0)) return;
+    SceneObject* gui = Gui();
+    if (SceneObject* screen = gui ? gui->Child(8) : nullptr)
+        if (auto* offline = screen->Get<Offline_Income_Ui_Sc>()) offline->Show(amount);
+}
+
+void Undead_Creation_Sc::FocusChanged(bool focused) {
+    if (!focused) {
+        offlineDate = runtime().clock.Now();
+        return;
+    }
+    runtime().log.Info("Trigger");
+    CalculateOfflineIncome();
+}
+
+void Undead_Creation_Sc::PerFrame() {
+    Runtime& rt = runtime();
+    float now = rt.clock.RealtimeSinceStartup();
+    if (now - updateTime > kMovementTick) {
+        updateTime = now;
+        MovementTick();
+    }
+    ResearchCheck(now);
+    if (bat_ && rt.clock.Now() > batTimer && TutorialPhase() >= 29) bat_->SetActive(true);
+    BoostTick(now);
+}
+
+void Undead_Creation_Sc::MovementTick() {
+    // The length is read again at every step: GetPath may take the walker out of the list,
+    // and the one moving into its place waits for the next tick.
+    for (size_t i = 0; i < undeadArmy.size(); ++i) {
+        Undead_Sc& u = *undeadArmy[i];
+        SceneObject& o = u.object();
+        bool arrived;
+        if (o.localScale.x < 1.4f) {
+            posVector = {o.localScale.x + 0.1f, o.localScale.y + 0.1f, o.localScale.z + 0.1f};
+            o.localScale = posVector;
+            arrived = o.localScale.x >= 1.4f;
+        } else {
+            o.localPosition = Vec3::MoveTowards(o.localPosition, u.targetLocation, u.speed);
+            arrived = Vec3::Distance(o.localPosition, u.targetLocation) < 0.2f;
+        }
+        if (arrived) {
+            ++u.state;
+            GetPath(u);
+        }
+    }
+    MoveDeliveryman();
+}
+
+void Undead_Creation_Sc::MoveDeliveryman() {
+    if (!deliveryMan || deliveryMan->level < 1) return;
+    SceneObject& man = deliveryMan->object();
+    man.localPosition = Vec3::MoveTowards(man.localPosition, deliveryMan->deliverymanTargetLocation,
+                                          deliveryMan->speed);
+    if (!(Vec3::Distance(man.localPosition, deliveryMan->deliverymanTargetLocation) < 0.2f)) return;
+    if (deliveryMan->delivery) {
+        parts = parts + deliveryMan->partsIncome;
+        if (partsText) partsText->text = parts.ToString();
+        deliveryMan->delivery = false;
+        deliveryMan->deliverymanTargetLocation = kPickupPoint;
+        man.localRotation = rotation180;
+        if (deliverymanLoad_) deliverymanLoad_->SetActive(false);
+        if (tutorial && tutorial->phase == 1) tutorial->SetPhase(true);
+    } else {
+        deliveryMan->delivery = true;
+        deliveryMan->deliverymanTargetLocation = kDropPoint;
+        man.localRotation = rotation0;
+        if (deliverymanLoad_) deliverymanLoad_->SetActive(true);
+    }
+}
+
+void Undead_Creation_Sc::ResearchCheck(float now) {
+    if (!(now - researchTime > kResearchCheck)) return;
+    researchTime = now;
+    if (!upgradeInProgress) return;
+    double left = (upgradeInProgress->upgradeDatetime - runtime().clock.Now()).TotalMinutes();
+    if (left > 1.0) return;
+    ++upgradeInProgress->researchLvl;
+    upgradeInProgress->SetArmour();
+    upgradeInProgress = nullptr;
+    RefreshIncomeText(true);
+}
+
+void Undead_Creation_Sc::BoostTick(float now) {
+    if (!(now - adsUpdateTimer > kBoostTick)) return;
+    adsUpdateTimer = now;
+    TimeSpan left = bonusDateTimer - runtime().clock.Now();
+    float minutes = static_cast<float>(left.TotalMinutes());
+    int before = adsMultiplikator;
+    if (minutes > 0) {
+        if (adsTimerText)
+            adsTimerText->text = std::to_string(left.Hours()) + ":" + std::to_string(left.Minutes());
+        adsMultiplikator = 2;
+    } else {
+        if (adsTimerText) adsTimerText->text = "00:00";
+        adsMultiplikator = 1;
+    }
+    if (adsMultiplikator != before) RefreshIncomeText(true);
+}

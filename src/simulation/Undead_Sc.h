@@ -1,0 +1,24 @@
+#pragma once
+
+#include "numbers/AlphabeticNotation.h"
+#include "platform/CharacterRig.h"
+#include "platform/Math.h"
+#include "simulation/Undead_Creation_Sc.h"
+
+// One walker: its route state, target and the income it carries.
+class Undead_Sc : public ComponentOf<Undead_Sc> {
+public:
+    int state = 0;  // route state 0 to 5
+    Vec3 targetLocation;
+    int type = 0;
+    float speed = 0;  // world units per movement tick
+    AlphabeticNotation income{1.0};
+    CharacterRig* model = nullptr;
+
+    void Created() override;
+    void Activated() override { state = 0; }
+
+    void ArmourUp(const ArmourSet& armour);
+    void StartStandingAnimation();
+    void StartWalkAnimation();
+};

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/SceneFile.h"
+#include "platform/Widgets.h"
+
+namespace {
+
+// Records which hooks ran, in order, into a shared journal.
+class Probe : public ComponentOf<Probe> {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+    int value = 0;
+
+    void Note(const std::string& hook) {
+        if (journal) journal->push_back(label + ":" + hook);
+    }
+    void Created() override { Note("Created"); }
+    void Activated() override { Note("Activated"); }
+    void Deactivated() override { Note("Deactivated"); }
+    void FirstFrame() override { Note("FirstFrame"); }
+    void PerFrame() override { Note("PerFrame"); }
+    void LatePerFrame() override { Note("Late"); }
+    void Tapped() override { Note("Tapped"); }
+    void Destroyed() override { Note("Destroyed"); }
+    void Bump(int by) { value += by; }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    Runtime runtime;
+    Scene scene{runtime, "Test"};
+    std::vector<std::string> journal;
+
+    Probe& AddProbe(SceneObject& o, const std::string& label) {
+        Probe& p = o.Add<Probe>();
+        p.journal = &journal;
+        p.label = label;
+        return p;
+    }
+};
+
+TEST_F(SceneTest, HooksFireInFrameOrderAndOnlyForActiveObjects) {
+    SceneObject& a = scene.CreateObject("A");
+    SceneObject& b = scene.CreateObject("B");
+    b.SetActive(false);
+    AddProbe(a, "a");
+    AddProbe(b, "b");
+    scene.Awake();
+    scene.Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Created", "b:Created", "a:Activated",
+                                                 "a:FirstFrame", "a:PerFrame", "a:Late"}));
+    journal.clear();
+    b.SetActive(true);
+    scene.Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:Activated", "b:FirstFrame", "a:PerFrame",
+                                                 "b:PerFrame", "a:Late", "b:Late"}));
+}
+
+TEST_F(SceneTest, ParentActivityGovernsChildren) {
+    SceneObject& parent = scene.CreateObject("P");
+    SceneObject& child = scene.CreateObject("C", &parent);
+    AddProbe(child, "c");
+    scene.Awake();
+    journal.clear();
+    parent.SetActive(false);
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_EQ(scene.Find("C"), nullptr);
+    EXPECT_EQ(scene.FindPath("P/C"), &child);
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:Deactivated", "c:Activated"}));
+}
+
+TEST_F(SceneTest, InstantiateCopiesTreeAndFiresCreatedOnTheCopy) {
+    SceneObject& templ = scene.CreateObject("T");
+    templ.localScale = {2, 2, 2};
+    scene.CreateObject("Child", &templ).tag = "x";
+    AddProbe(templ, "t").value = 7;
+    SceneObject& holder = scene.CreateObject("Holder");
+    scene.Awake();
+    journal.clear();
+    SceneObject& copy = scene.Instantiate(templ, &holder);
+    EXPECT_EQ(copy.Parent(), &holder);
+    EXPECT_EQ(copy.localScale, (Vec3{2, 2, 2}));
+    ASSERT_EQ(copy.ChildCount(), 1u);
+    EXPECT_EQ(copy.Child(0)->tag, "x");
+    EXPECT_EQ(copy.Get<Probe>()->value, 7);
+    EXPECT_NE(copy.Get<Probe>(), templ.Get<Probe>());
+    EXPECT_EQ(journal, (std::vector<std::string>{"t:Created", "t:Activated"}));
+}
+
+TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {
+    SceneObject& a = scene.CreateObject("A");
+    AddProbe(a, "a");
+    scene.Awake();
+    scene.Frame();
+    journal.clear();
+    scene.Destroy(a);
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+    scene.Frame();
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Deactivated", "a:Destroyed"}));
+}
+
+TEST_F(SceneTest, TapsReachOnlyActiveObjects) {
+    SceneObject& a = scene.CreateObject("A");
+    AddProbe(a, "a");
+    scene.Awake();
+    scene.Frame();
+    journal.clear();
+    scene.Tap(a);
+    scene.Frame();
+    a.SetActive(false);
+    scene.Tap(a);
+    scene.Frame();
+    EXPECT_EQ(journal[0], "a:Tapped");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:Tapped"), 1);
+}
+
+TEST_F(SceneTest, WorldPositionFollowsParents) {
+    SceneObject& p = scene.CreateObject("P");
+    p.localPosition = {10, 0, 0};
+    p.localScale = {2, 2, 1};
+    SceneObject& c = scene.CreateObject("C", &p);
+    c.localPosition = {1, 1, 0};
+    EXPECT_EQ(c.WorldPosition(), (Vec3{12, 2, 0}));
+    c.SetWorldPosition({14, 4, 0});
+    EXPECT_EQ(c.localPosition, (Vec3{2, 2, 0}));
+}
+
+TEST(SceneFileTest, BuildsObjectsFieldsReferencesAndBindings) {
+    Runtime runtime;
+    Scene scene(runtime, "S");
+    ComponentRegistry registry;
+    RegisterEngineComponents(registry);
+    registry.Add<Probe>("Probe").Field("value", &Probe::value).Method("Bump", &Probe::Bump);
+    auto file = nlohmann::json::parse(R"({"objects": [
+        {"name": "Root", "position": [1, 2, 3], "components": [{"component": "Probe", "value": 4}],
+         "children": [
+            {"name": "Label", "active": false, "components": [{"component": "TextLabel", "text": "hi"}]},
+            {"name": "Go", "components": [{"component": "Button",
+                "onClick": [{"target": "Root", "method": "Probe.Bump", "arg": 3}]}]}
+         ]},
+        {"name": "Odd", "components": [{"component": "Nope"}, {"component": "Probe", "colour": 1}]}
+    ]})");
+    auto warnings = SceneFile::Build(scene, file, registry);
+    scene.Awake();
+    SceneObject* root = scene.FindPath("Root");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->localPosition, (Vec3{1, 2, 3}));
+    EXPECT_EQ(root->Get<Probe>()->value, 4);
+    EXPECT_EQ(scene.FindPath("Root/#0")->Get<TextLabel>()->text, "hi");
+    EXPECT_FALSE(scene.FindPath("Root/Label")->ActiveSelf());
+    scene.FindPath("Root/Go")->Get<Button>()->Click();
+    EXPECT_EQ(root->Get<Probe>()->value, 7);
+    EXPECT_EQ(warnings.size(), 2u);  // the unknown type and the unknown field
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/MainScene.json, the factory scene.
+
+The scene is data; this script only saves typing twenty fabricators and the screens by
+hand. Each part of the scene has its own function. Child order matters: the game finds
+screens and markers by child index.
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+COLUMN_X = [-18.7, -10.69, -2.55, 5.43, 13.45]
+ROW_START_Y = [2.84, -11.94, -29.91, -48.12]
+
+
+def obj(name, components=None, children=None, position=None, tag=None, active=True,
+        scale=None, rotation=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = position
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = scale
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def text(value="", size=36, color=None, align="center"):
+    t = {"component": "TextLabel", "text": value, "fontSize": size, "align": align}
+    if color:
+        t["color"] = color
+    return t
+
+
+def box(w, h):
+    return {"component": "RectBox", "width": w, "height": h}
+
+
+def image(sprite, color=None):
+    i = {"component": "Image", "sprite": sprite}
+    if color:
+        i["color"] = color
+    return i
+
+
+def button(target, method, arg=0):
+    return {"component": "Button", "onClick": [{"target": target, "method": method, "arg": arg}]}
+
+
+def label(name, value, x, y, w=400, h=60, size=40, color=None, align="center"):
+    return obj(name, [box(w, h), text(value, size, color, align)], position=[x, y, 0])
+
+
+def ui_button(name, x, y, w, h, target, method, arg=0, caption=None, sprite="Scene/UI/Button/0",
+              size=40, active=True):
+    children = [label("Caption", caption, 0, 0, w, h, size)] if caption is not None else None
+    return obj(name, [box(w, h), image(sprite), button(target, method, arg)], children,
+               position=[x, y, 0], active=active)
+
+
+def panel(name, w, h, children, x=0, y=0, active=True, sprite="Scene/UI/Panel/0"):
+    return obj(name, [box(w, h), image(sprite)], children, position=[x, y, 0], active=active)
+
+
+# ---------------------------------------------------------------- world
+
+def main_object():
+    return obj("Main", [
+        {"component": "Undead_Creation_Sc"},
+        {"component": "AudioSource", "clip": "sounds/music.ogg", "loop": True, "playOnAwake": True},
+    ])
+
+
+def fabricator(t):
+    row, col = (t - 1) // 5, (t - 1) % 5
+    x, y = COLUMN_X[col], ROW_START_Y[row] + 4.2
+    return obj(f"Fabricator {t}", [
+        {"component": "Fabricator_Sc", "type": t},
+        {"component": "look_Sc"},
+        {"component": "Collider", "width": 7, "height": 7},
+    ], [
+        obj("Machine", [{"component": "SpriteRenderer", "sprite": "Scene/Fabricator/1",
+                         "width": 7, "height": 7, "sortingOrder": 1}]),
+        obj("Level", [text("", 1.2, [255, 255, 255, 255])], position=[0, -3.0, -0.1]),
+        obj("Needs Marker", [{"component": "SpriteRenderer", "sprite": "Scene/Marker/Needs/0",
+                              "width": 2, "height": 2, "sortingOrder": 3}],
+            position=[2.6, 2.6, -0.1], active=False),
+        obj("Release Marker", [{"component": "SpriteRenderer", "sprite": "Scene/Marker/Release/0",
+                                "width": 2.4, "height": 2.4, "sortingOrder": 3}],
+            position=[0, 0.5, -0.1], active=False),
+        obj("Lock Marker", [{"component": "SpriteRenderer", "sprite": "Scene/Marker/Lock/0",
+                             "width": 3, "height": 3, "sortingOrder": 3}],
+            position=[0, 0.5, -0.1]),
+    ], position=[x, y, -49.0], tag="Fabricator")
+
+
+def fabricators():
+    return obj("Fabricators", children=[fabricator(t) for t in range(1, 21)])
+
+
+def deliveryman():
+    return obj("Deliveryman", [
+        {"component": "Deliveryman_Sc"},
+        {"component": "CharacterRig"},
+        {"component": "Animator"},
+    ], [
+        obj("Body"),
+        obj("Shadow"),
+        obj("Hands", children=[
+            obj("Load", [{"component": "SpriteRenderer", "sprite": "Deliveryman/Load/0",
+                          "width": 1.6, "height": 1.4, "sortingOrder": 6}],
+                position=[0.6, 1.2, -0.1]),
+        ]),
+    ], position=[30.0, 39.1, -51.18], scale=[1.6, 1.6, 1.6])
+
+
+def deliveryman_gate():
+    return obj("Deliveryman Gate", [
+        {"component": "Collider", "width": 8, "height": 8},
+        {"component": "SpriteRenderer", "sprite": "Scene/Gate/0", "width": 8, "height": 8},
+    ], [
+        obj("Deliveryman Gate Text", [text("0", 1.4)], position=[0, -3.2, -0.1]),
+    ], position=[26.0, 41.0, -51.0])
+
+
+def walkers():
+    return [
+        obj("Piped Zombies"),
+        obj("Pool", [{"component": "ObjectPool", "objectToPool": "Templates/Undead",
+                      "amountToPool": 10}]),
+        obj("Templates", active=False, children=[
+            obj("Undead", [
+                {"component": "Undead_Sc"},
+                {"component": "CharacterRig"},
+                {"component": "Animator"},
+            ], scale=[1.4, 1.4, 1.4]),
+        ]),
+        obj("BrainsDirectional", [{"component": "ParticleEffect"}], position=[19.0, 14.27, -48.0]),
+        obj("Click Sound", [{"component": "AudioSource", "clip": "sounds/click.wav"}]),
+    ]
+
+
+def camera():
+    return obj("Main Camera", children=[
+        obj("Bat", [{"component": "Collider", "width": 4, "height": 3},
+                    {"component": "SpriteRenderer", "sprite": "Scene/Bat/0", "width": 4,
+                     "height": 3, "sortingOrder": 20}],
+            position=[-11.02, 0.38, 9.42], active=False),
+    ], position=[1.6, 23.27, -15.22])
+
+
+# ---------------------------------------------------------------- screens ("GUI" children)
+
+def hud():
+    return obj("HUD", [box(1080, 1920)], [
+        panel("Top Bar", 1080, 240, [
+            label("Income Text", "0.00", -200, 40, 560, 90, 72, align="left"),
+            label("Income per Sec Text", "0.00/S", -200, -50, 560, 60, 44,
+                  color=[190, 255, 170, 255], align="left"),
+            label("Parts Text", "0.00", 330, 40, 340, 70, 52, align="right"),
+            label("Skulls Text", "0", 330, -50, 340, 60, 44, align="right"),
+        ], y=840),
+        ui_button("Ads Button", -380, -840, 200, 200, "GUI", "HUD_UI.OpenAdsUI",
+                  sprite="Scene/UI/Icon/Video"),
+        label("Ads Timer Text", "00:00", -380, -720, 240, 50, 40),
+        ui_button("Shop Button", 0, -840, 200, 200, "GUI", "HUD_UI.OpenShopUI",
+                  sprite="Scene/UI/Icon/Shop"),
+        ui_button("Settings Button", 380, -840, 200, 200, "GUI", "HUD_UI.OpenSettingsUI",
+                  sprite="Scene/UI/Icon/Settings"),
+    ])
+
+
+def placeholder_screen(name):
+    return panel(name, 900, 1200, [label("Title", name, 0, 500, 800, 80, 56)], active=False)
+
+
+def settings_screen():
+    s = "GUI/#5"
+    return obj("Settings Screen", [box(900, 1100), image("Scene/UI/Panel/0"),
+                                   {"component": "Settings_UI_Sc"}], [
+        label("Title", "Settings", 0, 450, 800, 90, 64),
+        ui_button("Music On", 0, 250, 420, 130, s, "Settings_UI_Sc.DisableMusic",
+                  caption="Music: On"),
+        ui_button("Music Off", 0, 250, 420, 130, s, "Settings_UI_Sc.EnableMusic",
+                  caption="Music: Off", active=False),
+        ui_button("Sound On", 0, 80, 420, 130, s, "Settings_UI_Sc.DisableSound",
+                  caption="Sound: On"),
+        ui_button("Sound Off", 0, 80, 420, 130, s, "Settings_UI_Sc.EnableSound",
+                  caption="Sound: Off", active=False),
+        obj("Max Zombies", [box(800, 200)], [
+            label("Caption", "Army limit", 0, 70, 600, 60, 44),
+            label("Value", "50", 0, -40, 240, 90, 64),
+            ui_button("Less", -260, -40, 130, 130, s, "Settings_UI_Sc.SetMaxZombies", 0,
+                      caption="-"),
+            ui_button("More", 260, -40, 130, 130, s, "Settings_UI_Sc.SetMaxZombies", 1,
+                      caption="+"),
+        ], position=[0, -150, 0]),
+        ui_button("Close", 380, 480, 110, 110, s, "Settings_UI_Sc.Exit",
+                  sprite="Scene/UI/Icon/Close"),
+    ], active=False)
+
+
+def tutorial():
+    return obj("Tutorial", [box(1080, 1920), {"component": "Tutorial_Sc"}], [
+        obj("Pointer", [box(160, 160), {"component": "Collider", "width": 160, "height": 160}], [
+            obj("Frame 0", [box(160, 160), image("Scene/UI/Pointer/0")]),
+            obj("Frame 1", [box(160, 160), image("Scene/UI/Pointer/1")], active=False),
+        ], position=[-835, 202, 0]),
+    ])
+
+
+def offline_screen():
+    return obj("Offline Income Screen", [box(900, 900), image("Scene/UI/Panel/0"),
+                                         {"component": "Offline_Income_Ui_Sc"}], [
+        label("Title", "While you were away", 0, 330, 800, 80, 56),
+    ], active=False)
+
+
+def rating_prompt():
+    return obj("Rating Prompt", [box(900, 900)], [
+        panel("Question", 900, 900, [
+            label("Text", "Enjoying the foundry? Rate us!", 0, 250, 800, 120, 48),
+            label("Reward", "800 skulls", 0, 80, 600, 70, 48),
+            label("Price", "", 0, -20, 600, 60, 40),
+        ]),
+        panel("Thanks", 900, 900, [label("Text", "Thank you!", 0, 100, 800, 100, 64)],
+              active=False),
+    ], active=False)
+
+
+def gui():
+    return obj("GUI", [{"component": "Canvas"}, {"component": "HUD_UI"}], [
+        hud(),                                      # 0
+        placeholder_screen("Fabricator Screen"),    # 1
+        placeholder_screen("Deliveryman Screen"),   # 2
+        placeholder_screen("Ads Screen"),           # 3
+        placeholder_screen("Shop Screen"),          # 4
+        settings_screen(),                          # 5
+        placeholder_screen("Bat Screen"),           # 6
+        tutorial(),                                 # 7
+        offline_screen(),                           # 8
+        obj("Overlay", [box(1080, 1920)]),          # 9
+        rating_prompt(),                            # 10
+    ])
+
+
+def scene():
+    return {"objects": [
+        main_object(),
+        camera(),
+        fabricators(),
+        deliveryman(),
+        deliveryman_gate(),
+        *walkers(),
+        gui(),
+    ]}
+
+
+def main():
+    path = os.path.join(ROOT, "assets", "scenes", "MainScene.json")
+    with open(path, "w") as f:
+        json.dump(scene(), f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
