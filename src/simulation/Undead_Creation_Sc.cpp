@@ -98,6 +98,8 @@ AlphabeticNotation Undead_Creation_Sc::CalculateOverallNeeds() {
 
 void Undead_Creation_Sc::CalculateOfflineIncome() {
     if (TutorialPhase() < 29) return;
+    // A game that never lost focus has no moment to count from (not thousands of years).
+    if (offlineDate == DateTime::MinValue()) return;
     DateTime now = runtime().clock.Now();
     double away = (now - offlineDate).TotalSeconds();
     if (!(away > 0)) return;

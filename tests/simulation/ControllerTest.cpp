@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "MainSceneFixture.h"
+#include "bonuses/Offline_Income_Ui_Sc.h"
+#include "screens/Tutorial_Sc.h"
+#include "simulation/Fabricator_Sc.h"
+#include "simulation/Undead_Creation_Sc.h"
+
+namespace {
+
+class ControllerTest : public MainSceneFixture {
+protected:
+    Undead_Creation_Sc& game() { return Get<Undead_Creation_Sc>("Main"); }
+    Fabricator_Sc& fabricator(int type) {
+        return Get<Fabricator_Sc>("Fabricators/Fabricator " + std::to_string(type));
+    }
+    Offline_Income_Ui_Sc& offline() { return Get<Offline_Income_Ui_Sc>("GUI/#8"); }
+    std::string Text(const std::string& name) {
+        return scene().Find(name)->Get<TextLabel>()->text;
+    }
+    DateTime Now() { return runtime().clock.Now(); }
+    // Leaves the game for some seconds: focus lost, wall clock moves, focus back.
+    void AwayFor(double seconds) {
+        scene().SendFocus(false);
+        runtime().clock.ShiftWallClock(TimeSpan::FromSeconds(seconds));
+        scene().SendFocus(true);
+    }
+};
+
+TEST_F(ControllerTest, BoostTimerShowsHoursAndMinutesAndSetsTheMultiplier) {
+    struct Case {
+        double minutesLeft;
+        const char* text;
+        int multiplier;
+    };
+    const Case cases[] = {
+        {125.5, "2:5", 2},          // 2 h 5 min
+        {25 * 60 + 0.5, "1:0", 2},  // whole days are dropped
+        {26 * 60 + 3.5, "2:3", 2},
+        {0.5, "0:0", 2},  // the last minute
+        {-1, "00:00", 1},
+    };
+    Frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        game().bonusDateTimer = Now().AddMinutes(c.minutesLeft);
+        Run(1.1);
+        EXPECT_EQ(Text("Ads Timer Text"), c.text);
+        EXPECT_EQ(game().adsMultiplikator, c.multiplier);
+    }
+}
+
+TEST_F(ControllerTest, TheBoostTickRunsOncePerSecond) {
+    Frame();
+    game().bonusDateTimer = Now().AddMinutes(90);
+    Frame(0.5);
+    EXPECT_EQ(Text("Ads Timer Text"), "00:00");  // as the scene sets it: no tick yet
+    Frame(0.6);
+    EXPECT_EQ(Text("Ads Timer Text"), "1:29");
+}
+
+TEST_F(ControllerTest, ResearchCompletesAtTheFirstCheckWithAMinuteOrLessLeft) {
+    Frame();
+    Fabricator_Sc& f = fabricator(1);
+    game().upgradeInProgress = &f;
+    f.upgradeDatetime = Now().AddSeconds(61 + 5.1);
+    Run(5.1);  // first check: 61 s left, not done
+    EXPECT_EQ(f.researchLvl, 0);
+    Run(5.1);  // next check: about 56 s left
+    EXPECT_EQ(f.researchLvl, 1);
+    EXPECT_EQ(game().upgradeInProgress, nullptr);
+}
+
+TEST_F(ControllerTest, NoOfflineIncomeDuringTheTutorialOrWithTheClockTurnedBack) {
+    fabricator(1).level = 1;
+    game().tutorial->phase = 28;
+    Frame();
+    AwayFor(600);
+    EXPECT_EQ(offline().shows, 0);
+    EXPECT_TRUE(runtime().log.Contains("Trigger"));
+
+    game().tutorial->phase = 29;
+    AwayFor(-600);
+    EXPECT_EQ(offline().shows, 0);
+}
+
+TEST_F(ControllerTest, OfflineIncomeWhileTheBoostStillRanIsTheRateTimesTheTimeAway) {
+    fabricator(1).level = 1;
+    game().tutorial->phase = 29;
+    Frame();
+    game().bonusDateTimer = Now().AddHours(2);
+    game().adsMultiplikator = 2;
+    AwayFor(600);
+    ASSERT_EQ(offline().shows, 1);
+    AlphabeticNotation expected = game().CalculateOverallIncome() * 600.0;
+    EXPECT_EQ(offline().offlineIncome.ToString(), expected.ToString());
+    EXPECT_EQ(game().adsMultiplikator, 2);
+}
+
+TEST_F(ControllerTest, OfflineIncomeAfterTheBoostEndedResetsTheMultiplier) {
+    fabricator(1).level = 1;
+    game().tutorial->phase = 29;
+    Frame();
+    game().bonusDateTimer = Now().AddSeconds(-100);
+    game().adsMultiplikator = 2;
+    AlphabeticNotation boosted = game().CalculateOverallIncome();
+    AwayFor(600);
+    ASSERT_EQ(offline().shows, 1);
+    EXPECT_EQ(game().adsMultiplikator, 1);
+    // rate × T at the old multiplier, then the rate at 1 × (S − T), with S − T = −100 s.
+    AlphabeticNotation plain = game().CalculateOverallIncome();
+    AlphabeticNotation expected = boosted * 700.0 + plain * -100.0;
+    EXPECT_NEAR(static_cast<double>(offline().offlineIncome), static_cast<double>(expected),
+                1e-9 * static_cast<double>(expected));
+
+    // With the multiplier already 1 the amount is exactly rate × S.
+    AwayFor(300);
+    EXPECT_EQ(offline().offlineIncome.ToString(), (plain * 300.0).ToString());
+}
+
+TEST_F(ControllerTest, StartUpShowsTheLabelsAndArmsTheBat) {
+    game().parts = AlphabeticNotation(1500);
+    game().tutorial->phase = 29;
+    Frame();
+    EXPECT_EQ(Text("Parts Text"), "1.5K");
+    EXPECT_EQ(Text("Income per Sec Text"), "0.00/S");
+    SceneObject& bat = At("Main Camera/#0");
+    EXPECT_FALSE(bat.ActiveSelf());
+    runtime().clock.ShiftWallClock(TimeSpan::FromMinutes(3.1));
+    Frame();
+    EXPECT_TRUE(bat.ActiveSelf());
+}
+
+TEST_F(ControllerTest, TheBatWaitsForTheEndOfTheTutorial) {
+    game().tutorial->phase = 28;
+    Frame();
+    runtime().clock.ShiftWallClock(TimeSpan::FromMinutes(10));
+    Frame();
+    EXPECT_FALSE(At("Main Camera/#0").ActiveSelf());
+}
+
+}  // namespace

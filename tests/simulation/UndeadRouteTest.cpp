@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "MainSceneFixture.h"
+#include "screens/Settings_UI_Sc.h"
+#include "screens/Tutorial_Sc.h"
+#include "simulation/ObjectPool.h"
+#include "simulation/Undead_Creation_Sc.h"
+#include "simulation/Undead_Sc.h"
+
+namespace {
+
+class UndeadRouteTest : public MainSceneFixture {
+protected:
+    void SetUp() override {
+        MainSceneFixture::SetUp();
+        game().tutorial->phase = 29;
+        Frame();
+    }
+    Undead_Creation_Sc& game() { return Get<Undead_Creation_Sc>("Main"); }
+    Undead_Sc& Raise(int type, double income = 5) {
+        game().CreateUndead(type, AlphabeticNotation(income), nullptr, ArmourSet{});
+        return *game().undeadArmy.back();
+    }
+    // Ticks until the walker's state changes; returns the number of ticks.
+    int TicksToNextState(Undead_Sc& u) {
+        int before = u.state;
+        int ticks = 0;
+        while (u.state == before && ticks < 10000) {
+            game().MovementTick();
+            ++ticks;
+        }
+        return ticks;
+    }
+};
+
+struct RouteCase {
+    int type;
+    Vec3 start, rowLine, rowEnd;
+};
+
+TEST_F(UndeadRouteTest, AWalkerOfEachRowFollowsTheWholeRoute) {
+    const RouteCase cases[] = {
+        {1, {-18.7f, 2.84f, -49.9f}, {-18.7f, -3.78f, -49.9f}, {-28.68f, -3.62f, -49.9f}},
+        {7, {-10.69f, -11.94f, -49.9f}, {-10.69f, -21.23f, -49.9f}, {-28.68f, -21.23f, -49.9f}},
+        {13, {-2.55f, -29.91f, -49.9f}, {-2.55f, -39.16f, -49.9f}, {-28.68f, -39.16f, -49.9f}},
+        {20, {13.45f, -48.12f, -49.9f}, {13.45f, -57.27f, -49.9f}, {-28.68f, -57.27f, -49.9f}},
+    };
+    for (const RouteCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        AlphabeticNotation before = game().income;
+        int brains = game().brainRain->plays;
+        Undead_Sc& u = Raise(c.type);
+        SceneObject& o = u.object();
+        EXPECT_EQ(o.localPosition, c.start);
+        EXPECT_EQ(u.targetLocation, c.rowLine);
+        EXPECT_EQ(u.speed, 0.4f);
+        EXPECT_TRUE(o.localRotation.Mirrored());
+
+        TicksToNextState(u);  // down to the row line
+        EXPECT_EQ(u.state, 1);
+        EXPECT_EQ(u.targetLocation, c.rowEnd);
+        EXPECT_EQ(u.speed, 0.1f);
+
+        TicksToNextState(u);  // along the row
+        EXPECT_EQ(u.state, 2);
+        EXPECT_EQ(u.targetLocation, (Vec3{-28.68f, 8.3f, -49.9f}));
+        EXPECT_EQ(u.speed, 0.3f);
+        EXPECT_FALSE(o.localRotation.Mirrored());
+        EXPECT_EQ(game().walkingZombies, 1);
+
+        TicksToNextState(u);  // up to the top point, then set back small
+        EXPECT_EQ(u.state, 3);
+        EXPECT_EQ(o.localScale.x, 0.1f);
+        EXPECT_EQ(o.localPosition.x, -29.71f);
+        EXPECT_GE(o.localPosition.y, 13.18f);
+        EXPECT_LE(o.localPosition.y, 15.17f);
+        EXPECT_EQ(o.localPosition.z, -48.59f);
+        Vec3 reentry = o.localPosition;
+
+        EXPECT_EQ(TicksToNextState(u), 13);  // grows without moving
+        EXPECT_EQ(o.localPosition, reentry);
+        EXPECT_EQ(u.state, 4);
+        EXPECT_EQ(u.targetLocation, (Vec3{19.0f, 14.27f, -48.59f}));
+        EXPECT_EQ(u.speed, 0.15f);
+
+        TicksToNextState(u);  // to the end point: cashed in
+        EXPECT_TRUE(game().undeadArmy.empty());
+        EXPECT_FALSE(o.ActiveSelf());
+        EXPECT_EQ(game().walkingZombies, 0);
+        EXPECT_EQ(game().brainRain->plays, brains + 1);
+        EXPECT_EQ((game().income - before).ToString(), "5.00");
+    }
+}
+
+TEST_F(UndeadRouteTest, AFullLastStretchCashesInAtTheRowEnd) {
+    Undead_Sc& u = Raise(1);
+    TicksToNextState(u);
+    game().walkingZombies = 15;
+    int brains = game().brainRain->plays;
+    TicksToNextState(u);
+    EXPECT_TRUE(game().undeadArmy.empty());
+    EXPECT_FALSE(u.object().ActiveSelf());
+    EXPECT_EQ(game().walkingZombies, 15);
+    EXPECT_EQ(game().brainRain->plays, brains);
+    EXPECT_EQ(game().income.ToString(), "5.00");
+}
+
+TEST_F(UndeadRouteTest, OnlyTheEndPointMovesTheTutorialOn) {
+    game().tutorial->phase = 3;
+    Undead_Sc& early = Raise(1);
+    TicksToNextState(early);
+    game().walkingZombies = 15;
+    TicksToNextState(early);  // cashed in at the row end
+    EXPECT_FALSE(early.object().ActiveSelf());
+    EXPECT_EQ(game().tutorial->phase, 3);
+
+    game().walkingZombies = 0;
+    Raise(2);
+    while (!game().undeadArmy.empty()) game().MovementTick();
+    EXPECT_EQ(game().tutorial->phase, 4);
+}
+
+TEST_F(UndeadRouteTest, ARemovedWalkersSuccessorWaitsForTheNextTick) {
+    Undead_Sc& a = Raise(1);
+    Undead_Sc& b = Raise(1);
+    game().walkingZombies = 15;
+    // Put a on the point of arrival at its row end so that it is cashed in this tick.
+    a.state = 1;
+    a.targetLocation = a.object().localPosition;
+    Vec3 bBefore = b.object().localPosition;
+    game().MovementTick();
+    EXPECT_EQ(game().undeadArmy.size(), 1u);
+    EXPECT_EQ(b.object().localPosition, bBefore);
+    game().MovementTick();
+    EXPECT_NE(b.object().localPosition, bBefore);
+}
+
+TEST_F(UndeadRouteTest, AnUnknownTypeStandsAtTheOrigin) {
+    Undead_Sc& u = Raise(0);
+    EXPECT_EQ(u.object().localPosition, (Vec3{0, 0, -49.9f}));
+    EXPECT_EQ(u.targetLocation, u.object().localPosition);
+}
+
+TEST_F(UndeadRouteTest, WithNoFreeObjectTheUndeadIsCashedInAtOnce) {
+    Get<Settings_UI_Sc>("GUI/#5").maxZombies = 3;
+    for (int i = 0; i < 3; ++i) Raise(1);
+    game().CreateUndead(2, AlphabeticNotation(7), nullptr, ArmourSet{});
+    EXPECT_EQ(game().undeadArmy.size(), 3u);
+    EXPECT_EQ(game().income.ToString(), "7.00");
+}
+
+TEST_F(UndeadRouteTest, PoolGrowsOneObjectAtATimeUpToTheLimit) {
+    ObjectPool& pool = *ObjectPool::sharedinstance;
+    size_t made = pool.pooledObjects.size();
+    EXPECT_EQ(made, 10u);  // amountToPool
+    for (int i = 0; i < 12; ++i) Raise(1);
+    EXPECT_EQ(pool.pooledObjects.size(), 12u);
+    EXPECT_EQ(At("Piped Zombies").ChildCount(), 12u);
+}
+
+TEST_F(UndeadRouteTest, WhileTheArmyIsFullTheTurnPassesFromTypeToType) {
+    ObjectPool& pool = *ObjectPool::sharedinstance;
+    Get<Settings_UI_Sc>("GUI/#5").maxZombies = 30;
+    // Army list full (30) while the pool holds more objects, as after lowering the limit.
+    for (int i = 0; i < 30; ++i) Raise(1);
+    pool.CreateObject();  // a spare inactive object
+    pool.typeCount = 3;
+    EXPECT_EQ(pool.GetPooledObject(30, 2, 3), nullptr);  // not type 2's turn; parent is full
+    SceneObject* o = pool.GetPooledObject(30, 3, 3);
+    EXPECT_NE(o, nullptr);
+    EXPECT_FALSE(o->ActiveSelf());
+    EXPECT_EQ(pool.typeCount, 1);
+    pool.GetPooledObject(30, 1, 3);
+    EXPECT_EQ(pool.typeCount, 2);
+}
+
+}  // namespace
