@@ -47,7 +47,7 @@ const std::string& FillAlphabeticName(std::int32_t m) {
             }
             n = n / 26 - 1;
         }
-        name.append(p, end);
+        name.append(p, static_cast<std::size_t>(end - p));
     }
     if (m < 0) {
         name += Thousandths;

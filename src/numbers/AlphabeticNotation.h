@@ -131,19 +131,19 @@ struct AlphabeticNotation {
         }
     }
 
-    // a + sign·b; the exponent gap is 64-bit so that opposite extremes cannot overflow.
+    // a + sign·b. The gap is 64-bit so that opposite extremes cannot overflow. Written as
+    // "larger + smaller / 1000^gap" for every case (a gap of 0 divides by an exact 1, and
+    // x - y == -(y - x) in IEEE arithmetic), so the result is the same as taking each case apart,
+    // without a branch to mispredict on mixed magnitudes.
     static AlphabeticNotation Combine(AlphabeticNotation a, AlphabeticNotation b, double sign) {
-        const std::int64_t d =
-            static_cast<std::int64_t>(a.magnitude) - static_cast<std::int64_t>(b.magnitude);
+        const std::int64_t d = static_cast<std::int64_t>(a.magnitude) - b.magnitude;
         const double cb = sign * b.coefficient;
-        if (d == 0) {
-            return Make(a.coefficient + cb, a.magnitude);
-        }
-        if (d > 0) {
-            const double c = d < PrecisionCutOff ? a.coefficient + cb / Powers[d] : a.coefficient;
-            return Make(c, a.magnitude);
-        }
-        const double c = -d < PrecisionCutOff ? a.coefficient / Powers[-d] + cb : cb;
-        return Make(c, b.magnitude);
+        const bool aLeads = d >= 0;
+        const std::int64_t gap = aLeads ? d : -d;
+        const double larger = aLeads ? a.coefficient : cb;
+        const double smaller = aLeads ? cb : a.coefficient;
+        const double scaled = smaller / Powers[gap < PrecisionCutOff ? gap : 0];
+        const double c = gap < PrecisionCutOff ? larger + scaled : larger;
+        return Make(c, aLeads ? a.magnitude : b.magnitude);
     }
 };

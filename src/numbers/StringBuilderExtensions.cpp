@@ -7,16 +7,19 @@ namespace StringBuilderExtensions {
 
 namespace {
 
-void AppendDigits(std::string& builder, std::uint64_t value) {
-    char digits[20];
-    char* end = digits + sizeof digits;
-    char* p = end;
-    do {
-        *--p = characters[value % 10];
-        value /= 10;
-    } while (value != 0);
-    builder.append(p, end);
-}
+// Characters go straight into the builder in reading order: building a piece elsewhere and
+// copying it in costs more than the digits themselves at these lengths (a few characters).
+struct Digits {
+    std::string& builder;
+
+    void Put(char c) { builder.push_back(c); }
+    void Put(std::uint64_t value);
+    void Zeros(int count) {
+        while (count-- > 0) {
+            builder.push_back('0');
+        }
+    }
+};
 
 int DigitCount(std::uint64_t value) {
     int count = 1;
@@ -27,16 +30,30 @@ int DigitCount(std::uint64_t value) {
     return count;
 }
 
+void Digits::Put(std::uint64_t value) {
+    std::uint64_t power = 1;
+    while (value / power >= 10) {
+        power *= 10;
+    }
+    for (; power != 0; power /= 10) {
+        builder.push_back(characters[value / power % 10]);
+    }
+}
+
+void PutInt(Digits& digits, std::int32_t value) {
+    std::int64_t wide = value;  // so that |INT_MIN| is representable
+    if (wide < 0) {
+        digits.Put('-');
+        wide = -wide;
+    }
+    digits.Put(static_cast<std::uint64_t>(wide));
+}
+
 }  // namespace
 
 std::string& ConvertAndAppend(std::string& builder, std::int32_t value) {
-    // Widened so that |INT_MIN| is representable.
-    std::int64_t wide = value;
-    if (wide < 0) {
-        builder += '-';
-        wide = -wide;
-    }
-    AppendDigits(builder, static_cast<std::uint64_t>(wide));
+    Digits digits{builder};
+    PutInt(digits, value);
     return builder;
 }
 
@@ -56,12 +73,13 @@ std::string& ConvertAndAppendTruncated(std::string& builder, double value, int t
                       : std::numeric_limits<std::int32_t>::max();
     }
 
+    Digits digits{builder};
     const bool negative = value < 0;  // false for -0, which shows as 0
     if (negative && i == 0) {
-        builder += '-';
+        digits.Put('-');
     }
-    ConvertAndAppend(builder, i);
-    const auto used = static_cast<std::int64_t>(builder.size()) - (negative ? 1 : 0);
+    PutInt(digits, i);
+    const std::int64_t used = static_cast<std::int64_t>(builder.size()) - (negative ? 1 : 0);
     if (!fits || used >= totalNumerals) {
         return builder;
     }
@@ -75,17 +93,14 @@ std::string& ConvertAndAppendTruncated(std::string& builder, double value, int t
     const auto f = static_cast<std::uint64_t>(scaled);  // |value - i| < 1, so below 10^15
     if (f == 0) {
         if (forceDecimal) {
-            builder += '.';
-            builder.append(static_cast<std::size_t>(k), '0');
+            digits.Put('.');
+            digits.Zeros(k);
         }
         return builder;
     }
-    builder += '.';
-    const int padding = k - DigitCount(f);
-    if (padding > 0) {
-        builder.append(static_cast<std::size_t>(padding), '0');
-    }
-    AppendDigits(builder, f);
+    digits.Put('.');
+    digits.Zeros(k - DigitCount(f));
+    digits.Put(f);
     return builder;
 }
 
