@@ -61,8 +61,9 @@ def label(name, value, x, y, w=400, h=60, size=40, color=None, align="center"):
 
 
 def ui_button(name, x, y, w, h, target, method, arg=0, caption=None, sprite="Scene/UI/Button/0",
-              size=40, active=True):
-    children = [label("Caption", caption, 0, 0, w, h, size)] if caption is not None else None
+              size=40, active=True, children=None):
+    if caption is not None:
+        children = [label("Caption", caption, 0, 0, w, h, size)]
     return obj(name, [box(w, h), image(sprite), button(target, method, arg)], children,
                position=[x, y, 0], active=active)
 
@@ -125,6 +126,7 @@ def deliveryman():
 
 def deliveryman_gate():
     return obj("Deliveryman Gate", [
+        {"component": "Deliveryman_UI"},
         {"component": "Collider", "width": 8, "height": 8},
         {"component": "SpriteRenderer", "sprite": "Scene/Gate/0", "width": 8, "height": 8},
     ], [
@@ -209,6 +211,42 @@ def settings_screen():
     ], active=False)
 
 
+def deliveryman_screen():
+    d = "Deliveryman Gate"
+
+    def figure(name, y, caption):
+        return obj(name, [box(860, 200)], [
+            obj("Icon", [box(120, 120), image("Scene/Income/0")], position=[-360, 0, 0]),
+            label("Caption", caption, 40, 70, 700, 50, 36, align="left"),
+            obj("Values", [box(700, 140)], [
+                label("Now", "", -160, -20, 380, 110, 34, align="left"),
+                label("Next", "", 200, -20, 380, 110, 34, color=[190, 255, 170, 255],
+                      align="left"),
+            ], position=[60, -10, 0]),
+        ], position=[0, y, 0])
+
+    return obj("Deliveryman Screen", [box(940, 1240), image("Scene/Panel/0")], [
+        label("Title", "Deliveryman", 0, 540, 800, 90, 64),                      # 0
+        obj("Portrait", [box(260, 260), image("Deliveryman/Head/0")],           # 1
+            position=[0, 350, 0]),
+        ui_button("Close", 400, 560, 110, 110, d, "Deliveryman_UI.Exit",       # 2
+                  sprite="Scene/Button/Close/0"),
+        figure("Storage", 130, "Parts per second"),                             # 3
+        figure("Speed", -110, "Trip time"),                                     # 4
+        obj("Buy", [box(860, 300)], [                                           # 5
+            ui_button("x1", -300, 80, 180, 100, d, "Deliveryman_UI.SetMultiplikator", 1,
+                      caption="x1"),
+            ui_button("x10", 0, 80, 180, 100, d, "Deliveryman_UI.SetMultiplikator", 10,
+                      caption="x10"),
+            ui_button("x100", 300, 80, 180, 100, d, "Deliveryman_UI.SetMultiplikator", 100,
+                      caption="x100"),
+            ui_button("Buy Button", 0, -70, 560, 130, d, "Deliveryman_UI.BuyOne", children=[
+                label("Price", "", 0, 0, 540, 110, 44),
+            ]),
+        ], position=[0, -430, 0]),
+    ], active=False)
+
+
 def tutorial():
     return obj("Tutorial", [box(1080, 1920), {"component": "Tutorial_Sc"}], [
         obj("Pointer", [box(160, 160), {"component": "Collider", "width": 160, "height": 160}], [
@@ -241,7 +279,7 @@ def gui():
     return obj("GUI", [{"component": "Canvas"}, {"component": "HUD_UI"}], [
         hud(),                                      # 0
         placeholder_screen("Fabricator Screen"),    # 1
-        placeholder_screen("Deliveryman Screen"),   # 2
+        deliveryman_screen(),                       # 2
         placeholder_screen("Ads Screen"),           # 3
         placeholder_screen("Shop Screen"),          # 4
         settings_screen(),                          # 5

@@ -2,6 +2,7 @@
 
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "platform/CharacterRig.h"
+#include "screens/Deliveryman_UI.h"
 #include "screens/HUD_UI.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
@@ -52,6 +53,11 @@ void RegisterScreens(ComponentRegistry& r) {
         .Field("musicOn", &Settings_UI_Sc::musicOn)
         .Field("soundOn", &Settings_UI_Sc::soundOn)
         .Field("maxZombies", &Settings_UI_Sc::maxZombies);
+    r.Add<Deliveryman_UI>("Deliveryman_UI")
+        .Method("SetValues", &Deliveryman_UI::SetValues)
+        .Method("BuyOne", &Deliveryman_UI::BuyOne)
+        .Method("SetMultiplikator", &Deliveryman_UI::SetMultiplikator)
+        .Method("Exit", &Deliveryman_UI::Exit);
     r.Add<Tutorial_Sc>("Tutorial_Sc").Field("phase", &Tutorial_Sc::phase);
 }
 

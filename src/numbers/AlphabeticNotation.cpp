@@ -166,6 +166,8 @@ std::string TwoDecimals(double x) {
 
 }  // namespace
 
+std::string FormatTwoDecimals(double value) { return TwoDecimals(value); }
+
 double AlphabeticNotation::Standard() const {
     if (CountsAsZero(coefficient)) {
         return 0.0;

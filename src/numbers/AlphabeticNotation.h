@@ -147,3 +147,7 @@ struct AlphabeticNotation {
         return Make(c, aLeads ? a.magnitude : b.magnitude);
     }
 };
+
+// The two-decimal fixed-point form ("F2") the display uses for small amounts, for other
+// figures the screens show (trip times): 12.345 gives "12.35", always with ".".
+std::string FormatTwoDecimals(double value);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Widgets.h"
+
+class Deliveryman_Sc;
+class Undead_Creation_Sc;
+class HUD_UI;
+
+// On "Deliveryman Gate": the first tap hires the deliveryman, later taps open his
+// screen ("GUI" child 2), where levels are bought.
+class Deliveryman_UI : public ComponentOf<Deliveryman_UI> {
+public:
+    Deliveryman_Sc* deliveryman = nullptr;
+    SceneObject* deliveryUI = nullptr;
+    Undead_Creation_Sc* undeadArmy = nullptr;
+    float updateTime = 0;  // seconds, unscaled: last refresh of the price colour
+
+    void Created() override;
+    void PerFrame() override;
+    void Tapped() override;
+
+    void SetValues();
+    void BuyOne();
+    void SetMultiplikator(int value);
+    void Exit();
+
+    static constexpr Color32 kAffordable{255, 255, 255, 255};
+    static constexpr Color32 kTooDear{255, 46, 0, 255};
+
+private:
+    TextLabel* Text(std::initializer_list<size_t> path) const;
+    void ColourPrice();
+    void Click();
+
+    HUD_UI* hud_ = nullptr;
+    AudioSource* click_ = nullptr;
+};
