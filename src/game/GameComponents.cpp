@@ -47,11 +47,21 @@ void RegisterSimulation(ComponentRegistry& r) {
 }
 
 void RegisterScreens(ComponentRegistry& r) {
-    r.Add<HUD_UI>("HUD_UI");
+    r.Add<HUD_UI>("HUD_UI")
+        .Field("disableUIClick", &HUD_UI::disableUIClick)
+        .Method("OpenAdsUI", &HUD_UI::OpenAdsUI)
+        .Method("OpenShopUI", &HUD_UI::OpenShopUI)
+        .Method("OpenSettingsUI", &HUD_UI::OpenSettingsUI);
     r.Add<Settings_UI_Sc>("Settings_UI_Sc")
         .Field("musicOn", &Settings_UI_Sc::musicOn)
         .Field("soundOn", &Settings_UI_Sc::soundOn)
-        .Field("maxZombies", &Settings_UI_Sc::maxZombies);
+        .Field("maxZombies", &Settings_UI_Sc::maxZombies)
+        .Method("EnableMusic", &Settings_UI_Sc::EnableMusic)
+        .Method("DisableMusic", &Settings_UI_Sc::DisableMusic)
+        .Method("EnableSound", &Settings_UI_Sc::EnableSound)
+        .Method("DisableSound", &Settings_UI_Sc::DisableSound)
+        .Method("SetMaxZombies", &Settings_UI_Sc::SetMaxZombies)
+        .Method("Exit", &Settings_UI_Sc::Exit);
     r.Add<Tutorial_Sc>("Tutorial_Sc").Field("phase", &Tutorial_Sc::phase);
 }
 
