@@ -3,6 +3,7 @@
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "platform/CharacterRig.h"
 #include "screens/HUD_UI.h"
+#include "screens/Rate_UI_Sc.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -62,6 +63,11 @@ void RegisterScreens(ComponentRegistry& r) {
         .Method("DisableSound", &Settings_UI_Sc::DisableSound)
         .Method("SetMaxZombies", &Settings_UI_Sc::SetMaxZombies)
         .Method("Exit", &Settings_UI_Sc::Exit);
+    r.Add<Rate_UI_Sc>("Rate_UI_Sc")
+        .Field("storePageUrl", &Rate_UI_Sc::storePageUrl)
+        .Method("DoIt", &Rate_UI_Sc::DoIt)
+        .Method("No", &Rate_UI_Sc::No)
+        .Method("Exit", &Rate_UI_Sc::Exit);
     r.Add<Tutorial_Sc>("Tutorial_Sc").Field("phase", &Tutorial_Sc::phase);
 }
 

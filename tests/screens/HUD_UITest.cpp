@@ -80,7 +80,7 @@ TEST_F(HUD_UITest, ALockSetElsewhereKeepsEveryHeadUpButtonQuiet) {
     EXPECT_EQ(click().plays, 0);
 }
 
-// Every button of the head-up display and the settings screen reaches
+// Every button of the head-up display, the settings screen and the rating prompt reaches
 // an operation of a component (an unknown name or a missing target leaves it dead).
 TEST_F(HUD_UITest, EveryButtonOfTheseScreensIsBound) {
     int buttons = 0;
@@ -93,8 +93,8 @@ TEST_F(HUD_UITest, EveryButtonOfTheseScreensIsBound) {
         }
         for (const SceneObject* c : o.Children()) walk(*c);
     };
-    for (const char* root : {"GUI/HUD", "GUI/#5"}) walk(At(root));
-    EXPECT_EQ(buttons, 3 + 7);
+    for (const char* root : {"GUI/HUD", "GUI/#5", "GUI/#10"}) walk(At(root));
+    EXPECT_EQ(buttons, 3 + 7 + 3);
 }
 
 }  // namespace
