@@ -25,7 +25,8 @@ struct App {
 // as plain decimal text without currency sign ("0.99"), or nothing for a product the store
 // does not list. Empty while no store controller is connected (the purchase service is not
 // built yet; it sets this once its store controller exists).
-using LocalizedPriceSource = std::function<std::optional<std::string>(const std::string& productId)>;
+using LocalizedPriceSource =
+    std::function<std::optional<std::string>(const std::string& productId)>;
 
 // Everything a scene reaches outside itself. One per running game; backends advance
 // the clock and feed input, the game reads and calls.

@@ -8,7 +8,7 @@ namespace {
 constexpr size_t kQuestionPanel = 0;
 constexpr size_t kPriceLabel = 2;  // within the question panel
 constexpr size_t kThanksPanel = 1;
-constexpr int kRatingReward = 800;       // skulls, the same as the "skulls_3" pack
+constexpr int kRatingReward = 800;  // skulls, the same as the "skulls_3" pack
 const char* const kShownPack = "skulls_3";
 }  // namespace
 
