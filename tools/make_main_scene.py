@@ -263,15 +263,25 @@ def offline_screen():
     ], active=False)
 
 
+STORE_PAGE_URL = "https://undeadfoundry.example/rate"
+
+
 def rating_prompt():
-    return obj("Rating Prompt", [box(900, 900)], [
+    r = "GUI/#10"
+    return obj("Rating Prompt", [box(900, 900),
+                                 {"component": "Rate_UI_Sc", "storePageUrl": STORE_PAGE_URL}], [
         panel("Question", 900, 900, [
             label("Text", "Enjoying the foundry? Rate us!", 0, 250, 800, 120, 48),
             label("Reward", "800 skulls", 0, 80, 600, 70, 48),
-            label("Price", "", 0, -20, 600, 60, 40),
+            label("Price", "", 0, -20, 600, 60, 40),  # child 2: the 800-skull pack's price
+            ui_button("Rate", -200, -250, 340, 130, r, "Rate_UI_Sc.DoIt", caption="Rate"),
+            ui_button("No", 200, -250, 340, 130, r, "Rate_UI_Sc.No", caption="No, thanks"),
         ]),
-        panel("Thanks", 900, 900, [label("Text", "Thank you!", 0, 100, 800, 100, 64)],
-              active=False),
+        panel("Thanks", 900, 900, [
+            label("Text", "Thank you!", 0, 100, 800, 100, 64),
+            ui_button("Close", 380, 380, 110, 110, r, "Rate_UI_Sc.Exit",
+                      sprite="Scene/UI/Icon/Close"),
+        ], active=False),
     ], active=False)
 
 

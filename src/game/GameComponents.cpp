@@ -4,6 +4,7 @@
 #include "platform/CharacterRig.h"
 #include "screens/Deliveryman_UI.h"
 #include "screens/HUD_UI.h"
+#include "screens/Rate_UI_Sc.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -48,11 +49,26 @@ void RegisterSimulation(ComponentRegistry& r) {
 }
 
 void RegisterScreens(ComponentRegistry& r) {
-    r.Add<HUD_UI>("HUD_UI");
+    r.Add<HUD_UI>("HUD_UI")
+        .Field("disableUIClick", &HUD_UI::disableUIClick)
+        .Method("OpenAdsUI", &HUD_UI::OpenAdsUI)
+        .Method("OpenShopUI", &HUD_UI::OpenShopUI)
+        .Method("OpenSettingsUI", &HUD_UI::OpenSettingsUI);
     r.Add<Settings_UI_Sc>("Settings_UI_Sc")
         .Field("musicOn", &Settings_UI_Sc::musicOn)
         .Field("soundOn", &Settings_UI_Sc::soundOn)
-        .Field("maxZombies", &Settings_UI_Sc::maxZombies);
+        .Field("maxZombies", &Settings_UI_Sc::maxZombies)
+        .Method("EnableMusic", &Settings_UI_Sc::EnableMusic)
+        .Method("DisableMusic", &Settings_UI_Sc::DisableMusic)
+        .Method("EnableSound", &Settings_UI_Sc::EnableSound)
+        .Method("DisableSound", &Settings_UI_Sc::DisableSound)
+        .Method("SetMaxZombies", &Settings_UI_Sc::SetMaxZombies)
+        .Method("Exit", &Settings_UI_Sc::Exit);
+    r.Add<Rate_UI_Sc>("Rate_UI_Sc")
+        .Field("storePageUrl", &Rate_UI_Sc::storePageUrl)
+        .Method("DoIt", &Rate_UI_Sc::DoIt)
+        .Method("No", &Rate_UI_Sc::No)
+        .Method("Exit", &Rate_UI_Sc::Exit);
     r.Add<Deliveryman_UI>("Deliveryman_UI")
         .Method("SetValues", &Deliveryman_UI::SetValues)
         .Method("BuyOne", &Deliveryman_UI::BuyOne)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,13 @@ struct App {
     void MoveTaskToBack() { sentToBack = true; }
 };
 
+// The purchase service's answer to "what does this product cost here": the localized price
+// as plain decimal text without currency sign ("0.99"), or nothing for a product the store
+// does not list. Empty while no store controller is connected (the purchase service is not
+// built yet; it sets this once its store controller exists).
+using LocalizedPriceSource =
+    std::function<std::optional<std::string>(const std::string& productId)>;
+
 // Everything a scene reaches outside itself. One per running game; backends advance
 // the clock and feed input, the game reads and calls.
 struct Runtime {
@@ -27,4 +36,5 @@ struct Runtime {
     Random random;
     Resources resources;
     App app;
+    LocalizedPriceSource localizedPrice;
 };

@@ -5,5 +5,20 @@
 // The head-up display on "GUI", and the click lock that lets one screen open at a time.
 class HUD_UI : public ComponentOf<HUD_UI> {
 public:
+    // The click lock: true while a screen or a tutorial step owns the user interface.
+    // Whoever clears it frees the interface for everybody; there is no owner record.
     bool disableUIClick = false;
+
+    void Created() override;
+
+    // The head-up buttons: "GUI" child 3 (income-boost ads), 4 (shop), 5 (settings).
+    // Ignored while the lock is set; otherwise click, show the screen, set the lock.
+    void OpenAdsUI();
+    void OpenShopUI();
+    void OpenSettingsUI();
+
+private:
+    void Open(size_t child);
+
+    AudioSource* clickSound_ = nullptr;  // on "Click Sound"
 };

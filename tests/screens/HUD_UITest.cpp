@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "MainSceneFixture.h"
+#include "screens/HUD_UI.h"
+
+namespace {
+
+class HUD_UITest : public MainSceneFixture {
+protected:
+    void SetUp() override {
+        MainSceneFixture::SetUp();
+        Frame();  // first frame: the controller applies the settings
+    }
+    HUD_UI& hud() { return Get<HUD_UI>("GUI"); }
+    AudioSource& click() { return Get<AudioSource>("Click Sound"); }
+    void TapAndFrame(const std::string& path) {
+        scene().Tap(At(path));
+        Frame();
+    }
+};
+
+struct HeadUpButton {
+    const char* button;
+    const char* screen;
+};
+
+class HeadUpButtonOpens : public HUD_UITest, public ::testing::WithParamInterface<HeadUpButton> {};
+
+TEST_P(HeadUpButtonOpens, ItsScreenWithAClickAndSetsTheLock) {
+    ASSERT_FALSE(At(GetParam().screen).ActiveSelf());
+    TapAndFrame(GetParam().button);
+    EXPECT_TRUE(At(GetParam().screen).ActiveSelf());
+    EXPECT_TRUE(hud().disableUIClick);
+    EXPECT_EQ(click().plays, 1);
+    EXPECT_EQ(click().audible, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeButtons, HeadUpButtonOpens,
+                         ::testing::Values(HeadUpButton{"GUI/HUD/Ads Button", "GUI/#3"},
+                                           HeadUpButton{"GUI/HUD/Shop Button", "GUI/#4"},
+                                           HeadUpButton{"GUI/HUD/Settings Button", "GUI/#5"}));
+
+TEST_F(HUD_UITest, WithTheLockSetByAnOpenShopTheSettingsButtonDoesNothingAndPlaysNoClick) {
+    TapAndFrame("GUI/HUD/Shop Button");
+    ASSERT_TRUE(hud().disableUIClick);
+    ASSERT_EQ(click().plays, 1);
+
+    TapAndFrame("GUI/HUD/Settings Button");
+    EXPECT_FALSE(At("GUI/#5").ActiveSelf());
+    EXPECT_EQ(click().plays, 1);
+
+    TapAndFrame("GUI/HUD/Ads Button");
+    EXPECT_FALSE(At("GUI/#3").ActiveSelf());
+    EXPECT_EQ(click().plays, 1);
+    EXPECT_TRUE(At("GUI/#4").ActiveSelf());
+    EXPECT_TRUE(hud().disableUIClick);
+}
+
+TEST_F(HUD_UITest, ClosingTheSettingsScreenFreesTheLockForTheNextButton) {
+    TapAndFrame("GUI/HUD/Settings Button");
+    TapAndFrame("GUI/#5/Close");
+    EXPECT_FALSE(At("GUI/#5").ActiveSelf());
+    EXPECT_FALSE(hud().disableUIClick);
+    EXPECT_EQ(click().plays, 2);  // opening and closing
+
+    TapAndFrame("GUI/HUD/Shop Button");
+    EXPECT_TRUE(At("GUI/#4").ActiveSelf());
+    EXPECT_EQ(click().plays, 3);
+}
+
+TEST_F(HUD_UITest, ALockSetElsewhereKeepsEveryHeadUpButtonQuiet) {
+    hud().disableUIClick = true;  // as a tap on a fabricator would
+    for (const char* b : {"GUI/HUD/Ads Button", "GUI/HUD/Shop Button", "GUI/HUD/Settings Button"})
+        TapAndFrame(b);
+    EXPECT_FALSE(At("GUI/#3").ActiveSelf());
+    EXPECT_FALSE(At("GUI/#4").ActiveSelf());
+    EXPECT_FALSE(At("GUI/#5").ActiveSelf());
+    EXPECT_EQ(click().plays, 0);
+}
+
+// Every button of the head-up display, the settings screen and the rating prompt reaches
+// an operation of a component (an unknown name or a missing target leaves it dead).
+TEST_F(HUD_UITest, EveryButtonOfTheseScreensIsBound) {
+    int buttons = 0;
+    std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
+        if (const Button* b = o.Get<Button>()) {
+            ++buttons;
+            EXPECT_FALSE(b->onClick.empty()) << o.Path();
+            for (const Binding& binding : b->onClick)
+                EXPECT_TRUE(binding.call) << o.Path() << " -> " << binding.method;
+        }
+        for (const SceneObject* c : o.Children()) walk(*c);
+    };
+    for (const char* root : {"GUI/HUD", "GUI/#5", "GUI/#10"}) walk(At(root));
+    EXPECT_EQ(buttons, 3 + 7 + 3);
+}
+
+}  // namespace

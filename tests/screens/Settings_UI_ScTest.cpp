@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "MainSceneFixture.h"
+#include "screens/HUD_UI.h"
+#include "screens/Settings_UI_Sc.h"
+
+namespace {
+
+class Settings_UI_ScTest : public MainSceneFixture {
+protected:
+    Settings_UI_Sc& settings() { return Get<Settings_UI_Sc>("GUI/#5"); }
+    AudioSource& music() { return Get<AudioSource>("Main"); }
+    AudioSource& click() { return Get<AudioSource>("Click Sound"); }
+    TextLabel& maxZombiesLabel() { return Get<TextLabel>("GUI/#5/#5/#1"); }
+    bool Shown(int child) { return At("GUI/#5/#" + std::to_string(child)).ActiveSelf(); }
+    void TapAndFrame(const std::string& path) {
+        scene().Tap(At(path));
+        Frame();
+    }
+};
+
+TEST_F(Settings_UI_ScTest, TheSceneLaysOutTheChildrenTheScreenUses) {
+    EXPECT_EQ(At("GUI/#5/#1").name, "Music On");
+    EXPECT_EQ(At("GUI/#5/#2").name, "Music Off");
+    EXPECT_EQ(At("GUI/#5/#3").name, "Sound On");
+    EXPECT_EQ(At("GUI/#5/#4").name, "Sound Off");
+    EXPECT_EQ(At("GUI/#5/#5").name, "Max Zombies");
+    EXPECT_EQ(At("GUI/#5/#5/#1").name, "Value");
+}
+
+struct LimitCase {
+    int start;
+    bool add;
+    int presses;
+    int expected;
+};
+
+class ArmyLimit : public Settings_UI_ScTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(ArmyLimit, StepsByTenWithAFloorAndNoCeiling) {
+    const LimitCase& c = GetParam();
+    settings().maxZombies = c.start;
+    for (int i = 0; i < c.presses; ++i) settings().SetMaxZombies(c.add);
+    EXPECT_EQ(settings().maxZombies, c.expected);
+    EXPECT_EQ(maxZombiesLabel().text, std::to_string(c.expected));
+    EXPECT_EQ(click().plays, 0);  // the limit buttons make no click
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ArmyLimit,
+                         ::testing::Values(LimitCase{30, false, 1, 30},   // the floor holds
+                                           LimitCase{40, false, 1, 30},
+                                           LimitCase{35, false, 1, 25},   // 35 is still lowered
+                                           LimitCase{34, false, 1, 34},
+                                           LimitCase{50, false, 5, 30},   // 50, 40, 30, 30 ...
+                                           LimitCase{50, true, 20, 250},  // no upper bound
+                                           LimitCase{50, true, 1, 60}));
+
+TEST_F(Settings_UI_ScTest, TheLimitButtonsOfTheSceneAddAndSubtract) {
+    Frame();
+    TapAndFrame("GUI/HUD/Settings Button");
+    TapAndFrame("GUI/#5/Max Zombies/More");
+    EXPECT_EQ(settings().maxZombies, 60);
+    TapAndFrame("GUI/#5/Max Zombies/Less");
+    TapAndFrame("GUI/#5/Max Zombies/Less");
+    EXPECT_EQ(settings().maxZombies, 40);
+    EXPECT_EQ(maxZombiesLabel().text, "40");
+}
+
+TEST_F(Settings_UI_ScTest, TurningSoundOffThenOnPlaysTheClickOnlyWhenTurnedOn) {
+    Frame();
+    TapAndFrame("GUI/HUD/Settings Button");
+    const int plays = click().plays, audible = click().audible;
+
+    TapAndFrame("GUI/#5/Sound On");  // turns the sound off
+    EXPECT_FALSE(settings().soundOn);
+    EXPECT_TRUE(click().mute);
+    EXPECT_EQ(click().plays, plays);
+    EXPECT_FALSE(Shown(3));
+    EXPECT_TRUE(Shown(4));
+
+    TapAndFrame("GUI/#5/Sound Off");  // turns it on again
+    EXPECT_TRUE(settings().soundOn);
+    EXPECT_FALSE(click().mute);
+    EXPECT_EQ(click().plays, plays + 1);
+    EXPECT_EQ(click().audible, audible + 1);
+    EXPECT_TRUE(Shown(3));
+    EXPECT_FALSE(Shown(4));
+}
+
+TEST_F(Settings_UI_ScTest, MusicOffAndOnSwitchTheSourceOnMainWithAClickEachTime) {
+    Frame();
+    TapAndFrame("GUI/HUD/Settings Button");
+    const int plays = click().plays;
+
+    TapAndFrame("GUI/#5/Music On");
+    EXPECT_FALSE(settings().musicOn);
+    EXPECT_FALSE(music().enabled);
+    EXPECT_FALSE(Shown(1));
+    EXPECT_TRUE(Shown(2));
+    EXPECT_EQ(click().plays, plays + 1);
+
+    TapAndFrame("GUI/#5/Music Off");
+    EXPECT_TRUE(settings().musicOn);
+    EXPECT_TRUE(music().enabled);
+    EXPECT_TRUE(Shown(1));
+    EXPECT_FALSE(Shown(2));
+    EXPECT_EQ(click().plays, plays + 2);
+}
+
+TEST_F(Settings_UI_ScTest, LoadSettingsAppliesSavedValuesToTheSourcesAndChildren) {
+    // As a restored saved game would, before the controller's first frame.
+    settings().musicOn = false;
+    settings().soundOn = false;
+    settings().maxZombies = 70;
+    Frame();
+    EXPECT_FALSE(music().enabled);
+    EXPECT_TRUE(click().mute);
+    EXPECT_FALSE(Shown(1));
+    EXPECT_TRUE(Shown(2));
+    EXPECT_FALSE(Shown(3));
+    EXPECT_TRUE(Shown(4));
+    EXPECT_EQ(maxZombiesLabel().text, "70");
+    EXPECT_EQ(click().plays, 0);
+}
+
+TEST_F(Settings_UI_ScTest, LoadSettingsWithEverythingOnKeepsTheSceneState) {
+    Frame();
+    EXPECT_TRUE(music().enabled);
+    EXPECT_FALSE(click().mute);
+    EXPECT_TRUE(Shown(1));
+    EXPECT_FALSE(Shown(2));
+    EXPECT_TRUE(Shown(3));
+    EXPECT_FALSE(Shown(4));
+    EXPECT_EQ(maxZombiesLabel().text, "50");
+}
+
+TEST_F(Settings_UI_ScTest, ExitClicksHidesTheScreenAndClearsTheLock) {
+    Frame();
+    TapAndFrame("GUI/HUD/Settings Button");
+    ASSERT_TRUE(Get<HUD_UI>("GUI").disableUIClick);
+    settings().Exit();
+    EXPECT_FALSE(At("GUI/#5").ActiveSelf());
+    EXPECT_FALSE(Get<HUD_UI>("GUI").disableUIClick);
+    EXPECT_EQ(click().plays, 2);
+}
+
+}  // namespace
