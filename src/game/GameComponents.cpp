@@ -50,7 +50,9 @@ void RegisterSimulation(ComponentRegistry& r) {
         .Method("GetSpeed", &Fabricator_Sc::GetSpeed)
         .Method("SetArmour", &Fabricator_Sc::SetArmour)
         .Method("UpdateFabricator", &Fabricator_Sc::UpdateFabricator);
-    r.Add<look_Sc>("look_Sc");
+    r.Add<look_Sc>("look_Sc")
+        .Method("SetLook", &look_Sc::SetLook)
+        .Method("SetType", &look_Sc::SetType);
     r.Add<CharacterRig>("CharacterRig");
 }
 
