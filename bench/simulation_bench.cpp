@@ -86,7 +86,7 @@ void HeadlessFrame(benchmark::State& state) {
     for (SceneObject* o : scene.FindAllWithTag("Fabricator")) {
         Fabricator_Sc* f = o->Get<Fabricator_Sc>();
         f->level = 50;
-        // f->SetType();
+        f->SetType();
     }
     // Run a minute of play so the pool has grown and walkers are everywhere on the route.
     for (int i = 0; i < 3600; ++i) game.session.Step(1.0 / 60);

@@ -181,8 +181,15 @@ def hud():
     ])
 
 
-def placeholder_screen(name):
-    return panel(name, 900, 1200, [label("Title", name, 0, 500, 800, 80, 56)], active=False)
+def placeholder_screen(name, components=None):
+    screen = panel(name, 900, 1200, [label("Title", name, 0, 500, 800, 80, 56)], active=False)
+    screen["components"] += components or []
+    return screen
+
+
+def fabricator_screen():
+    # Only records the fabricator it is shown for until its own issue builds it.
+    return placeholder_screen("Fabricator Screen", [{"component": "Fabricator_UI_Sc"}])
 
 
 def settings_screen():
@@ -288,7 +295,7 @@ def rating_prompt():
 def gui():
     return obj("GUI", [{"component": "Canvas"}, {"component": "HUD_UI"}], [
         hud(),                                      # 0
-        placeholder_screen("Fabricator Screen"),    # 1
+        fabricator_screen(),                        # 1
         deliveryman_screen(),                       # 2
         placeholder_screen("Ads Screen"),           # 3
         placeholder_screen("Shop Screen"),          # 4

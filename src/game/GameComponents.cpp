@@ -3,6 +3,7 @@
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "platform/CharacterRig.h"
 #include "screens/Deliveryman_UI.h"
+#include "screens/Fabricator_UI_Sc.h"
 #include "screens/HUD_UI.h"
 #include "screens/Rate_UI_Sc.h"
 #include "screens/Settings_UI_Sc.h"
@@ -41,10 +42,19 @@ void RegisterSimulation(ComponentRegistry& r) {
     r.Add<Fabricator_Sc>("Fabricator_Sc")
         .Field("type", &Fabricator_Sc::type)
         .Field("level", &Fabricator_Sc::level)
+        .Field("researchLvl", &Fabricator_Sc::researchLvl)
         .Field("researchAds", &Fabricator_Sc::researchAds)
         .Field("speed", &Fabricator_Sc::speed)
-        .Field("multiplikator", &Fabricator_Sc::multiplikator);
-    r.Add<look_Sc>("look_Sc");
+        .Field("multiplikator", &Fabricator_Sc::multiplikator)
+        .Field("upgradeDatetime", &Fabricator_Sc::upgradeDatetime)
+        .Method("SetType", &Fabricator_Sc::SetType)
+        .Method("CalculateIncome", &Fabricator_Sc::CalculateIncome)
+        .Method("GetSpeed", &Fabricator_Sc::GetSpeed)
+        .Method("SetArmour", &Fabricator_Sc::SetArmour)
+        .Method("UpdateFabricator", &Fabricator_Sc::UpdateFabricator);
+    r.Add<look_Sc>("look_Sc")
+        .Method("SetLook", &look_Sc::SetLook)
+        .Method("SetType", &look_Sc::SetType);
     r.Add<CharacterRig>("CharacterRig");
 }
 
@@ -54,6 +64,7 @@ void RegisterScreens(ComponentRegistry& r) {
         .Method("OpenAdsUI", &HUD_UI::OpenAdsUI)
         .Method("OpenShopUI", &HUD_UI::OpenShopUI)
         .Method("OpenSettingsUI", &HUD_UI::OpenSettingsUI);
+    r.Add<Fabricator_UI_Sc>("Fabricator_UI_Sc");
     r.Add<Settings_UI_Sc>("Settings_UI_Sc")
         .Field("musicOn", &Settings_UI_Sc::musicOn)
         .Field("soundOn", &Settings_UI_Sc::soundOn)

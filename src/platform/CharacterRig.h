@@ -9,8 +9,8 @@
 #include "platform/Sprite.h"
 
 // A layered 2D character: sprite slots for the body parts and equipment, one renderer
-// colour per part, facial expressions, and the animator that plays its walk. The
-// renderer draws it from assets/rig/undead.json; the game only fills slots and calls
+// colour per part, facial expressions, and the animator that plays its walk. Plain data:
+// the renderer draws it from assets/rig/undead.json; the game only fills slots and calls
 // Rebuild.
 class CharacterRig : public ComponentOf<CharacterRig> {
 public:
@@ -21,20 +21,26 @@ public:
     Sprite beard;
     std::vector<Sprite> body;  // the body sheet, one sprite per body renderer
     Sprite ears, hair, head;
-    std::vector<Expression> expressions{Expression{}};
+    std::vector<Expression> expressions{Expression{}};  // the first is the face worn
     std::array<Sprite, 12> armour{};
     Sprite helmet;
     Sprite primaryMeleeWeapon;
 
-    // Renderer colours.
+    // Renderer colours, one per part; the mouth renderer keeps its colour (nothing tints it).
     Color32 beardColor, earsColor, eyebrowsColor, eyesColor, hairColor, headColor, mouthColor;
-    std::vector<Color32> bodyColors;  // one per body sprite, filled by Rebuild
+    std::vector<Color32> bodyColors;  // one per body renderer, made by Rebuild
+    Color32 bodyTint;                 // colour of every body renderer, also of new ones
 
     int rebuilds = 0;  // how often the appearance was rebuilt
 
+    // The expression whose slots the face shows; a rig always has one.
+    Expression& FirstExpression() {
+        if (expressions.empty()) expressions.emplace_back();
+        return expressions.front();
+    }
     // Rebuilds the appearance from the slots: one body renderer per body sprite.
     void Rebuild() {
-        bodyColors.resize(body.size(), bodyTint);
+        bodyColors.assign(body.size(), bodyTint);
         ++rebuilds;
     }
     // Sets every body renderer's colour (and the colour new body renderers get).
@@ -42,5 +48,4 @@ public:
         bodyTint = c;
         for (Color32& b : bodyColors) b = c;
     }
-    Color32 bodyTint;
 };

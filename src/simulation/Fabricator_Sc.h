@@ -2,27 +2,80 @@
 
 #include "numbers/AlphabeticNotation.h"
 #include "platform/DateTime.h"
+#include "platform/Sprite.h"
+#include "platform/Widgets.h"
 #include "simulation/Undead_Creation_Sc.h"
 
 class look_Sc;
+class HUD_UI;
+class Fabricator_UI_Sc;
 
-// A fabricator: turns parts into walkers on its production timer.
+// A fabricator: turns parts into walkers on its production timer. Locked (level 0) until
+// the fabricator screen releases it; each level raises needs, income and price.
 class Fabricator_Sc : public ComponentOf<Fabricator_Sc> {
 public:
-    Undead_Creation_Sc* undeadArmy = nullptr;
-    int level = 0;  // 0: locked
-    int researchLvl = 0;
-    int researchAds = -1;
-    float speed = 1;  // seconds
-    int type = 0;
-    AlphabeticNotation releasePrice;
-    AlphabeticNotation needs;
-    AlphabeticNotation income;
-    int multiplikator = 1;
-    DateTime upgradeDatetime;  // end of this fabricator's running research
-    look_Sc* look = nullptr;
-    ArmourSet armour{};
+    Undead_Creation_Sc* undeadArmy = nullptr;  // the controller on "Main"
+    TextLabel* partsText = nullptr;            // "Parts Text"
+    int level = 0;        // 0: locked; persisted
+    int researchLvl = 0;  // completed research levels, 0 to 5; persisted
+    int researchAds = -1;  // researchLvl at the last speed-up by video, -1: none; persisted
+    float speed = 1;      // seconds, base production interval, from GetSpeed
+    int type = 0;         // 1 to 20, set in the scene
+    AlphabeticNotation releasePrice;  // set by SetType while locked
+    AlphabeticNotation needs;         // parts per walker
+    AlphabeticNotation income;        // income per walker, with boost and research bonus
+    int multiplikator = 1;            // levels one purchase buys
+    DateTime upgradeDatetime;  // end of this fabricator's running research; persisted
+    Sprite empty;              // blank sprite of the armour slots that stay empty
+    look_Sc* look = nullptr;   // the appearance generator on the same object
+    ArmourSet armour{};        // 0-11 armour slots, 12 helmet, 13 primary melee weapon
+    float updateTime = 0;      // seconds, unscaled: last production step
 
-    void CalculateIncome() {}
-    void SetArmour() {}
+    void Created() override;
+    void FirstFrame() override;
+    // The production timer.
+    void PerFrame() override;
+    // Opens the fabricator screen for this fabricator when the click lock is clear.
+    void Tapped() override;
+
+    // Recomputes every level-dependent value and refreshes the markers.
+    void SetType();
+    void CalculateIncome();
+    void GetSpeed();
+    float GetNextSpeed() const;
+    AlphabeticNotation GetNextIncome() const;
+    AlphabeticNotation GetNextNeeds() const;
+    AlphabeticNotation GetNextPrice() const;
+    AlphabeticNotation GetReleasePrice() const;
+
+    // The per-type table of this fabricator's type.
+    double GetBaseNeedsValue() const;
+    double GetPowNeedsValue() const;
+    double GetBasePriceValue() const;
+    double GetPowPriceValue() const;
+    double GetBaseIncomeValue() const;
+    double GetPowIncomeValue() const;
+
+    // The research table: level needed to start research level upgrade, and its bonus in
+    // percent (1 for research level 0 and any other value).
+    static int GetUpgradeValue(int upgrade);
+    static float GetUpgradeBonusValue(int upgrade);
+    // The speed table.
+    static float SpeedOfLevel(int level);
+
+    // Refreshes the markers and, when createUndead, performs a production step.
+    void UpdateFabricator(bool createUndead);
+    // Rebuilds armour from researchLvl.
+    void SetArmour();
+
+private:
+    bool NextInLine() const;
+    float ResearchFactor() const;
+
+    TextLabel* levelLabel_ = nullptr;  // child 1
+    SceneObject* needsMarker_ = nullptr;    // child 2
+    SceneObject* releaseMarker_ = nullptr;  // child 3
+    SceneObject* lockMarker_ = nullptr;     // child 4
+    HUD_UI* hud_ = nullptr;                      // on "GUI"
+    Fabricator_UI_Sc* fabricatorScreen_ = nullptr;  // "GUI" child 1
 };
