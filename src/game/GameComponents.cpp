@@ -2,6 +2,12 @@
 
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "platform/CharacterRig.h"
+#include "platform/Material.h"
+#include "platform/Physics.h"
+#include "presentation/Belt_Transition_Sc.h"
+#include "presentation/UnderwaterUI.h"
+#include "presentation/VignettesUI.h"
+#include "presentation/WaterBehaviour.h"
 #include "screens/Deliveryman_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
 #include "screens/HUD_UI.h"
@@ -90,6 +96,24 @@ void RegisterScreens(ComponentRegistry& r) {
 
 void RegisterBonuses(ComponentRegistry& r) { r.Add<Offline_Income_Ui_Sc>("Offline_Income_Ui_Sc"); }
 
+void RegisterPresentation(ComponentRegistry& r) {
+    r.Add<Material>("Material");
+    r.Add<Rigidbody>("Rigidbody").Field("velocity", &Rigidbody::velocity);
+    r.Add<Belt_Transition_Sc>("Belt_Transition_Sc").Field("speed", &Belt_Transition_Sc::speed);
+    r.Add<WaterBehaviour>("WaterBehaviour")
+        .Field("effectAmplitude", &WaterBehaviour::effectAmplitude)
+        .Field("effectReduction", &WaterBehaviour::effectReduction)
+        .Field("effectSpread", &WaterBehaviour::effectSpread)
+        .Field("effectStart", &WaterBehaviour::effectStart);
+    r.Add<UnderwaterUI>("UnderwaterUI")
+        .Field("options", &UnderwaterUI::options)
+        .Method("OnChange", &UnderwaterUI::OnChange);
+    r.Add<VignettesUI>("VignettesUI")
+        .Field("image", &VignettesUI::image)
+        .Field("options", &VignettesUI::options)
+        .Method("OnChange", &VignettesUI::OnChange);
+}
+
 }  // namespace
 
 void RegisterGameComponents(ComponentRegistry& registry) {
@@ -97,4 +121,5 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterSimulation(registry);
     RegisterScreens(registry);
     RegisterBonuses(registry);
+    RegisterPresentation(registry);
 }

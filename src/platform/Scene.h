@@ -41,6 +41,13 @@ public:
     // Every active object with the tag, in scene order.
     std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
     const std::vector<SceneObject*>& Roots() const { return roots_; }
+    // Every object, active or not, in scene order.
+    std::vector<SceneObject*> AllObjects() const {
+        std::vector<SceneObject*> all;
+        all.reserve(objects_.size());
+        for (const auto& o : objects_) all.push_back(o.get());
+        return all;
+    }
     size_t ObjectCount() const { return objects_.size(); }
 
     // Queues a tap for the next frame.

@@ -1,0 +1,48 @@
+#include "platform/Physics.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+
+namespace {
+// Slab test of a ray against an axis-aligned box; the entry distance, or none.
+std::optional<float> Enter(Vec3 o, Vec3 d, float minX, float maxX, float minY, float maxY) {
+    float tMin = 0, tMax = std::numeric_limits<float>::max();
+    const float origin[2] = {o.x, o.y}, dir[2] = {d.x, d.y};
+    const float lo[2] = {minX, minY}, hi[2] = {maxX, maxY};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (dir[axis] == 0) {
+            if (origin[axis] < lo[axis] || origin[axis] > hi[axis]) return std::nullopt;
+            continue;
+        }
+        float t1 = (lo[axis] - origin[axis]) / dir[axis];
+        float t2 = (hi[axis] - origin[axis]) / dir[axis];
+        if (t1 > t2) std::swap(t1, t2);
+        tMin = std::max(tMin, t1);
+        tMax = std::min(tMax, t2);
+        if (tMin > tMax) return std::nullopt;
+    }
+    return tMin;
+}
+}  // namespace
+
+std::optional<RayHit> Raycast(const Scene& scene, Vec3 origin, Vec3 direction, float maxDistance,
+                              const SceneObject* ignore) {
+    float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (length == 0) return std::nullopt;
+    Vec3 d{direction.x / length, direction.y / length, 0};
+    std::optional<RayHit> best;
+    for (SceneObject* o : scene.AllObjects()) {
+        if (o == ignore || !o->ActiveInHierarchy()) continue;
+        const Collider* c = o->Get<Collider>();
+        if (!c || !c->enabled) continue;
+        Vec3 centre = o->WorldPosition(), scale = o->WorldScale();
+        float hw = std::fabs(c->width * scale.x) / 2, hh = std::fabs(c->height * scale.y) / 2;
+        auto t = Enter(origin, d, centre.x - hw, centre.x + hw, centre.y - hh, centre.y + hh);
+        if (!t || *t > maxDistance || (best && *t >= best->distance)) continue;
+        best = RayHit{o, {origin.x + d.x * *t, origin.y + d.y * *t, origin.z}, *t};
+    }
+    return best;
+}

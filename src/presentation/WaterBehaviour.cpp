@@ -1,0 +1,36 @@
+#include "presentation/WaterBehaviour.h"
+
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+
+void WaterBehaviour::Created() { material_ = object().Get<Material>(); }
+
+void WaterBehaviour::TriggerEntered(SceneObject& other) {
+    const Collider* collider = other.Get<Collider>();
+    if (!collider || collider->isTrigger || !material_) return;
+    const Rigidbody* body = other.Get<Rigidbody>();
+    Vec3 velocity = body ? body->velocity : Vec3{};
+    Vec3 from = other.WorldPosition();
+    auto hit = Raycast(scene(), from, velocity, 1e6f, &other);
+    if (!hit) return;
+    material_->SetVector("_EffectPosition", {hit->point.x, hit->point.y, hit->point.z, 0});
+    material_->SetFloat("_EffectAmplitude", effectAmplitude);
+    material_->SetFloat("_EffectRadius", 0.5f);
+    effectEnabled = true;
+}
+
+void WaterBehaviour::PerFrame() {
+    if (!effectEnabled || !material_) return;
+    float amplitude = material_->GetFloat("_EffectAmplitude");
+    float radius = material_->GetFloat("_EffectRadius");
+    if (amplitude > 0.01f) {
+        amplitude *= effectReduction;
+        radius += effectSpread;
+    } else {
+        effectEnabled = false;
+        amplitude = 0;
+        radius = 0;
+    }
+    material_->SetFloat("_EffectAmplitude", amplitude);
+    material_->SetFloat("_EffectRadius", radius);
+}
