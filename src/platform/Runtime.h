@@ -7,6 +7,8 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/RewardedVideo.h"
+#include "platform/Store.h"
 
 // The app's life-cycle requests, recorded for the backend to carry out.
 struct App {
@@ -20,11 +22,20 @@ struct App {
 };
 
 // Everything a scene reaches outside itself. One per running game; backends advance
-// the clock and feed input, the game reads and calls.
+// the clock and feed input, the game reads and calls. The services report to the game
+// only from their Update, which the session calls once per frame before the scene's.
 struct Runtime {
     Clock clock;
     Log log;
     Random random;
     Resources resources;
     App app;
+    RewardedVideo rewardedVideo{log};
+    Store store{log};
+
+    // Delivers the services' reports that became due; once per frame, before the scene.
+    void UpdateServices() {
+        rewardedVideo.Update(clock.RealtimeSinceStartup());
+        store.Update();
+    }
 };
