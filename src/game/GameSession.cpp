@@ -2,6 +2,7 @@
 
 #include "game/GameComponents.h"
 #include "platform/SceneFile.h"
+#include "platform/ServiceSettings.h"
 #include "simulation/ObjectPool.h"
 #include "simulation/Undead_Creation_Sc.h"
 
@@ -10,6 +11,8 @@ GameSession::GameSession(const Options& options) {
     runtime_.random.Seed(options.seed);
     runtime_.resources = Resources(options.assets);
     runtime_.log.SetEcho(options.echoLog);
+    ReadServiceSettings(runtime_, runtime_.resources.AssetFile("settings.json"));
+    runtime_.store.SetPendingFile(options.purchasesFile);
     RegisterGameComponents(registry_);
 }
 
@@ -27,5 +30,7 @@ bool GameSession::LoadMainScene() {
 
 void GameSession::Step(double seconds) {
     runtime_.clock.Advance(seconds);
+    // Service reports are the frame's input: they reach the components before PerFrame.
+    runtime_.UpdateServices();
     if (scene_) scene_->Frame();
 }

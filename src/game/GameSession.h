@@ -16,6 +16,8 @@ public:
         unsigned seed = 1;
         DateTime launchDate = DateTime::FromCivil(2026, 1, 1, 12);
         bool echoLog = false;
+        // Where the store keeps purchases the game has not acknowledged; empty: memory only.
+        std::string purchasesFile;
     };
 
     explicit GameSession(const Options& options);

@@ -9,6 +9,8 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/RewardedVideo.h"
+#include "platform/Store.h"
 
 // The app's life-cycle requests, recorded for the backend to carry out.
 struct App {
@@ -29,7 +31,8 @@ using LocalizedPriceSource =
     std::function<std::optional<std::string>(const std::string& productId)>;
 
 // Everything a scene reaches outside itself. One per running game; backends advance
-// the clock and feed input, the game reads and calls.
+// the clock and feed input, the game reads and calls. The services report to the game
+// only from their Update, which the session calls once per frame before the scene's.
 struct Runtime {
     Clock clock;
     Log log;
@@ -37,4 +40,12 @@ struct Runtime {
     Resources resources;
     App app;
     LocalizedPriceSource localizedPrice;
+    RewardedVideo rewardedVideo{log};
+    Store store{log};
+
+    // Delivers the services' reports that became due; once per frame, before the scene.
+    void UpdateServices() {
+        rewardedVideo.Update(clock.RealtimeSinceStartup());
+        store.Update();
+    }
 };
