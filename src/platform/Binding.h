@@ -10,6 +10,7 @@ struct Binding {
     std::string target;  // object path
     std::string method;  // "Type.Method"
     int arg = 0;
+    std::string text;  // the argument of an operation that takes text (a scene name)
     std::function<void(int)> call;
 };
 

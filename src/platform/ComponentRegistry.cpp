@@ -78,7 +78,10 @@ void Read(std::vector<Binding>& out, const json& j, SceneLoad& load) {
         Binding binding;
         binding.target = b.value("target", "");
         binding.method = b.value("method", "");
-        binding.arg = b.value("arg", 0);
+        if (b.contains("arg") && b["arg"].is_string())
+            binding.text = b["arg"].get<std::string>();
+        else
+            binding.arg = b.value("arg", 0);
         out.push_back(binding);
     }
     load.Defer([&out, &load] {
@@ -86,17 +89,15 @@ void Read(std::vector<Binding>& out, const json& j, SceneLoad& load) {
             auto dot = b.method.find('.');
             const ComponentType* type =
                 dot == std::string::npos ? nullptr : load.registry.Find(b.method.substr(0, dot));
-            auto method = type ? type->methods.find(b.method.substr(dot + 1))
-                               : std::map<std::string, std::function<void(Component&, int)>>::
-                                     const_iterator{};
-            if (!type || method == type->methods.end()) {
+            if (!type || !type->methods.count(b.method.substr(dot + 1))) {
                 load.Warn("scene: unknown operation \"" + b.method + "\"");
                 continue;
             }
             Component* target = FindComponent(load, Resolve(load, b.target), *type->type);
             if (!target) continue;
-            auto call = method->second;
-            b.call = [call, target](int arg) { call(*target, arg); };
+            auto call = type->methods.at(b.method.substr(dot + 1));
+            std::string text = b.text;
+            b.call = [call, target, text](int arg) { call(*target, arg, text); };
         }
     });
 }

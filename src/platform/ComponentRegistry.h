@@ -43,7 +43,8 @@ struct ComponentType {
     const std::type_info* type = nullptr;
     std::function<std::unique_ptr<Component>()> make;
     std::map<std::string, FieldSetter> fields;
-    std::map<std::string, std::function<void(Component&, int)>> methods;
+    // Operations widgets may call, with the binding's int or text argument.
+    std::map<std::string, std::function<void(Component&, int, const std::string&)>> methods;
 };
 
 // Reading scene values into fields. Object references are paths (see Scene::FindPath).
@@ -94,15 +95,25 @@ public:
         return *this;
     }
     TypeBuilder& Method(const std::string& name, void (T::*m)()) {
-        t_.methods[name] = [m](Component& c, int) { (static_cast<T&>(c).*m)(); };
+        t_.methods[name] = [m](Component& c, int, const std::string&) { (static_cast<T&>(c).*m)(); };
         return *this;
     }
     TypeBuilder& Method(const std::string& name, void (T::*m)(int)) {
-        t_.methods[name] = [m](Component& c, int a) { (static_cast<T&>(c).*m)(a); };
+        t_.methods[name] = [m](Component& c, int a, const std::string&) {
+            (static_cast<T&>(c).*m)(a);
+        };
         return *this;
     }
     TypeBuilder& Method(const std::string& name, void (T::*m)(bool)) {
-        t_.methods[name] = [m](Component& c, int a) { (static_cast<T&>(c).*m)(a != 0); };
+        t_.methods[name] = [m](Component& c, int a, const std::string&) {
+            (static_cast<T&>(c).*m)(a != 0);
+        };
+        return *this;
+    }
+    TypeBuilder& Method(const std::string& name, void (T::*m)(const std::string&)) {
+        t_.methods[name] = [m](Component& c, int, const std::string& text) {
+            (static_cast<T&>(c).*m)(text);
+        };
         return *this;
     }
 

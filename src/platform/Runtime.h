@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/SceneLoader.h"
 #include "platform/RewardedVideo.h"
 #include "platform/Store.h"
 
@@ -39,6 +40,7 @@ struct Runtime {
     Random random;
     Resources resources;
     App app;
+    SceneLoader scenes;
     LocalizedPriceSource localizedPrice;
     RewardedVideo rewardedVideo{log};
     Store store{log};

@@ -8,7 +8,7 @@
 class Log;
 
 // The in-app purchase service, shaped after the common platform ones so that the game's
-// store wrapper (MyStoreClass, Part 3.3) reads as it would against them: the game builds a
+// store wrapper (MyStoreClass) reads as it would against them: the game builds a
 // catalogue, initialises with itself as the listener, keeps the controller and extension
 // provider it is handed, looks products up and starts purchases. Every callback arrives
 // from Store::Update, on the main thread during a frame, never from inside the call that

@@ -9,7 +9,7 @@ class HUD_UI;
 // 4 while it is off; 5 the army-limit group, whose child 1 is the number label.
 class Settings_UI_Sc : public ComponentOf<Settings_UI_Sc> {
 public:
-    // Saved with the game (Part 5.1); a scene may replace these construction values.
+    // Saved with the game; a scene may replace these construction values.
     bool musicOn = true;
     bool soundOn = true;
     int maxZombies = 50;  // the most walkers under way at once; read by the pool
