@@ -308,6 +308,12 @@ def gui():
     ])
 
 
+def save_manager():
+    # Last in the scene: its hooks run after everyone else's for the same event (the
+    # controller sets offlineDate on focus loss before the save is written).
+    return obj("Save Manager", [{"component": "SaveManager", "key": "MainScene", "interval": 30}])
+
+
 def scene():
     return {"objects": [
         main_object(),
@@ -317,6 +323,7 @@ def scene():
         deliveryman_gate(),
         *walkers(),
         gui(),
+        save_manager(),
     ]}
 
 

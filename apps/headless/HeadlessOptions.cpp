@@ -20,7 +20,9 @@ const char* HeadlessUsage() {
            "    --deliveryman-level N start with the deliveryman at level N (demo)\n"
            "    --tutorial-phase N    start at tutorial phase N (29 skips the tutorial)\n"
            "    --income X            start with an income total of X (demo)\n"
-           "    --assets DIR          asset folder (default: assets)\n";
+           "    --assets DIR          asset folder (default: assets)\n"
+           "    --save-dir DIR        load DIR/save.json at start, save it at the end (default:\n"
+           "                          $UNDEAD_FOUNDRY_SAVE_DIR; without either nothing is saved)\n";
 }
 
 std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::string& error) {
@@ -62,6 +64,10 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::
             double x = 0;
             ok = v && ParseNumber(v, x) && x >= 0;
             o.income = x;
+        } else if (flag == "--save-dir") {
+            const char* v = value();
+            ok = v != nullptr && *v != '\0';
+            if (ok) o.saveDir = v;
         } else if (flag == "--assets") {
             const char* v = value();
             ok = v != nullptr;

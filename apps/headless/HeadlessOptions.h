@@ -9,6 +9,7 @@ struct HeadlessOptions {
     double duration = 120;    // game seconds to run
     unsigned seed = 1;
     std::string assets = "assets";
+    std::string saveDir;  // where save.json lives; empty: $UNDEAD_FOUNDRY_SAVE_DIR, else no save
     std::optional<int> deliverymanLevel;  // demo: start with the deliveryman hired
     std::optional<int> tutorialPhase;     // demo: start at this tutorial phase
     std::optional<double> income;         // demo: start with this income total

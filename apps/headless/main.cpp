@@ -1,10 +1,13 @@
 // The game without a window: runs the main scene on a warped clock and prints the HUD.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "HeadlessOptions.h"
 #include "game/GameSession.h"
+#include "persistence/SaveManager.h"
+#include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 #include "screens/Tutorial_Sc.h"
@@ -48,9 +51,20 @@ int main(int argc, char** argv) {
     so.assets = options->assets;
     so.seed = options->seed;
     so.echoLog = true;
+    // A run is a simulation: it uses a player's save only when asked to (flag or variable),
+    // never the default data folder.
+    if (!options->saveDir.empty())
+        so.saveDir = options->saveDir;
+    else if (const char* env = std::getenv(SaveStore::kFolderVariable); env && *env)
+        so.saveDir = env;
     GameSession session(so);
     if (!session.LoadMainScene()) return 1;
     Scene& scene = *session.scene();
+    if (so.saveDir.empty()) {
+        std::printf("save: none (no --save-dir); a new game starts and is not saved\n");
+    } else if (SaveManager* saves = SaveManager::In(scene)) {
+        std::printf("%s\n", saves->loadReport.c_str());
+    }
     ApplyDemoStart(scene, *options);
 
     const double frame = 1.0 / 60;
@@ -72,6 +86,12 @@ int main(int argc, char** argv) {
             auto due = realStart + std::chrono::duration<double>(gameTime / options->warp);
             std::this_thread::sleep_until(due);
         }
+    }
+    if (!so.saveDir.empty()) {
+        bool saved = session.Close();
+        std::printf("save: %s\n", saved ? ("saved to " + so.saveDir + "/save.json").c_str()
+                                        : "not saved (see the warning above)");
+        if (!saved) return 1;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "bonuses/Offline_Income_Ui_Sc.h"
+#include "persistence/SaveManager.h"
 #include "platform/CharacterRig.h"
 #include "platform/Material.h"
 #include "platform/Physics.h"
@@ -114,6 +115,12 @@ void RegisterPresentation(ComponentRegistry& r) {
         .Method("OnChange", &VignettesUI::OnChange);
 }
 
+void RegisterPersistence(ComponentRegistry& r) {
+    r.Add<SaveManager>("SaveManager")
+        .Field("key", &SaveManager::key)
+        .Field("interval", &SaveManager::interval);
+}
+
 }  // namespace
 
 void RegisterGameComponents(ComponentRegistry& registry) {
@@ -122,4 +129,5 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterScreens(registry);
     RegisterBonuses(registry);
     RegisterPresentation(registry);
+    RegisterPersistence(registry);
 }

@@ -1,6 +1,7 @@
 #include "game/GameSession.h"
 
 #include "game/GameComponents.h"
+#include "persistence/SaveManager.h"
 #include "platform/SceneFile.h"
 #include "platform/ServiceSettings.h"
 #include "simulation/ObjectPool.h"
@@ -13,6 +14,8 @@ GameSession::GameSession(const Options& options) {
     runtime_.log.SetEcho(options.echoLog);
     ReadServiceSettings(runtime_, runtime_.resources.AssetFile("settings.json"));
     runtime_.store.SetPendingFile(options.purchasesFile);
+    if (!options.saveDir.empty())
+        runtime_.saveStore.SetMedium(std::make_unique<FileSaveMedium>(options.saveDir));
     RegisterGameComponents(registry_);
 }
 
@@ -33,4 +36,12 @@ void GameSession::Step(double seconds) {
     // Service reports are the frame's input: they reach the components before PerFrame.
     runtime_.UpdateServices();
     if (scene_) scene_->Frame();
+}
+
+bool GameSession::Close() {
+    if (!scene_) return false;
+    scene_->SendFocus(false);
+    scene_->SendPause(true);
+    SaveManager* manager = SaveManager::In(*scene_);
+    return manager && manager->SaveNow();
 }

@@ -18,6 +18,9 @@ public:
         bool echoLog = false;
         // Where the store keeps purchases the game has not acknowledged; empty: memory only.
         std::string purchasesFile;
+        // Folder of save.json (see SaveStore::ResolveFolder); empty keeps the save in memory,
+        // so tests never touch a player's save.
+        std::string saveDir;
     };
 
     explicit GameSession(const Options& options);
@@ -26,6 +29,9 @@ public:
     bool LoadMainScene();
     // Advances the clock by seconds, then runs one frame.
     void Step(double seconds);
+    // The app is closing (window closed, runner finished, quit): focus loss and pause go out
+    // as on a phone sent to the background, then the game is saved. False when not saved.
+    bool Close();
 
     Runtime& runtime() { return runtime_; }
     Scene* scene() { return scene_.get(); }

@@ -25,6 +25,11 @@ public:
     // starts active).
     virtual void Activated() {}
     virtual void Deactivated() {}
+    // Once per loaded scene, on every component of every object (inactive ones too), after
+    // all Created and Activated hooks of the scene's objects and before any first frame.
+    // The save manager restores the saved game here. Objects instantiated later, or while
+    // this step runs, do not get it.
+    virtual void SceneCreated() {}
     // Once, in the first frame the object is active, just before the first PerFrame.
     // The saved game has been restored by then.
     virtual void FirstFrame() {}

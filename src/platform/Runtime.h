@@ -12,6 +12,7 @@
 #include "platform/SceneLoader.h"
 #include "platform/RewardedVideo.h"
 #include "platform/Store.h"
+#include "platform/SaveStore.h"
 
 // The app's life-cycle requests, recorded for the backend to carry out.
 struct App {
@@ -50,4 +51,5 @@ struct Runtime {
         rewardedVideo.Update(clock.RealtimeSinceStartup());
         store.Update();
     }
+    SaveStore saveStore;  // in memory unless the app gives it a save folder
 };

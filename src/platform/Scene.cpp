@@ -61,6 +61,9 @@ void Scene::Awake() {
         if (objects_[i]->activeInHierarchy_)
             for (size_t k = 0; k < objects_[i]->components_.size(); ++k)
                 objects_[i]->components_[k]->Activated();
+    for (size_t i = 0; i < count; ++i)
+        for (size_t k = 0; k < objects_[i]->components_.size(); ++k)
+            objects_[i]->components_[k]->SceneCreated();
 }
 
 SceneObject& Scene::Instantiate(const SceneObject& templ, SceneObject* parent) {

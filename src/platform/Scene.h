@@ -24,7 +24,8 @@ public:
     // Adds an object while the scene is being built (no hooks fire until Awake) or,
     // after Awake, a new live object whose Created and Activated fire at once.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
-    // Fires Created on every object in scene order, then Activated on the active ones.
+    // Fires Created on every object in scene order, then Activated on the active ones, then
+    // SceneCreated on every object.
     void Awake();
     bool Awoken() const { return awoken_; }
 

@@ -17,7 +17,8 @@ void ObjectPool::Destroyed() {
 }
 
 void ObjectPool::FirstFrame() {
-    pooledObjects.clear();
+    // The list starts empty; objects already in it were taken by the saved game's army list
+    // before this first frame and must stay known to the pool.
     for (int i = 0; i < amountToPool; ++i) CreateObject();
 }
 

@@ -1,0 +1,230 @@
+#include "persistence/SaveManager.h"
+
+#include "persistence/SavedRecords.h"
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "screens/Settings_UI_Sc.h"
+#include "screens/Tutorial_Sc.h"
+#include "simulation/Deliveryman_Sc.h"
+#include "simulation/Fabricator_Sc.h"
+#include "simulation/ObjectPool.h"
+#include "simulation/Undead_Creation_Sc.h"
+#include "simulation/Undead_Sc.h"
+#include "simulation/look_Sc.h"
+
+namespace {
+
+// Every object of the scene, active or not, in scene order.
+template <class F>
+void ForEachObject(const Scene& scene, F&& f) {
+    auto walk = [&](auto& self, SceneObject& o) -> void {
+        f(o);
+        for (SceneObject* c : o.Children()) self(self, *c);
+    };
+    for (SceneObject* r : scene.Roots()) walk(walk, *r);
+}
+
+// An inactive pooled object, or a new one (the pool grows as it does in play).
+SceneObject* TakeFromPool(ObjectPool& pool) {
+    for (SceneObject* o : pool.pooledObjects)
+        if (!o->ActiveSelf()) return o;
+    return pool.CreateObject();
+}
+
+ObjectPool* PoolOf(const Scene& scene) {
+    if (ObjectPool::sharedinstance) return ObjectPool::sharedinstance;
+    ObjectPool* found = nullptr;
+    ForEachObject(scene, [&](SceneObject& o) {
+        if (!found) found = o.Get<ObjectPool>();
+    });
+    return found;
+}
+
+}  // namespace
+
+SaveManager* SaveManager::In(const Scene& scene) {
+    SaveManager* found = nullptr;
+    ForEachObject(scene, [&](SceneObject& o) {
+        if (!found) found = o.Get<SaveManager>();
+    });
+    return found;
+}
+
+SaveDocument SaveManager::Capture() const {
+    SaveDocument d;
+    DateTime now = runtime().clock.Now();
+    ForEachObject(scene(), [&](SceneObject& o) {
+        const std::string path = o.Path();
+        for (const auto& c : o.Components()) {
+            Component* comp = c.get();
+            if (auto* g = dynamic_cast<Undead_Creation_Sc*>(comp))
+                d.Put(key, path, "Undead_Creation_Sc", SavedRecords::WriteController(*g, now));
+            else if (auto* f = dynamic_cast<Fabricator_Sc*>(comp))
+                d.Put(key, path, "Fabricator_Sc", SavedRecords::WriteFabricator(*f));
+            else if (auto* m = dynamic_cast<Deliveryman_Sc*>(comp))
+                d.Put(key, path, "Deliveryman_Sc", SavedRecords::WriteDeliveryman(*m));
+            else if (auto* s = dynamic_cast<Settings_UI_Sc*>(comp))
+                d.Put(key, path, "Settings_UI_Sc", SavedRecords::WriteSettings(*s));
+            else if (auto* t = dynamic_cast<Tutorial_Sc*>(comp))
+                d.Put(key, path, "Tutorial_Sc", SavedRecords::WriteTutorial(*t));
+        }
+    });
+    return d;
+}
+
+bool SaveManager::SaveNow() {
+    Runtime& rt = runtime();
+    if (loadOutcome == LoadOutcome::NotYet) {
+        // Saving before loading would replace a save this session never read.
+        rt.log.Warning("save: not saved, the saved game has not been loaded yet");
+        return false;
+    }
+    lastSave_ = rt.clock.RealtimeSinceStartup();
+    try {
+        return rt.saveStore.Save(Capture(), rt.log);
+    } catch (const SaveValueError& e) {
+        rt.log.Warning(std::string("save: not saved, the previous save is kept: ") + e.what());
+        return false;
+    }
+}
+
+void SaveManager::SceneCreated() { Load(); }
+
+void SaveManager::Load() {
+    if (loadOutcome != LoadOutcome::NotYet) return;
+    Runtime& rt = runtime();
+    SaveStore& store = rt.saveStore;
+    DateTime now = rt.clock.Now();
+    SaveStore::LoadResult result = store.Load(rt.log, now);
+    const std::string where = store.Describe();
+
+    if (result.status == SaveStore::LoadStatus::Broken) {
+        loadOutcome = LoadOutcome::BrokenNewGame;
+        loadReport = "save: " + where + " could not be read (" + result.problem + "); " +
+                     (result.keptAs.empty() ? "it stays untouched" : "kept aside as " + result.keptAs) +
+                     "; a new game starts";
+        rt.log.Warning(loadReport);
+        return;
+    }
+    if (result.status == SaveStore::LoadStatus::NoSave || !result.document.HasKey(key)) {
+        loadOutcome = LoadOutcome::NewGame;
+        loadReport = "save: no saved game at " + where + "; a new game starts";
+        rt.log.Info(loadReport);
+        return;
+    }
+
+    SavedRecords::Problems problems, notes;
+    const SaveDocument& doc = result.document;
+    Undead_Creation_Sc* game = nullptr;
+    std::optional<std::vector<SavedRecords::WalkerState>> army;
+    ForEachObject(scene(), [&](SceneObject& o) {
+        const std::string path = o.Path();
+        auto record = [&](const char* type) { return doc.Find(key, path, type); };
+        for (const auto& c : o.Components()) {
+            Component* comp = c.get();
+            if (auto* g = dynamic_cast<Undead_Creation_Sc*>(comp)) {
+                game = g;
+                if (auto* r = record("Undead_Creation_Sc"))
+                    SavedRecords::ReadController(*r, *g, scene(), army, problems);
+            } else if (auto* f = dynamic_cast<Fabricator_Sc*>(comp)) {
+                if (auto* r = record("Fabricator_Sc")) SavedRecords::ReadFabricator(*r, *f, problems);
+            } else if (auto* m = dynamic_cast<Deliveryman_Sc*>(comp)) {
+                if (auto* r = record("Deliveryman_Sc")) SavedRecords::ReadDeliveryman(*r, *m, problems);
+            } else if (auto* s = dynamic_cast<Settings_UI_Sc*>(comp)) {
+                if (auto* r = record("Settings_UI_Sc")) SavedRecords::ReadSettings(*r, *s, problems);
+            } else if (auto* t = dynamic_cast<Tutorial_Sc*>(comp)) {
+                if (auto* r = record("Tutorial_Sc"))
+                    SavedRecords::ReadTutorial(*r, *t, problems, notes);
+            }
+        }
+    });
+
+    // The army list: each entry becomes a live, active walker again, in the same order, with its
+    // own state, target, type, speed, income, position and scale.
+    if (game && army) {
+        ObjectPool* pool = PoolOf(scene());
+        game->undeadArmy.clear();
+        int walking = 0;
+        int cashed = 0;
+        for (const SavedRecords::WalkerState& w : *army) {
+            SceneObject* o = pool ? TakeFromPool(*pool) : nullptr;
+            Undead_Sc* u = o ? o->Get<Undead_Sc>() : nullptr;
+            if (!u) {
+                // No object for it: cashed in at once, as CreateUndead does.
+                game->income = game->income + w.income;
+                ++cashed;
+                continue;
+            }
+            o->SetActive(true);  // resets state to 0; the saved state follows
+            u->state = w.state;
+            u->targetLocation = w.targetLocation;
+            u->type = w.type;
+            u->speed = w.speed;
+            u->income = w.income;
+            o->localPosition = w.position;
+            o->localScale = w.scale;
+            // Facing and pose follow from the route state (GetPath).
+            o->localRotation = w.state >= 2 ? game->rotation0 : game->rotation180;
+            if (w.state >= 4)
+                u->StartWalkAnimation();
+            else
+                u->StartStandingAnimation();
+            if (w.state >= 2) ++walking;  // counted by GetPath at state 2, until state 5
+            game->undeadArmy.push_back(u);
+            restored_.push_back(u);
+        }
+        game->walkingZombies = walking;
+        if (cashed > 0)
+            rt.log.Warning("save: " + std::to_string(cashed) +
+                           " saved walkers had no pooled object and were cashed in at once");
+    }
+
+    for (const std::string& n : notes) rt.log.Info("save: " + n);
+    if (problems.empty()) {
+        loadOutcome = LoadOutcome::Loaded;
+        loadReport = "save: loaded the saved game from " + where;
+        rt.log.Info(loadReport);
+        return;
+    }
+    for (const std::string& p : problems) rt.log.Warning("save: unsound value skipped: " + p);
+    // The next save would replace the file: keep the original for whoever wants to look at it.
+    std::string kept = store.KeepAside(std::to_string(problems.size()) + " unsound values", rt.log, now);
+    loadOutcome = LoadOutcome::LoadedSound;
+    loadReport = "save: loaded what is sound from " + where + "; " +
+                 std::to_string(problems.size()) + " unsound values keep their defaults; " +
+                 (kept.empty() ? "the file stays untouched" : "the file was kept aside as " + kept);
+    rt.log.Warning(loadReport);
+}
+
+void SaveManager::FirstFrame() {
+    lastSave_ = runtime().clock.RealtimeSinceStartup();
+    if (restored_.empty()) return;
+    // Dress the restored walkers as their fabricators dress new ones; the fabricators' first
+    // frames (armour) have run by now, the manager being last in the scene.
+    std::vector<Fabricator_Sc*> byType(21, nullptr);
+    ForEachObject(scene(), [&](SceneObject& o) {
+        if (auto* f = o.Get<Fabricator_Sc>())
+            if (f->type >= 1 && f->type <= 20 && !byType[static_cast<size_t>(f->type)])
+                byType[static_cast<size_t>(f->type)] = f;
+    });
+    for (Undead_Sc* u : restored_) {
+        Fabricator_Sc* f = byType[static_cast<size_t>(u->type)];
+        if (!f) continue;
+        if (f->look && u->model) f->look->CreateUndeadLook(*u->model);
+        u->ArmourUp(f->armour);
+    }
+    restored_.clear();
+}
+
+void SaveManager::PerFrame() {
+    float now = runtime().clock.RealtimeSinceStartup();
+    if (now - lastSave_ >= interval) SaveNow();
+}
+
+void SaveManager::FocusChanged(bool focused) {
+    if (!focused) SaveNow();
+}
+
+void SaveManager::Paused(bool paused) {
+    if (paused) SaveNow();
+}

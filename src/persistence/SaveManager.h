@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/SaveStore.h"
+#include "platform/Widgets.h"
+
+class Undead_Sc;
+
+// The automatic save manager, on its own object at the end of the main scene.
+//
+// Loads the saved game once, in SceneCreated: after every object's Created, before any first
+// frame, so the controller, fabricators, deliveryman, settings and tutorial start from the
+// loaded fields. Saves when the app loses focus, when it is paused, when it closes (the
+// backends call SaveNow after sending focus loss and pause), every `interval` seconds of real
+// time, and whenever another part of the game calls SaveNow (the store does, right after
+// crediting bought skulls).
+//
+// It sits last in the scene so that its hooks run after the other components' hooks of the
+// same event: the controller has set offlineDate on focus loss before the save is written, and
+// the fabricators have built their armour before restored walkers are dressed.
+//
+// The saved offlineDate is the save moment: every save is a moment the game is known to have
+// run, so a crash or a kill between two saves never counts played time as offline time (at
+// most one interval). The controller's in-memory offlineDate keeps its meaning, the moment the
+// app last lost focus; on a focus-loss save the two are the same.
+class SaveManager : public ComponentOf<SaveManager> {
+public:
+    std::string key = "MainScene";  // the saved game's key in the save document
+    float interval = 30;            // seconds of real time between periodic saves
+
+    enum class LoadOutcome {
+        NotYet,       // the scene has not been set up yet: nothing is saved either
+        NewGame,      // there was no saved game
+        Loaded,       // the saved game was loaded in full
+        LoadedSound,  // unsound values were skipped (they keep their defaults); the file was kept aside
+        BrokenNewGame,  // the file could not be read; it was kept aside and a new game starts
+    };
+    LoadOutcome loadOutcome = LoadOutcome::NotYet;
+    std::string loadReport;  // one line for people: what loading did
+
+    void SceneCreated() override;
+    void FirstFrame() override;
+    void PerFrame() override;
+    void FocusChanged(bool focused) override;
+    void Paused(bool paused) override;
+
+    // Writes the saved game now, replacing the previous save atomically. False when it could not
+    // be written (the old save stays, a warning is in the log) or when nothing was loaded yet.
+    bool SaveNow();
+    // The save document of the scene as it is now.
+    SaveDocument Capture() const;
+
+    // The manager of a scene, or null.
+    static SaveManager* In(const Scene& scene);
+
+private:
+    void Load();
+    std::vector<Undead_Sc*> restored_;  // walkers made from the army list, to dress on the first frame
+    float lastSave_ = 0;                // seconds, unscaled
+};

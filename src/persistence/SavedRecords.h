@@ -1,0 +1,82 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "numbers/AlphabeticNotation.h"
+#include "numbers/LargeNumber.h"
+#include "platform/DateTime.h"
+#include "platform/Math.h"
+#include "platform/SaveRecord.h"
+
+class Scene;
+class Undead_Creation_Sc;
+class Undead_Sc;
+class Fabricator_Sc;
+class Deliveryman_Sc;
+class Settings_UI_Sc;
+class Tutorial_Sc;
+
+// The saved records: per saved type a writer and a reader of named properties, in
+// the order of the Part's tables.
+//
+// Reading rules (all readers): the stored properties are taken one by one in stored order; a
+// property with one of the record's names is read with its type and assigned; any other name is
+// skipped; an absent property leaves its field as it was. A property of the wrong type or with a
+// value outside SaveBounds is unsound: its field is left as it was and a line saying why is added
+// to problems (the caller keeps the file aside).
+namespace SavedRecords {
+
+using Problems = std::vector<std::string>;
+
+// Big-number record: "coefficient" (double) then "magnitude" (int). Read back exactly as stored,
+// not normalised; a missing part is 0.
+SaveRecord WriteBigNumber(const AlphabeticNotation& value);
+AlphabeticNotation ReadBigNumber(const SaveRecord& record);  // throws SaveValueError
+SaveRecord WriteBigNumber(const LargeNumber& value);
+LargeNumber ReadLargeNumber(const SaveRecord& record);  // throws SaveValueError
+
+// A walker of the army list: "state", "targetLocation", "type", "speed", "income", "position",
+// "scale" (positions and scale are the object's local ones, records of "x", "y", "z").
+struct WalkerState {
+    int state = 0;
+    Vec3 targetLocation;
+    int type = 0;
+    float speed = 0;
+    AlphabeticNotation income{1.0};
+    Vec3 position;
+    Vec3 scale{1.4f, 1.4f, 1.4f};
+};
+SaveRecord WriteWalker(const Undead_Sc& walker);
+WalkerState ReadWalker(const SaveRecord& record);  // throws SaveValueError, bounds included
+
+// Game controller, `Undead_Creation_Sc` on "Main": "undeadArmy", "skulls", "rated",
+// "upgradeInProgress", "parts", "income", "bonusDateTimer", "adsMultiplikator", "offlineDate".
+// offlineDate is the value to store (see SaveManager: the save moment).
+SaveRecord WriteController(const Undead_Creation_Sc& game, DateTime offlineDate);
+// Reads everything but the army list into game; the army list, when present and sound, goes to
+// army for the caller to turn into live walkers. The reference "upgradeInProgress" is resolved
+// in scene.
+void ReadController(const SaveRecord& record, Undead_Creation_Sc& game, Scene& scene,
+                    std::optional<std::vector<WalkerState>>& army, Problems& problems);
+
+// Fabricator_Sc: "level", "researchLvl", "researchAds", "upgradeDatetime".
+SaveRecord WriteFabricator(const Fabricator_Sc& fabricator);
+void ReadFabricator(const SaveRecord& record, Fabricator_Sc& fabricator, Problems& problems);
+
+// Deliveryman_Sc: "level".
+SaveRecord WriteDeliveryman(const Deliveryman_Sc& man);
+void ReadDeliveryman(const SaveRecord& record, Deliveryman_Sc& man, Problems& problems);
+
+// Settings_UI_Sc: "musicOn", "soundOn", "maxZombies".
+SaveRecord WriteSettings(const Settings_UI_Sc& settings);
+void ReadSettings(const SaveRecord& record, Settings_UI_Sc& settings, Problems& problems);
+
+// Tutorial_Sc: "phase". A phase above 29 (up to SaveBounds::kMaxPhaseOver) loads as 29 and adds
+// a line to notes.
+SaveRecord WriteTutorial(const Tutorial_Sc& tutorial);
+void ReadTutorial(const SaveRecord& record, Tutorial_Sc& tutorial, Problems& problems,
+                  Problems& notes);
+
+}  // namespace SavedRecords

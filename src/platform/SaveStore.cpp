@@ -1,0 +1,294 @@
+#include "platform/SaveStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Log.h"
+
+using nlohmann::ordered_json;
+
+// ---------------------------------------------------------------- document
+
+void SaveDocument::Put(const std::string& key, const std::string& object,
+                       const std::string& component, SaveRecord record) {
+    auto& entries = keys_[key];
+    for (Entry& e : entries)
+        if (e.object == object && e.component == component) {
+            e.record = std::move(record);
+            return;
+        }
+    entries.push_back({object, component, std::move(record)});
+}
+
+const SaveRecord* SaveDocument::Find(const std::string& key, const std::string& object,
+                                     const std::string& component) const {
+    auto it = keys_.find(key);
+    if (it == keys_.end()) return nullptr;
+    for (const Entry& e : it->second)
+        if (e.object == object && e.component == component) return &e.record;
+    return nullptr;
+}
+
+const std::vector<SaveDocument::Entry>* SaveDocument::Entries(const std::string& key) const {
+    auto it = keys_.find(key);
+    return it == keys_.end() ? nullptr : &it->second;
+}
+
+ordered_json SaveDocument::ToJson() const {
+    ordered_json keys = ordered_json::object();
+    for (const auto& [key, entries] : keys_) {
+        ordered_json objects = ordered_json::object();
+        for (const Entry& e : entries) objects[e.object][e.component] = e.record.Json();
+        keys[key] = std::move(objects);
+    }
+    ordered_json j = ordered_json::object();
+    j["format"] = "undead-foundry-save";
+    j["version"] = kVersion;
+    j["keys"] = std::move(keys);
+    return j;
+}
+
+SaveDocument SaveDocument::FromJson(const ordered_json& j) {
+    auto fail = [](const std::string& what) -> void { throw SaveValueError(what); };
+    if (!j.is_object()) fail("the file is not a JSON object");
+    if (j.value("format", std::string()) != "undead-foundry-save")
+        fail("the file is not an Undead Foundry save (no \"format\": \"undead-foundry-save\")");
+    auto version = j.find("version");
+    if (version == j.end() || !version->is_number_integer())
+        fail("the save has no version number");
+    if (version->get<std::int64_t>() != kVersion)
+        fail("the save has version " + version->dump() + "; this game reads version " +
+             std::to_string(kVersion));
+    auto keys = j.find("keys");
+    if (keys == j.end() || !keys->is_object()) fail("the save has no \"keys\" object");
+    SaveDocument d;
+    for (auto k = keys->begin(); k != keys->end(); ++k) {
+        if (!k->is_object()) fail("key \"" + k.key() + "\" is not an object");
+        auto& entries = d.keys_[k.key()];
+        for (auto o = k->begin(); o != k->end(); ++o) {
+            if (!o->is_object()) fail("object \"" + o.key() + "\" is not an object");
+            for (auto c = o->begin(); c != o->end(); ++c) {
+                if (!c->is_object())
+                    fail("record " + o.key() + "/" + c.key() + " is not an object");
+                entries.push_back({o.key(), c.key(), SaveRecord::FromJson(*c)});
+            }
+        }
+    }
+    return d;
+}
+
+// ---------------------------------------------------------------- file medium
+
+namespace {
+std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+bool MakeFolders(const std::string& folder, std::string& error) {
+    std::string at;
+    std::stringstream in(folder);
+    std::string part;
+    if (!folder.empty() && folder[0] == '/') at = "/";
+    while (std::getline(in, part, '/')) {
+        if (part.empty()) continue;
+        at += part;
+        if (mkdir(at.c_str(), 0755) != 0 && errno != EEXIST) {
+            error = ErrnoText("cannot make the folder " + at);
+            return false;
+        }
+        at += "/";
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+FileSaveMedium::FileSaveMedium(std::string folder)
+    : folder_(std::move(folder)), path_(folder_ + "/save.json") {}
+
+SaveMedium::ReadResult FileSaveMedium::Read(std::string& text, std::string& error) {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in.is_open()) {
+        if (access(path_.c_str(), F_OK) != 0 && errno == ENOENT) return ReadResult::Missing;
+        error = ErrnoText("cannot open " + path_);
+        return ReadResult::Failed;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read " + path_;
+        return ReadResult::Failed;
+    }
+    text = buffer.str();
+    return ReadResult::Read;
+}
+
+bool FileSaveMedium::WriteAtomically(const std::string& text, std::string& error) {
+    if (!MakeFolders(folder_, error)) return false;
+    // One writer per folder: a fixed temporary name, so a kill never leaves a pile behind.
+    const std::string temp = path_ + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = ErrnoText("cannot create " + temp);
+        return false;
+    }
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (!ok) error = ErrnoText("cannot write " + temp);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = ErrnoText("cannot close " + temp);
+    }
+    if (ok && std::rename(temp.c_str(), path_.c_str()) != 0) {
+        ok = false;
+        error = ErrnoText("cannot rename " + temp + " to " + path_);
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself must reach the disk too.
+    int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+std::string FileSaveMedium::KeepAside(const std::string& suffix, std::string& error) {
+    std::string aside = path_ + suffix;
+    for (int n = 1; access(aside.c_str(), F_OK) == 0; ++n)
+        aside = path_ + suffix + "-" + std::to_string(n);
+    if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+        error = ErrnoText("cannot rename " + path_ + " to " + aside);
+        return "";
+    }
+    return aside;
+}
+
+// ---------------------------------------------------------------- memory medium
+
+SaveMedium::ReadResult MemorySaveMedium::Read(std::string& out, std::string&) {
+    if (!text) return ReadResult::Missing;
+    out = *text;
+    return ReadResult::Read;
+}
+
+bool MemorySaveMedium::WriteAtomically(const std::string& in, std::string& error) {
+    if (failWrites) {
+        error = "writes fail (test)";
+        return false;
+    }
+    text = in;
+    return true;
+}
+
+std::string MemorySaveMedium::KeepAside(const std::string& suffix, std::string&) {
+    if (!text) return "";
+    keptAside.push_back(*text);
+    text.reset();
+    return "memory" + suffix;
+}
+
+// ---------------------------------------------------------------- store
+
+SaveStore::SaveStore() : medium_(std::make_unique<MemorySaveMedium>()) {}
+
+namespace {
+std::string BrokenSuffix(DateTime now) {
+    // "2026-01-01 12:00:00" -> ".broken-20260101-120000"
+    std::string s;
+    for (char c : now.ToString())
+        if (c >= '0' && c <= '9') s += c;
+    return ".broken-" + s.substr(0, 8) + "-" + s.substr(8);
+}
+}  // namespace
+
+SaveStore::LoadResult SaveStore::Load(Log& log, DateTime now) {
+    LoadResult result;
+    std::string text, error;
+    switch (medium_->Read(text, error)) {
+        case SaveMedium::ReadResult::Missing:
+            result.status = LoadStatus::NoSave;
+            return result;
+        case SaveMedium::ReadResult::Failed:
+            // Unreadable is not the same as absent: never write over it.
+            holdSaves_ = true;
+            result.status = LoadStatus::Broken;
+            result.problem = error;
+            log.Warning("save: " + error + "; the game will not save over it this session");
+            return result;
+        case SaveMedium::ReadResult::Read:
+            break;
+    }
+    ordered_json j = ordered_json::parse(text, nullptr, false);
+    try {
+        if (j.is_discarded()) throw SaveValueError("the file is not valid JSON (truncated?)");
+        result.document = SaveDocument::FromJson(j);
+        result.status = LoadStatus::Loaded;
+    } catch (const SaveValueError& e) {
+        result.status = LoadStatus::Broken;
+        result.problem = e.what();
+        result.keptAs = KeepAside(e.what(), log, now);
+    }
+    return result;
+}
+
+std::string SaveStore::KeepAside(const std::string& problem, Log& log, DateTime now) {
+    std::string error;
+    std::string aside = medium_->KeepAside(BrokenSuffix(now), error);
+    if (aside.empty()) {
+        holdSaves_ = true;
+        log.Warning("save: " + medium_->Describe() + " is unsound (" + problem +
+                    ") and could not be kept aside (" + error +
+                    "); the game will not save over it this session");
+    } else {
+        log.Warning("save: " + medium_->Describe() + " is unsound (" + problem + "); kept aside as " +
+                    aside);
+    }
+    return aside;
+}
+
+bool SaveStore::Save(const SaveDocument& document, Log& log) {
+    if (holdSaves_) {
+        log.Warning("save: not saved; an unreadable save is still at " + medium_->Describe());
+        return false;
+    }
+    std::string error;
+    if (!medium_->WriteAtomically(document.ToJson().dump(1) + "\n", error)) {
+        log.Warning("save: not saved, the previous save is kept: " + error);
+        return false;
+    }
+    return true;
+}
+
+std::string SaveStore::ResolveFolder(const std::string& flag) {
+    if (!flag.empty()) return flag;
+    if (const char* v = std::getenv(kFolderVariable); v && *v) return v;
+    // XDG: a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/undead-foundry";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/undead-foundry";
+    return "";
+}

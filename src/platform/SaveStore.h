@@ -1,0 +1,128 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/DateTime.h"
+#include "platform/SaveRecord.h"
+
+class Log;
+
+// The records of one save key: per saved object path, per component type name, one record,
+// in the order they were put.
+class SaveDocument {
+public:
+    struct Entry {
+        std::string object;     // path of the scene object (Scene::FindPath)
+        std::string component;  // registered component type name
+        SaveRecord record;
+    };
+
+    void Put(const std::string& key, const std::string& object, const std::string& component,
+             SaveRecord record);
+    // Null when the key holds no record for that object and component.
+    const SaveRecord* Find(const std::string& key, const std::string& object,
+                           const std::string& component) const;
+    bool HasKey(const std::string& key) const { return keys_.count(key) != 0; }
+    const std::vector<Entry>* Entries(const std::string& key) const;
+
+    // The file form:
+    //   {"format": "undead-foundry-save", "version": 1,
+    //    "keys": {"MainScene": {"Main": {"Undead_Creation_Sc": {...record...}}, ...}}}
+    nlohmann::ordered_json ToJson() const;
+    // Throws SaveValueError when the document does not have that shape.
+    static SaveDocument FromJson(const nlohmann::ordered_json& j);
+
+    static constexpr int kVersion = 1;
+
+private:
+    std::map<std::string, std::vector<Entry>> keys_;
+};
+
+// Where a save lives and how it is replaced. The file medium writes a temporary file in the same
+// folder, flushes it to the disk, renames it over the old file and flushes the folder, so a crash
+// or a kill at any moment leaves either the old save or the new one, never a mix.
+class SaveMedium {
+public:
+    virtual ~SaveMedium() = default;
+    enum class ReadResult { Missing, Read, Failed };
+    virtual ReadResult Read(std::string& text, std::string& error) = 0;
+    // False, with error filled, when the old save is still in place.
+    virtual bool WriteAtomically(const std::string& text, std::string& error) = 0;
+    // Moves the current save aside under a name ending in suffix; returns that name, or "" when
+    // it could not be moved.
+    virtual std::string KeepAside(const std::string& suffix, std::string& error) = 0;
+    // For log lines: the file path, or "memory".
+    virtual std::string Describe() const = 0;
+};
+
+// A save file in folder/save.json.
+class FileSaveMedium : public SaveMedium {
+public:
+    explicit FileSaveMedium(std::string folder);
+    ReadResult Read(std::string& text, std::string& error) override;
+    bool WriteAtomically(const std::string& text, std::string& error) override;
+    std::string KeepAside(const std::string& suffix, std::string& error) override;
+    std::string Describe() const override { return path_; }
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
+// A save held in memory: tests, and a game started without a save folder.
+class MemorySaveMedium : public SaveMedium {
+public:
+    ReadResult Read(std::string& text, std::string& error) override;
+    bool WriteAtomically(const std::string& text, std::string& error) override;
+    std::string KeepAside(const std::string& suffix, std::string& error) override;
+    std::string Describe() const override { return "memory"; }
+
+    std::optional<std::string> text;           // the current save, if any
+    std::vector<std::string> keptAside;        // saves moved aside, oldest first
+    bool failWrites = false;                   // tests: the disk is full
+};
+
+// The save store service: reads and writes whole save documents. A save that cannot be read is
+// never overwritten: it is moved aside with a warning in the log before anything else is saved.
+class SaveStore {
+public:
+    SaveStore();  // in memory until a medium is set
+
+    void SetMedium(std::unique_ptr<SaveMedium> medium) { medium_ = std::move(medium); }
+    SaveMedium& Medium() { return *medium_; }
+    std::string Describe() const { return medium_->Describe(); }
+
+    enum class LoadStatus {
+        NoSave,  // a new game
+        Loaded,
+        Broken,  // the file could not be read; it was kept aside (or could not even be moved)
+    };
+    struct LoadResult {
+        LoadStatus status = LoadStatus::NoSave;
+        SaveDocument document;
+        std::string problem;   // why a broken save could not be read
+        std::string keptAs;    // where it was moved, "" when it could not be moved
+    };
+    // now names the kept-aside copy (save.json.broken-YYYYMMDD-hhmmss).
+    LoadResult Load(Log& log, DateTime now);
+    // Replaces the save atomically; false (old save kept, warning logged) on failure.
+    bool Save(const SaveDocument& document, Log& log);
+    // Moves the current save aside (its contents are unsound); logs a warning naming the copy.
+    std::string KeepAside(const std::string& problem, Log& log, DateTime now);
+
+    // The save folder: the flag if given, else $UNDEAD_FOUNDRY_SAVE_DIR, else
+    // $XDG_DATA_HOME/undead-foundry, else ~/.local/share/undead-foundry. Empty when none can
+    // be found (no HOME).
+    static std::string ResolveFolder(const std::string& flag);
+    static constexpr const char* kFolderVariable = "UNDEAD_FOUNDRY_SAVE_DIR";
+
+private:
+    std::unique_ptr<SaveMedium> medium_;
+    bool holdSaves_ = false;  // a broken save could not be moved aside: never overwrite it
+};

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "SaveTestSupport.h"
+#include "screens/Settings_UI_Sc.h"
+#include "screens/Tutorial_Sc.h"
+#include "simulation/Deliveryman_Sc.h"
+#include "simulation/Fabricator_Sc.h"
+#include "simulation/Undead_Creation_Sc.h"
+
+namespace {
+
+std::string Save(const std::string& objects) {
+    return R"({"format": "undead-foundry-save", "version": 1, "keys": {"MainScene": {)" + objects +
+           "}}}";
+}
+// A sound game in tutorial phase 12 with 77 skulls, deliveryman level 4; each case breaks a part.
+std::string SoundGame(const std::string& controllerExtra = "", const std::string& extraObjects = "") {
+    return Save(R"("Main": {"Undead_Creation_Sc": {"skulls": 77)" + controllerExtra + R"(}},
+        "Deliveryman": {"Deliveryman_Sc": {"level": 4}},
+        "GUI/Tutorial": {"Tutorial_Sc": {"phase": 12}})" + extraObjects);
+}
+
+struct BadCase {
+    const char* name;
+    std::string text;
+    bool newGame;    // true: nothing is loaded; false: the sound part is loaded
+    int phase = 12;  // the tutorial phase after loading
+};
+
+class BadSaveTest : public SaveFolderTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadSaveTest, TheGameStartsTheFileIsKeptAsideAndTheLogSaysSo) {
+    const BadCase& c = GetParam();
+    WriteFile(c.text);
+    auto game = Launch();  // must not crash
+    SaveManager& m = Manager(*game);
+
+    std::vector<std::string> aside = KeptAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), c.text);  // kept byte for byte
+    bool warned = false;
+    for (const Log::Line& l : game->runtime().log.Lines())
+        if (l.level == Log::Level::Warning && l.text.find(aside[0]) != std::string::npos) warned = true;
+    EXPECT_TRUE(warned) << "no warning names " << aside[0];
+
+    if (c.newGame) {
+        EXPECT_EQ(m.loadOutcome, SaveManager::LoadOutcome::BrokenNewGame);
+        EXPECT_NE(m.loadReport.find("a new game starts"), std::string::npos) << m.loadReport;
+        EXPECT_EQ(Get<Tutorial_Sc>(*game, "GUI/#7").phase, -1);
+    } else {
+        EXPECT_EQ(m.loadOutcome, SaveManager::LoadOutcome::LoadedSound);
+        EXPECT_NE(m.loadReport.find("loaded what is sound"), std::string::npos) << m.loadReport;
+        EXPECT_EQ(Get<Tutorial_Sc>(*game, "GUI/#7").phase, c.phase);
+        EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Deliveryman").level, 4);
+    }
+    // Values no game produces never reach the fields.
+    auto& g = Get<Undead_Creation_Sc>(*game, "Main");
+    EXPECT_GE(g.skulls, 0);
+    EXPECT_TRUE(std::isfinite(g.income.coefficient));
+    EXPECT_TRUE(std::isfinite(g.parts.coefficient));
+    int maxZombies = Get<Settings_UI_Sc>(*game, "GUI/#5").maxZombies;
+    EXPECT_TRUE(maxZombies >= 25 && maxZombies <= 100000) << maxZombies;
+
+    // The game plays on and its next save is a sound file; the kept copy stays.
+    for (int i = 0; i < 30; ++i) game->Step(1.0 / 60);
+    ASSERT_TRUE(game->Close());
+    EXPECT_EQ(ReadFile(aside[0]), c.text);
+    auto again = Launch();
+    EXPECT_EQ(Manager(*again).loadOutcome, SaveManager::LoadOutcome::Loaded);
+}
+
+std::string Truncated() {
+    std::string full = SoundGame();
+    return full.substr(0, full.size() / 2);
+}
+
+const BadCase kCases[] = {
+    {"Truncated", Truncated(), true},
+    {"Empty", "", true},
+    {"NotJson", "skulls = 5\n", true},
+    {"BinaryJunk", std::string("\x00\xff\xfe{", 4), true},
+    {"NaNLiteral", SoundGame(R"(, "income": {"coefficient": NaN, "magnitude": 1})"), true},
+    {"NumberBeyondDouble", SoundGame(R"(, "income": {"coefficient": 1e400, "magnitude": 1})"), true},
+    {"NotAnObject", "[1, 2, 3]", true},
+    {"OtherFormat", R"({"format": "other-game", "version": 1, "keys": {}})", true},
+    {"NewerVersion", R"({"format": "undead-foundry-save", "version": 2, "keys": {}})", true},
+    {"RecordIsNotAnObject", Save(R"("Main": {"Undead_Creation_Sc": 5})"), true},
+    {"SkullsAsText", SoundGame(R"(, "rated": true, "skulls": "lots")"), false},
+    {"SkullsHuge", SoundGame(R"(, "skulls": 1000000000000000000000000000000)"), false},
+    {"SkullsNegative", SoundGame(R"(, "skulls": -5)"), false},
+    {"RatedAsNumber", SoundGame(R"(, "rated": 1)"), false},
+    {"CoefficientHuge", SoundGame(R"(, "income": {"coefficient": 1e300, "magnitude": 1})"), false},
+    {"CoefficientNegative", SoundGame(R"(, "parts": {"coefficient": -3.0, "magnitude": 1})"), false},
+    {"CoefficientNull", SoundGame(R"(, "income": {"coefficient": null, "magnitude": 1})"), false},
+    {"MagnitudeHuge", SoundGame(R"(, "income": {"coefficient": 1.5, "magnitude": 2147483647})"), false},
+    {"DateAsText", SoundGame(R"(, "offlineDate": "yesterday")"), false},
+    {"DateBeforeYearOne", SoundGame(R"(, "bonusDateTimer": {"ticks": -10})"), false},
+    {"MultiplierTen", SoundGame(R"(, "adsMultiplikator": 10)"), false},
+    {"ResearchOfAMissingFabricator",
+     SoundGame(R"(, "upgradeInProgress": {"object": "Fabricators/Fabricator 99", "component": "Fabricator_Sc"})"),
+     false},
+    {"ArmyNotAList", SoundGame(R"(, "undeadArmy": {"state": 1})"), false},
+    {"WalkerInStateNine", SoundGame(R"(, "undeadArmy": [{"state": 9, "type": 3}])"), false},
+    {"WalkerWithoutType", SoundGame(R"(, "undeadArmy": [{"state": 1}])"), false},
+    {"NegativeLevel", SoundGame("", R"(, "Fabricators/Fabricator 2": {"Fabricator_Sc": {"level": -3}})"), false},
+    {"LevelFarOut", SoundGame("", R"(, "Fabricators/Fabricator 2": {"Fabricator_Sc": {"level": 2000000000}})"), false},
+    {"ResearchLevelSix", SoundGame("", R"(, "Fabricators/Fabricator 2": {"Fabricator_Sc": {"researchLvl": 6}})"), false},
+    {"HugeArmyLimit", SoundGame("", R"(, "GUI/Settings Screen": {"Settings_UI_Sc": {"maxZombies": 2000000000}})"), false},
+    {"NegativeArmyLimit", SoundGame("", R"(, "GUI/Settings Screen": {"Settings_UI_Sc": {"maxZombies": -50}})"), false},
+    {"PhaseFarOut", Save(R"("Deliveryman": {"Deliveryman_Sc": {"level": 4}},
+        "GUI/Tutorial": {"Tutorial_Sc": {"phase": 12, "phase": 99999}})"), false, -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(BrokenFiles, BadSaveTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
