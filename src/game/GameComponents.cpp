@@ -5,7 +5,12 @@
 #include "platform/CharacterRig.h"
 #include "platform/Material.h"
 #include "platform/Physics.h"
+#include "platform/VideoPlayer.h"
 #include "presentation/Belt_Transition_Sc.h"
+#include "presentation/LevelController.h"
+#include "presentation/LoadingBar.h"
+#include "presentation/MainScript_Sc.h"
+#include "presentation/StartSkript_SK.h"
 #include "presentation/UnderwaterUI.h"
 #include "presentation/VignettesUI.h"
 #include "presentation/WaterBehaviour.h"
@@ -113,6 +118,17 @@ void RegisterPresentation(ComponentRegistry& r) {
         .Field("image", &VignettesUI::image)
         .Field("options", &VignettesUI::options)
         .Method("OnChange", &VignettesUI::OnChange);
+    r.Add<VideoPlayer>("VideoPlayer")
+        .Field("clip", &VideoPlayer::clip)
+        .Field("frameRate", &VideoPlayer::frameRate)
+        .Field("frameCount", &VideoPlayer::frameCount)
+        .Field("playOnAwake", &VideoPlayer::playOnAwake);
+    r.Add<StartSkript_SK>("StartSkript_SK")
+        .Field("language", &StartSkript_SK::language)
+        .Field("dialog", &StartSkript_SK::dialog);
+    r.Add<LoadingBar>("LoadingBar");
+    r.Add<LevelController>("LevelController").Method("LoadScene", &LevelController::LoadScene);
+    r.Add<MainScript_Sc>("MainScript_Sc");
 }
 
 void RegisterPersistence(ComponentRegistry& r) {

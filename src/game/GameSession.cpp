@@ -24,11 +24,20 @@ void GameSession::ResetClassState() {
     ObjectPool::sharedinstance = nullptr;
 }
 
-bool GameSession::LoadMainScene() {
+bool GameSession::LoadMainScene() { return LoadScene("MainScene"); }
+
+bool GameSession::LoadScene(const std::string& name) {
+    auto next = SceneFile::Read(runtime_, name, registry_);
+    if (!next) return false;
+    SwitchTo(std::move(next));
+    return true;
+}
+
+void GameSession::SwitchTo(std::unique_ptr<Scene> next) {
     scene_.reset();
     ResetClassState();
-    scene_ = SceneFile::Load(runtime_, "MainScene", registry_);
-    return scene_ != nullptr;
+    scene_ = std::move(next);
+    scene_->Awake();
 }
 
 void GameSession::Step(double seconds) {
@@ -36,6 +45,33 @@ void GameSession::Step(double seconds) {
     // Service reports are the frame's input: they reach the components before PerFrame.
     runtime_.UpdateServices();
     if (scene_) scene_->Frame();
+    CarryOutSceneRequests();
+}
+
+void GameSession::CarryOutSceneRequests() {
+    SceneLoader& loader = runtime_.scenes;
+    if (auto name = loader.TakeImmediate()) {
+        loader.ClearBackground();
+        background_.reset();
+        LoadScene(*name);
+        return;
+    }
+    auto handle = loader.Background();
+    if (!handle) return;
+    if (!background_) {
+        // Loaded whole in one step; it waits, unwoken, until it may replace the scene.
+        background_ = SceneFile::Read(runtime_, handle->name, registry_);
+        if (!background_) {
+            loader.ClearBackground();
+            return;
+        }
+        handle->progress = 0.9f;
+    }
+    if (!handle->allowSceneActivation) return;
+    SwitchTo(std::move(background_));
+    handle->progress = 1;
+    handle->isDone = true;
+    loader.ClearBackground();
 }
 
 bool GameSession::Close() {

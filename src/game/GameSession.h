@@ -25,7 +25,9 @@ public:
 
     explicit GameSession(const Options& options);
 
-    // Loads the main scene and wakes it (no frame has run yet). False when it cannot be read.
+    // Loads a scene and wakes it in place of the current one (no frame of it has run
+    // yet). False, keeping the current scene, when it cannot be read.
+    bool LoadScene(const std::string& name);
     bool LoadMainScene();
     // Advances the clock by seconds, then runs one frame.
     void Step(double seconds);
@@ -41,7 +43,12 @@ public:
     static void ResetClassState();
 
 private:
+    void SwitchTo(std::unique_ptr<Scene> next);
+    // Scene changes that the frame's components asked for.
+    void CarryOutSceneRequests();
+
     Runtime runtime_;
     ComponentRegistry registry_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> background_;  // loaded, waiting to be let in
 };

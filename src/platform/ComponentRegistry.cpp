@@ -43,6 +43,7 @@ Component* FindComponent(SceneLoad& load, SceneObject* o, const std::type_info& 
 
 void Read(bool& out, const json& j, SceneLoad&) { out = j.get<bool>(); }
 void Read(int& out, const json& j, SceneLoad&) { out = j.get<int>(); }
+void Read(long& out, const json& j, SceneLoad&) { out = j.get<long>(); }
 void Read(float& out, const json& j, SceneLoad&) { out = j.get<float>(); }
 void Read(double& out, const json& j, SceneLoad&) { out = j.get<double>(); }
 void Read(std::string& out, const json& j, SceneLoad&) { out = j.get<std::string>(); }

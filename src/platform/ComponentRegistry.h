@@ -53,6 +53,7 @@ SceneObject* Resolve(SceneLoad& load, const nlohmann::json& j);
 Component* FindComponent(SceneLoad& load, SceneObject* o, const std::type_info& type);
 void Read(bool& out, const nlohmann::json& j, SceneLoad&);
 void Read(int& out, const nlohmann::json& j, SceneLoad&);
+void Read(long& out, const nlohmann::json& j, SceneLoad&);
 void Read(float& out, const nlohmann::json& j, SceneLoad&);
 void Read(double& out, const nlohmann::json& j, SceneLoad&);
 void Read(std::string& out, const nlohmann::json& j, SceneLoad&);

@@ -59,7 +59,7 @@ std::vector<std::string> Build(Scene& scene, const json& file, const ComponentRe
     return load.warnings;
 }
 
-std::unique_ptr<Scene> Load(Runtime& runtime, const std::string& name,
+std::unique_ptr<Scene> Read(Runtime& runtime, const std::string& name,
                             const ComponentRegistry& registry) {
     std::string path = runtime.resources.AssetFile("scenes/" + name + ".json");
     std::ifstream in(path);
@@ -70,7 +70,13 @@ std::unique_ptr<Scene> Load(Runtime& runtime, const std::string& name,
     }
     auto scene = std::make_unique<Scene>(runtime, name);
     for (const std::string& w : Build(*scene, file, registry)) runtime.log.Warning(w);
-    scene->Awake();
+    return scene;
+}
+
+std::unique_ptr<Scene> Load(Runtime& runtime, const std::string& name,
+                            const ComponentRegistry& registry) {
+    auto scene = Read(runtime, name, registry);
+    if (scene) scene->Awake();
     return scene;
 }
 

@@ -18,8 +18,11 @@ namespace SceneFile {
 // Builds the objects of a parsed file into scene (no hooks fire); returns the warnings.
 std::vector<std::string> Build(Scene& scene, const nlohmann::json& file,
                                const ComponentRegistry& registry);
-// Reads assets/scenes/NAME.json, builds it and wakes it (Created and Activated fire).
-// Null, with a warning in the log, when the file cannot be read.
+// Reads assets/scenes/NAME.json and builds it without waking it (no hook has fired: a
+// scene loading in the background). Null, with a warning in the log, when unreadable.
+std::unique_ptr<Scene> Read(Runtime& runtime, const std::string& name,
+                            const ComponentRegistry& registry);
+// Read, then wake it (Created, Activated and SceneCreated fire).
 std::unique_ptr<Scene> Load(Runtime& runtime, const std::string& name,
                             const ComponentRegistry& registry);
 }  // namespace SceneFile
