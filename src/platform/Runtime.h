@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -27,4 +28,5 @@ struct Runtime {
     Random random;
     Resources resources;
     App app;
+    Input input;
 };
