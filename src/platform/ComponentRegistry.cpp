@@ -1,5 +1,6 @@
 #include "platform/ComponentRegistry.h"
 
+#include "platform/Camera.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 
@@ -153,4 +154,5 @@ void RegisterEngineComponents(ComponentRegistry& r) {
         .Field("enabled", &AudioSource::enabled);
     r.Add<ParticleEffect>("ParticleEffect");
     r.Add<Animator>("Animator").Field("enabled", &Animator::enabled);
+    r.Add<Camera>("Camera").Field("orthographicSize", &Camera::orthographicSize);
 }

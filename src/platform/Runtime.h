@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -41,6 +42,7 @@ struct Runtime {
     Random random;
     Resources resources;
     App app;
+    Input input;
     SceneLoader scenes;
     LocalizedPriceSource localizedPrice;
     RewardedVideo rewardedVideo{log};

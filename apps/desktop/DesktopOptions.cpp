@@ -1,0 +1,87 @@
+#include "DesktopOptions.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool ToInt(const char* s, int& out) {
+    const char* end = s + std::strlen(s);
+    auto [p, err] = std::from_chars(s, end, out);
+    return err == std::errc() && p == end;
+}
+
+}  // namespace
+
+std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, std::string& error) {
+    DesktopOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto number = [&](int& out, int min) {
+            const char* v;
+            if (!value(v)) return false;
+            if (!ToInt(v, out) || out < min) {
+                error = a + ": not a number of at least " + std::to_string(min) + ": " + v;
+                return false;
+            }
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--assets") {
+            if (!value(v)) return std::nullopt;
+            o.assets = v;
+        } else if (a == "--seed") {
+            int s;
+            if (!number(s, 0)) return std::nullopt;
+            o.seed = static_cast<unsigned>(s);
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
+                error = "--size wants WIDTHxHEIGHT, at least 64x64: " + std::string(v);
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            o.screenshot = v;
+        } else if (a == "--frames") {
+            if (!number(o.frames, 1)) return std::nullopt;
+        } else if (a == "--walkers") {
+            if (!number(o.walkers, 0)) return std::nullopt;
+        } else if (a == "--software") {
+            o.software = true;
+        } else if (a == "--bench") {
+            o.bench = true;
+        } else if (a == "--bench-frames") {
+            if (!number(o.benchFrames, 1)) return std::nullopt;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+const char* DesktopUsage() {
+    return "Desktop window options:\n"
+           "  --size WxH              window size at start (default 540x960; it can be resized)\n"
+           "  --screenshot PATH       run --frames frames of 1/60 s, write the picture as PNG, exit\n"
+           "  --frames N              frames before the screenshot (default 60)\n"
+           "  --walkers N             demo: N dressed undead walking in view\n"
+           "  --software              use SDL's software renderer\n"
+           "  --bench                 print frame times with 50, 500 and 2000 walkers (software\n"
+           "                          renderer), then exit; --bench-frames N frames each\n"
+           "  --seed N, --assets DIR  as for the headless game\n"
+           "Mouse: click = tap, drag and wheel move the camera (once it reads them), arrows pan,\n"
+           "Escape = back.\n";
+}

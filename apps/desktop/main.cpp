@@ -1,0 +1,228 @@
+// The game in a desktop window (SDL2): steps the session with the real elapsed time,
+// draws the scene's draw list, plays its sounds and feeds it input.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "DemoWalkers.h"
+#include "DesktopOptions.h"
+#include "game/GameSession.h"
+#include "platform/DrawList.h"
+#include "platform/Scene.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlEvents.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace {
+
+constexpr double kFixedStep = 1.0 / 60;
+
+// The save manager hooks in here: the last moment the game's state is complete before
+// the window closes (focus lost and pause already sent).
+void SaveBeforeQuit(GameSession& /*session*/) {}
+
+// Closing as a phone would: the app loses focus, goes to the background, then ends.
+void CloseGame(GameSession& session) {
+    if (Scene* scene = session.scene()) {
+        scene->SendFocus(false);
+        scene->SendPause(true);
+    }
+    SaveBeforeQuit(session);
+}
+
+DrawListBuilder MakeBuilder(Runtime& runtime) {
+    std::string error;
+    auto rig = RigLayout::Load(runtime.resources.AssetFile("rig/undead.json"), error);
+    if (!rig) runtime.log.Warning(error + "; characters are not drawn");
+    return DrawListBuilder(std::move(rig));
+}
+
+bool SavePng(SDL_Renderer* renderer, int w, int h, const std::string& path) {
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                   shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) std::fprintf(stderr, "foundry: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+void OutputSize(SDL_Window* window, SDL_Renderer* renderer, int& w, int& h, float& pixelScale) {
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    pixelScale = ww > 0 ? static_cast<float>(w) / ww : 1;
+}
+
+GameSession::Options SessionOptions(const DesktopOptions& o) {
+    GameSession::Options so;
+    so.assets = o.assets;
+    so.seed = o.seed;
+    so.echoLog = true;
+    return so;
+}
+
+int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* renderer) {
+    GameSession session(SessionOptions(options));
+    if (!session.LoadMainScene()) return 1;
+    Runtime& runtime = session.runtime();
+    Scene& scene = *session.scene();
+    AddDemoWalkers(scene, options.walkers, options.seed);
+
+    DrawListBuilder builder = MakeBuilder(runtime);
+    SdlRenderer draw(renderer, runtime.resources, runtime.log);
+    SdlAudio audio(runtime.resources, runtime.log);
+    SdlEvents events;
+    DrawList shown;
+    const bool fixedSteps = !options.screenshot.empty();
+    size_t urlsOpened = 0;
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (long frame = 1;; ++frame) {
+        int w, h;
+        float pixelScale;
+        OutputSize(window, renderer, w, h, pixelScale);
+        runtime.input.screenWidth = static_cast<float>(w);
+        runtime.input.screenHeight = static_cast<float>(h);
+
+        bool quit = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (events.Handle(e, scene, runtime.input, shown, pixelScale) == SdlEvents::Result::Quit)
+                quit = true;
+        if (quit || runtime.app.quitRequested) {
+            CloseGame(session);
+            return 0;
+        }
+
+        auto now = Clock::now();
+        double dt = fixedSteps ? kFixedStep : std::chrono::duration<double>(now - last).count();
+        last = now;
+        session.Step(dt);
+        runtime.input.EndFrame();
+
+        if (runtime.app.sentToBack) {
+            runtime.app.sentToBack = false;
+            SDL_MinimizeWindow(window);
+        }
+        for (; urlsOpened < runtime.app.openedUrls.size(); ++urlsOpened)
+            SDL_OpenURL(runtime.app.openedUrls[urlsOpened].c_str());
+
+        builder.Build(scene, w, h, shown);
+        audio.Update(shown.audioSources);
+        draw.Draw(shown);
+        if (fixedSteps && frame >= options.frames) return SavePng(renderer, w, h, options.screenshot) ? 0 : 1;
+        SDL_RenderPresent(renderer);
+
+        // Without vsync (or while minimised) do not spin: about 60 frames a second.
+        auto spent = Clock::now() - now;
+        auto budget = std::chrono::microseconds(events.Paused() ? 50000 : 16000);
+        if (!fixedSteps && spent < budget)
+            SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent).count()));
+    }
+}
+
+int RunBench(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    int w, h;
+    float pixelScale;
+    OutputSize(window, renderer, w, h, pixelScale);
+    std::printf("desktop frame, %s renderer, %dx%d, %d frames each (ms per frame)\n", info.name, w, h,
+                options.benchFrames);
+    std::printf("%8s %8s %8s %8s %8s %8s %8s %8s\n", "walkers", "items", "frame", "step", "list",
+                "draw", "present", "fps");
+    for (int count : options.benchWalkers) {
+        DesktopOptions quiet = options;
+        GameSession::Options so = SessionOptions(quiet);
+        so.echoLog = false;
+        GameSession session(so);
+        if (!session.LoadMainScene()) return 1;
+        Scene& scene = *session.scene();
+        AddDemoWalkers(scene, count, options.seed);
+        DrawListBuilder builder = MakeBuilder(session.runtime());
+        SdlRenderer draw(renderer, session.runtime().resources, session.runtime().log);
+        DrawList list;
+        using Clock = std::chrono::steady_clock;
+        auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        double step = 0, build = 0, paint = 0, present = 0;
+        const int warmup = 10;  // the first frames rasterise every sprite once
+        for (int f = 0; f < warmup + options.benchFrames; ++f) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            auto t0 = Clock::now();
+            session.Step(kFixedStep);
+            auto t1 = Clock::now();
+            builder.Build(scene, w, h, list);
+            auto t2 = Clock::now();
+            draw.Draw(list);
+            auto t3 = Clock::now();
+            SDL_RenderPresent(renderer);
+            auto t4 = Clock::now();
+            if (f < warmup) continue;
+            step += ms(t1 - t0);
+            build += ms(t2 - t1);
+            paint += ms(t3 - t2);
+            present += ms(t4 - t3);
+        }
+        double n = options.benchFrames, frame = (step + build + paint + present) / n;
+        std::printf("%8d %8zu %8.2f %8.2f %8.2f %8.2f %8.2f %8.1f\n", count, list.items.size(), frame,
+                    step / n, build / n, paint / n, present / n, 1000 / frame);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = ParseDesktopOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "foundry: %s\n%s", error.c_str(), DesktopUsage());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", DesktopUsage());
+        return 0;
+    }
+    bool software = options->software || options->bench;
+    if (software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "foundry: no video: %s\n", SDL_GetError());
+        return 1;
+    }
+    TTF_Init();
+    SDL_Window* window =
+        SDL_CreateWindow("Undead Foundry", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options->width,
+                         options->height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::fprintf(stderr, "foundry: no window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        std::fprintf(stderr, "foundry: no renderer: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    int rc = options->bench ? RunBench(*options, window, renderer) : RunGame(*options, window, renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    TTF_Quit();
+    SDL_Quit();
+    return rc;
+}

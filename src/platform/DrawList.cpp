@@ -1,0 +1,503 @@
+#include "platform/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/CharacterRig.h"
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+constexpr float kTwoPi = 6.28318530717958647692f;
+
+Color32 Multiply(Color32 a, Color32 b) {
+    auto m = [](unsigned char p, unsigned char q) {
+        return static_cast<unsigned char>((p * q + 127) / 255);
+    };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+DrawItem::Align AlignOf(const std::string& align) {
+    if (align == "left") return DrawItem::Align::Left;
+    if (align == "right") return DrawItem::Align::Right;
+    return DrawItem::Align::Center;
+}
+
+// A turn about the origin followed by a shift: where a rig point goes when its body
+// part has swung.
+struct Pose {
+    float angle = 0;  // degrees, counter-clockwise
+    float c = 1, s = 0, tx = 0, ty = 0;
+
+    void Apply(float x, float y, float& ox, float& oy) const {
+        ox = c * x - s * y + tx;
+        oy = s * x + c * y + ty;
+    }
+    // This pose followed (inside) by a turn of degrees about (px, py).
+    Pose Then(float degrees, float px, float py) const {
+        float r = degrees * kDegToRad;
+        float cr = std::cos(r), sr = std::sin(r);
+        // Turn about the pivot: p -> R p + (P - R P).
+        float lx = px - (cr * px - sr * py), ly = py - (sr * px + cr * py);
+        Pose out;
+        out.angle = angle + degrees;
+        out.c = c * cr - s * sr;
+        out.s = s * cr + c * sr;
+        out.tx = c * lx - s * ly + tx;
+        out.ty = s * lx + c * ly + ty;
+        return out;
+    }
+};
+
+// Stable per object, so walkers do not stride in lockstep.
+float PhaseOf(const SceneObject& o) {
+    auto h = std::hash<const void*>{}(&o);
+    h ^= h >> 17;
+    h *= 0x9E3779B97F4A7C15ull;
+    return static_cast<float>((h >> 40) % 1000) / 1000.0f;
+}
+
+const Sprite* SlotSprite(const CharacterRig& rig, const RigLayout::Entry& e, Color32& tint) {
+    using Slot = RigLayout::Slot;
+    const CharacterRig::Expression* face = rig.expressions.empty() ? nullptr : &rig.expressions[0];
+    switch (e.slot) {
+        case Slot::Body:
+            if (e.index >= static_cast<int>(rig.body.size())) return nullptr;
+            tint = e.index < static_cast<int>(rig.bodyColors.size()) ? rig.bodyColors[e.index]
+                                                                     : rig.bodyTint;
+            return &rig.body[e.index];
+        case Slot::Armour:
+            return e.index < 12 ? &rig.armour[e.index] : nullptr;
+        case Slot::Ears: tint = rig.earsColor; return &rig.ears;
+        case Slot::Head: tint = rig.headColor; return &rig.head;
+        case Slot::Eyes: tint = rig.eyesColor; return face ? &face->eyes : nullptr;
+        case Slot::Eyebrows: tint = rig.eyebrowsColor; return face ? &face->eyebrows : nullptr;
+        case Slot::Mouth: tint = rig.mouthColor; return face ? &face->mouth : nullptr;
+        case Slot::Hair: tint = rig.hairColor; return &rig.hair;
+        case Slot::Beard: tint = rig.beardColor; return &rig.beard;
+        case Slot::Helmet: return &rig.helmet;
+        case Slot::Weapon: return &rig.primaryMeleeWeapon;
+        case Slot::Load: return nullptr;  // the deliveryman's crate is a sprite of its own
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- Rig file ----
+
+std::optional<RigLayout> RigLayout::Load(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "rig: cannot read " + file;
+        return std::nullopt;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.contains("slots")) {
+        error = "rig: " + file + " is not a rig file";
+        return std::nullopt;
+    }
+    static const std::pair<const char*, Slot> kSlots[] = {
+        {"body", Slot::Body},     {"armour", Slot::Armour}, {"ears", Slot::Ears},
+        {"head", Slot::Head},     {"eyes", Slot::Eyes},     {"eyebrows", Slot::Eyebrows},
+        {"mouth", Slot::Mouth},   {"hair", Slot::Hair},     {"beard", Slot::Beard},
+        {"helmet", Slot::Helmet}, {"weapon", Slot::Weapon}, {"load", Slot::Load},
+    };
+    RigLayout rig;
+    std::vector<std::string> partNames(12);
+    for (const auto& s : j["slots"])
+        if (s.value("slot", "") == "body") {
+            int i = s.value("index", -1);
+            if (i >= 0 && i < 12) partNames[i] = s.value("name", "");
+        }
+    auto partIndex = [&](const std::string& name) {
+        for (int i = 0; i < 12; ++i)
+            if (!name.empty() && partNames[i] == name) return i;
+        return -1;
+    };
+    for (const auto& s : j["slots"]) {
+        Entry e;
+        std::string slot = s.value("slot", "");
+        bool known = false;
+        for (const auto& [name, value] : kSlots)
+            if (slot == name) {
+                e.slot = value;
+                known = true;
+            }
+        if (!known) continue;
+        e.index = s.value("index", 0);
+        e.x = s.value("x", 0.0f);
+        e.y = s.value("y", 0.0f);
+        e.w = s.value("w", 0.0f);
+        e.h = s.value("h", 0.0f);
+        e.z = s.value("z", 0);
+        if (e.slot == Slot::Body) {
+            if (e.index < 0 || e.index >= 12) continue;
+            e.part = e.index;
+            Part& p = rig.parts[e.index];
+            p.pivotX = s["pivot"].value("x", e.x);
+            p.pivotY = s["pivot"].value("y", e.y);
+            p.parent = s["parent"].is_string() ? partIndex(s["parent"].get<std::string>()) : -1;
+            if (p.parent >= e.index) p.parent = -1;  // parents must come first
+        } else if (s.contains("follows") && s["follows"].is_string()) {
+            e.part = partIndex(s["follows"].get<std::string>());
+        }
+        rig.entries.push_back(e);
+    }
+    std::stable_sort(rig.entries.begin(), rig.entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.z < b.z; });
+    if (j.contains("walk")) {
+        const auto& w = j["walk"];
+        rig.walkPeriod = w.value("period", rig.walkPeriod);
+        if (w.contains("bob")) {
+            rig.bobAmplitude = w["bob"].value("amplitude", 0.0f);
+            rig.bobCycles = w["bob"].value("cycles", 2.0f);
+        }
+        if (w.contains("swing"))
+            for (const auto& [name, sw] : w["swing"].items()) {
+                int i = partIndex(name);
+                if (i < 0) continue;
+                rig.parts[i].swingAmplitude = sw.value("amplitude", 0.0f);
+                rig.parts[i].swingPhase = sw.value("phase", 0.0f);
+            }
+    }
+    return rig;
+}
+
+// ---- Hit test ----
+
+HitResult DrawList::HitTest(float px, float py) const {
+    for (auto it = uiRegions.rbegin(); it != uiRegions.rend(); ++it)
+        if (it->Contains(px, py)) return {it->target, true};
+    const HitRegion* best = nullptr;
+    for (const HitRegion& r : worldRegions) {
+        if (!r.Contains(px, py)) continue;
+        // Regions are in scene order, so a tie goes to the later one, as drawing does.
+        if (!best || r.order > best->order || (r.order == best->order && r.z <= best->z)) best = &r;
+    }
+    return {best ? best->target : nullptr, false};
+}
+
+void DrawList::Clear() {
+    items.clear();
+    worldCount = 0;
+    uiRegions.clear();
+    worldRegions.clear();
+    audioSources.clear();
+    characters = 0;
+}
+
+// ---- Building ----
+
+void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& out) {
+    out.Clear();
+    world_.clear();
+    keys_.clear();
+    time_ = scene.runtime().clock.RealtimeSinceStartup();
+
+    View& v = out.view;
+    v.width = std::max(width, 1);
+    v.height = std::max(height, 1);
+    float halfHeight = kDefaultOrthographicSize;
+    v.cameraX = v.cameraY = 0;
+    if (SceneObject* cam = scene.Find("Main Camera")) {
+        Vec3 p = cam->WorldPosition();
+        v.cameraX = p.x;
+        v.cameraY = p.y;
+        if (const Camera* c = cam->Get<Camera>(); c && c->orthographicSize > 0)
+            halfHeight = c->orthographicSize;
+    }
+    v.pixelsPerUnit = v.height / (2 * halfHeight);
+
+    canvases_.clear();
+    for (SceneObject* root : scene.Roots()) WalkWorld(*root, out);
+
+    // Sort the world: sorting order, then far (large z) to near, then as met.
+    orderIndex_.resize(world_.size());
+    for (std::uint32_t i = 0; i < orderIndex_.size(); ++i) orderIndex_[i] = i;
+    std::sort(orderIndex_.begin(), orderIndex_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const SortKey& p = keys_[a];
+        const SortKey& q = keys_[b];
+        if (p.order != q.order) return p.order < q.order;
+        if (p.z != q.z) return p.z > q.z;
+        return p.seq < q.seq;
+    });
+    out.items.reserve(world_.size() + 64);
+    for (std::uint32_t i : orderIndex_) out.items.push_back(world_[i]);
+    out.worldCount = out.items.size();
+
+    // The canvas fits the window whole and is centred: bars at the sides of a wide
+    // window, above and below a tall one. View keeps the first canvas's figures.
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        const Canvas* canvas = canvases_[i]->Get<Canvas>();
+        float refW = canvas->referenceWidth > 0 ? canvas->referenceWidth : 1080;
+        float refH = canvas->referenceHeight > 0 ? canvas->referenceHeight : 1920;
+        View canvasView = v;
+        canvasView.canvasScale = std::min(v.width / refW, v.height / refH);
+        canvasView.canvasX = v.width * 0.5f;
+        canvasView.canvasY = v.height * 0.5f;
+        canvasView.canvasWidth = refW;
+        canvasView.canvasHeight = refH;
+        View keep = v;
+        v = canvasView;
+        for (SceneObject* child : canvases_[i]->Children())
+            WalkUi(*child, 0, 0, 1, 1, 0, nullptr, out);
+        v = i == 0 ? canvasView : keep;
+    }
+}
+
+void DrawListBuilder::AddWorld(const DrawItem& item, int order, float z, DrawList& out) {
+    // Skip what lies wholly outside the window.
+    const View& v = out.view;
+    float r = 0.5f * (std::fabs(item.w) + std::fabs(item.h));
+    if (item.kind == DrawItem::Kind::Text) r = std::max(r, item.fontPixels * 0.5f * 64);
+    if (item.x + r < 0 || item.x - r > v.width || item.y + r < 0 || item.y - r > v.height) return;
+    keys_.push_back({order, z, static_cast<std::uint32_t>(world_.size())});
+    world_.push_back(item);
+}
+
+void DrawListBuilder::WalkWorld(SceneObject& o, DrawList& out) {
+    if (!o.ActiveInHierarchy()) return;
+    const View& v = out.view;
+
+    const SpriteRenderer* spriteRenderer = nullptr;
+    const TextLabel* label = nullptr;
+    const CharacterRig* rig = nullptr;
+    const Animator* animator = nullptr;
+    const Collider* collider = nullptr;
+    for (const auto& c : o.Components()) {
+        Component* p = c.get();
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(p)) {
+            if (!spriteRenderer && sr->enabled) spriteRenderer = sr;
+        } else if (auto* cr = dynamic_cast<CharacterRig*>(p)) {
+            if (!rig && cr->enabled) rig = cr;
+        } else if (auto* an = dynamic_cast<Animator*>(p)) {
+            if (!animator) animator = an;
+        } else if (auto* au = dynamic_cast<AudioSource*>(p)) {
+            out.audioSources.push_back(au);
+        } else if (auto* co = dynamic_cast<Collider*>(p)) {
+            if (!collider && co->enabled) collider = co;
+        } else if (auto* tl = dynamic_cast<TextLabel*>(p)) {
+            if (!label && tl->enabled) label = tl;
+        } else if (dynamic_cast<Canvas*>(p)) {
+            canvases_.push_back(&o);
+            return;  // its tree is the UI, drawn after the world
+        }
+    }
+
+    if (spriteRenderer || label || rig || collider) {
+        Vec3 pos = o.WorldPosition();
+        Vec3 scale = o.WorldScale();
+        float sx, sy;
+        v.WorldToScreen(pos.x, pos.y, sx, sy);
+        if (spriteRenderer && !spriteRenderer->sprite.IsNone()) {
+            Rotation r = o.WorldRotation();
+            bool mirrored = r.Mirrored();
+            DrawItem item;
+            item.kind = DrawItem::Kind::Sprite;
+            item.sprite = &spriteRenderer->sprite.path;
+            item.tint = spriteRenderer->color;
+            item.x = sx;
+            item.y = sy;
+            item.w = spriteRenderer->width * std::fabs(scale.x) * v.pixelsPerUnit;
+            item.h = spriteRenderer->height * std::fabs(scale.y) * v.pixelsPerUnit;
+            item.flipX = mirrored != (scale.x < 0);
+            item.angle = mirrored ? r.z : -r.z;
+            item.object = &o;
+            AddWorld(item, spriteRenderer->sortingOrder, pos.z, out);
+        }
+        if (label && !label->text.empty()) {
+            DrawItem item;
+            item.kind = DrawItem::Kind::Text;
+            item.text = &label->text;
+            item.tint = label->color;
+            item.align = AlignOf(label->align);
+            item.x = sx;
+            item.y = sy;
+            item.fontPixels = label->fontSize * std::fabs(scale.y) * v.pixelsPerUnit;
+            item.h = item.fontPixels * 1.2f;
+            item.object = &o;
+            AddWorld(item, kWorldTextSortingOrder, pos.z, out);
+        }
+        if (rig && rig_) {
+            bool walking = animator && animator->enabled && animator->GetBool("Walk");
+            ExpandRig(o, *rig, walking, out);
+        }
+        if (collider) {
+            HitRegion region;
+            region.x = sx;
+            region.y = sy;
+            region.w = collider->width * std::fabs(scale.x) * v.pixelsPerUnit;
+            region.h = collider->height * std::fabs(scale.y) * v.pixelsPerUnit;
+            region.order = spriteRenderer ? spriteRenderer->sortingOrder : 0;
+            region.z = pos.z;
+            region.target = &o;
+            out.worldRegions.push_back(region);
+        }
+    }
+    for (SceneObject* child : o.Children()) WalkWorld(*child, out);
+}
+
+void DrawListBuilder::ExpandRig(const SceneObject& o, const CharacterRig& rig, bool walking,
+                                DrawList& out) {
+    const RigLayout& layout = *rig_;
+    const View& v = out.view;
+    Vec3 pos = o.WorldPosition();
+    Vec3 scale = o.WorldScale();
+    Rotation r = o.WorldRotation();
+    bool mirrored = r.Mirrored();
+    float turn = r.z * kDegToRad;  // the object's own plane turn
+    float ct = std::cos(turn), st = std::sin(turn);
+    float mx = mirrored ? -1.0f : 1.0f;
+
+    // Whole character first on the screen, to cull it with one test: 2.5 units tall.
+    float ox, oy;
+    v.WorldToScreen(pos.x, pos.y, ox, oy);
+    float reach = 3.0f * std::max(std::fabs(scale.x), std::fabs(scale.y)) * v.pixelsPerUnit;
+    if (ox + reach < 0 || ox - reach > v.width || oy + reach < 0 || oy - reach * 2 > v.height)
+        return;
+    ++out.characters;
+
+    std::array<Pose, 12> poses{};
+    float bob = 0;
+    if (walking && layout.walkPeriod > 0) {
+        float t = time_ / layout.walkPeriod + PhaseOf(o);
+        bob = layout.bobAmplitude * std::sin(kTwoPi * layout.bobCycles * t);
+        for (int i = 0; i < 12; ++i) {
+            const RigLayout::Part& p = layout.parts[i];
+            Pose parent = p.parent >= 0 ? poses[p.parent] : Pose{};
+            float swing = p.swingAmplitude * std::sin(kTwoPi * (t + p.swingPhase));
+            poses[i] = swing != 0 ? parent.Then(swing, p.pivotX, p.pivotY) : parent;
+        }
+    }
+
+    for (const RigLayout::Entry& e : layout.entries) {
+        Color32 tint;
+        const Sprite* sprite = SlotSprite(rig, e, tint);
+        if (!sprite || sprite->IsNone()) continue;
+        float lx = e.x, ly = e.y, angle = 0;
+        if (walking && e.part >= 0) {
+            poses[e.part].Apply(e.x, e.y, lx, ly);
+            angle = poses[e.part].angle;
+        }
+        ly += bob;
+        // Rig space -> object: scale, mirror, then the object's plane turn.
+        float px = lx * scale.x * mx, py = ly * scale.y;
+        float wx = pos.x + ct * px - st * py;
+        float wy = pos.y + st * px + ct * py;
+        DrawItem item;
+        item.kind = DrawItem::Kind::Sprite;
+        item.sprite = &sprite->path;
+        item.tint = tint;
+        v.WorldToScreen(wx, wy, item.x, item.y);
+        item.w = e.w * std::fabs(scale.x) * v.pixelsPerUnit;
+        item.h = e.h * std::fabs(scale.y) * v.pixelsPerUnit;
+        float ccw = mirrored ? -(angle + r.z) : angle + r.z;
+        item.angle = -ccw;
+        item.flipX = mirrored != (scale.x < 0);
+        item.object = &o;
+        // All slots share the character's place in the world order; seq keeps rig order.
+        keys_.push_back({0, pos.z, static_cast<std::uint32_t>(world_.size())});
+        world_.push_back(item);
+    }
+}
+
+void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float sy, float angle,
+                             SceneObject* tapTarget, DrawList& out) {
+    if (!o.ActiveInHierarchy()) return;
+    const View& v = out.view;
+
+    // Centre in canvas units: the parent's centre plus the local position, turned and
+    // scaled by the parent.
+    float a = angle * kDegToRad;
+    float lx = o.localPosition.x * sx, ly = o.localPosition.y * sy;
+    float x = cx + std::cos(a) * lx - std::sin(a) * ly;
+    float y = cy + std::sin(a) * lx + std::cos(a) * ly;
+    float scaleX = sx * o.localScale.x, scaleY = sy * o.localScale.y;
+    float turn = angle + o.localRotation.z;
+
+    const RectBox* box = nullptr;
+    const Image* image = nullptr;
+    const TextLabel* label = nullptr;
+    const Button* button = nullptr;
+    const Collider* collider = nullptr;
+    bool handler = false;
+    for (const auto& c : o.Components()) {
+        Component* p = c.get();
+        if (auto* rb = dynamic_cast<RectBox*>(p)) {
+            if (!box) box = rb;
+        } else if (auto* im = dynamic_cast<Image*>(p)) {
+            if (!image && im->enabled) image = im;
+        } else if (auto* tl = dynamic_cast<TextLabel*>(p)) {
+            if (!label && tl->enabled) label = tl;
+        } else if (auto* bu = dynamic_cast<Button*>(p)) {
+            if (bu->enabled) {
+                button = bu;
+                handler = true;
+            }
+        } else if (auto* to = dynamic_cast<Toggle*>(p)) {
+            handler = handler || to->enabled;
+        } else if (auto* co = dynamic_cast<Collider*>(p)) {
+            if (co->enabled) {
+                collider = co;
+                handler = true;
+            }
+        } else if (auto* au = dynamic_cast<AudioSource*>(p)) {
+            out.audioSources.push_back(au);
+        }
+    }
+    if (handler) tapTarget = &o;
+
+    float w = box ? box->width : collider ? collider->width : 100;
+    float h = box ? box->height : collider ? collider->height : 100;
+    DrawItem base;
+    base.ui = true;
+    v.CanvasToScreen(x, y, base.x, base.y);
+    base.w = w * std::fabs(scaleX) * v.canvasScale;
+    base.h = h * std::fabs(scaleY) * v.canvasScale;
+    base.angle = -turn;
+    base.flipX = scaleX < 0;
+    base.object = &o;
+
+    if (image) {
+        DrawItem item = base;
+        item.tint = button ? Multiply(image->color, button->color) : image->color;
+        item.fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+        if (image->sprite.IsNone()) {
+            item.kind = DrawItem::Kind::Rect;  // a plain tinted box, as an image without art
+        } else {
+            item.kind = DrawItem::Kind::Sprite;
+            item.sprite = &image->sprite.path;
+        }
+        out.items.push_back(item);
+    }
+    if (label && !label->text.empty()) {
+        DrawItem item = base;
+        item.kind = DrawItem::Kind::Text;
+        item.text = &label->text;
+        item.tint = label->color;
+        item.align = AlignOf(label->align);
+        item.fontPixels = label->fontSize * std::fabs(scaleY) * v.canvasScale;
+        if (!box) item.w = 0;
+        out.items.push_back(item);
+    }
+    if (image || handler) {
+        HitRegion region;
+        region.x = base.x;
+        region.y = base.y;
+        region.w = base.w;
+        region.h = base.h;
+        region.target = tapTarget;
+        out.uiRegions.push_back(region);
+    }
+    for (SceneObject* child : o.Children()) WalkUi(*child, x, y, scaleX, scaleY, turn, tapTarget, out);
+}

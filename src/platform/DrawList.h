@@ -1,0 +1,173 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+class AudioSource;
+class CharacterRig;
+class Scene;
+class SceneObject;
+
+// What a backend draws for one frame, built by the engine from the active scene.
+//
+// Every item is already in window pixels (origin top left, y down): backends only copy
+// sprites, text and rectangles to the screen in the order given. The list holds
+// pointers into the scene (sprite paths, label texts, objects); it is valid until the
+// next frame of the scene runs.
+//
+// Order: world items first, sorted by (sorting order ascending, then z descending, then
+// the order they were met in), then the screen-space UI in scene order (a parent before
+// its children, siblings by index). World z follows the scene files: the camera looks
+// from negative z, so a more negative z is nearer and is drawn later, on top. Items of
+// one character share its sorting order and z and keep the rig's slot order among
+// themselves; world text draws at kWorldTextSortingOrder so labels read over the sprite
+// they belong to.
+struct DrawItem {
+    enum class Kind : std::uint8_t { Sprite, Text, Rect };
+    enum class Align : std::uint8_t { Left, Center, Right };
+
+    Kind kind = Kind::Sprite;
+    Align align = Align::Center;  // text only
+    bool flipX = false;           // mirrored horizontally (before the rotation)
+    bool ui = false;              // screen-space UI, else world
+    Color32 tint;                 // multiplied with the sprite or text; the colour of a rect
+    float x = 0, y = 0;           // centre, pixels
+    float w = 0, h = 0;           // size, pixels; text: the box it is aligned in (0 wide: at x)
+    float angle = 0;              // degrees clockwise on screen, about the centre
+    float fill = 1;               // part shown from the left, 0 to 1 (progress bars)
+    float fontPixels = 0;         // text only: font size in pixels
+    const std::string* sprite = nullptr;  // sprite path ("Scene/Gate/0"), kind Sprite
+    const std::string* text = nullptr;    // UTF-8, kind Text
+    const SceneObject* object = nullptr;  // the object it was drawn for
+};
+
+// A rectangle that taps can land on, in pixels (centre and size, not rotated).
+struct HitRegion {
+    float x = 0, y = 0, w = 0, h = 0;
+    // The object a tap here goes to: the element itself or its nearest ancestor with a
+    // Button, Toggle or Collider. Null for a UI image that only blocks (a panel).
+    SceneObject* target = nullptr;
+    // World regions are picked as they are drawn: the one on top wins (higher sorting
+    // order, taken from the object's SpriteRenderer; then nearer z; then later).
+    int order = 0;
+    float z = 0;
+
+    bool Contains(float px, float py) const {
+        return px >= x - w / 2 && px <= x + w / 2 && py >= y - h / 2 && py <= y + h / 2;
+    }
+};
+
+struct HitResult {
+    SceneObject* target = nullptr;  // null: nothing to tap (or a UI panel swallowed it)
+    bool ui = false;                // the point was over the UI
+};
+
+// How world units and canvas units meet the window.
+struct View {
+    int width = 1080, height = 1920;  // window, pixels
+    // World: the camera's centre and pixels per world unit.
+    float cameraX = 0, cameraY = 0, pixelsPerUnit = 32;
+    // UI: canvas units to pixels, and where the canvas centre lies (letterboxed).
+    float canvasScale = 1, canvasX = 540, canvasY = 960;
+    float canvasWidth = 1080, canvasHeight = 1920;  // reference resolution, canvas units
+
+    // World (x, y) to window pixels, and back.
+    void WorldToScreen(float wx, float wy, float& sx, float& sy) const {
+        sx = (wx - cameraX) * pixelsPerUnit + width * 0.5f;
+        sy = height * 0.5f - (wy - cameraY) * pixelsPerUnit;
+    }
+    void ScreenToWorld(float sx, float sy, float& wx, float& wy) const {
+        wx = (sx - width * 0.5f) / pixelsPerUnit + cameraX;
+        wy = (height * 0.5f - sy) / pixelsPerUnit + cameraY;
+    }
+    // Canvas units (centre origin, y up) to window pixels.
+    void CanvasToScreen(float cx, float cy, float& sx, float& sy) const {
+        sx = canvasX + cx * canvasScale;
+        sy = canvasY - cy * canvasScale;
+    }
+};
+
+struct DrawList {
+    View view;
+    std::vector<DrawItem> items;  // in drawing order
+    size_t worldCount = 0;        // items[0, worldCount) are the world, the rest UI
+    std::vector<HitRegion> uiRegions;     // drawing order: the last one is on top
+    std::vector<HitRegion> worldRegions;  // colliders of active world objects
+    std::vector<AudioSource*> audioSources;  // of active objects, for the sound backend
+    size_t characters = 0;                   // rigs expanded this frame
+
+    // The topmost UI element under the point, else the topmost world collider under it.
+    HitResult HitTest(float px, float py) const;
+    void Clear();
+};
+
+// The character rig of assets/rig/undead.json: where each slot's sprite sits, which body
+// part it moves with, and the walk cycle.
+struct RigLayout {
+    enum class Slot : std::uint8_t {
+        Body, Armour, Ears, Head, Eyes, Eyebrows, Mouth, Hair, Beard, Helmet, Weapon, Load
+    };
+    struct Entry {
+        Slot slot = Slot::Body;
+        int index = 0;    // body part or armour piece
+        float x = 0, y = 0, w = 0, h = 0;  // centre and size, world units at scale 1
+        int z = 0;        // slot drawing order, back to front
+        int part = -1;    // the body part (0..11) it turns with; its own index for a part
+    };
+    struct Part {
+        float pivotX = 0, pivotY = 0;
+        int parent = -1;  // body part index, parents come first
+        float swingAmplitude = 0;  // degrees, counter-clockwise positive
+        float swingPhase = 0;      // fraction of a stride
+    };
+
+    std::vector<Entry> entries;  // sorted by z
+    std::array<Part, 12> parts{};
+    float walkPeriod = 0.7f;     // seconds per stride
+    float bobAmplitude = 0;      // world units
+    float bobCycles = 2;         // bobs per stride
+
+    // Reads the rig file; nothing (and error filled) when it cannot be read.
+    static std::optional<RigLayout> Load(const std::string& file, std::string& error);
+};
+
+// Walks the active scene into a draw list. Keeps the rig and a few buffers between
+// frames, so building the list allocates nothing once the scene has settled.
+class DrawListBuilder {
+public:
+    // World text sorts here, above the sprites around it and below the bat (20).
+    static constexpr int kWorldTextSortingOrder = 10;
+    // Half height of the view when "Main Camera" has no Camera component.
+    static constexpr float kDefaultOrthographicSize = 30;
+
+    explicit DrawListBuilder(std::optional<RigLayout> rig = std::nullopt) : rig_(std::move(rig)) {}
+
+    // Fills out for a window of width x height pixels.
+    void Build(Scene& scene, int width, int height, DrawList& out);
+
+    const std::optional<RigLayout>& Rig() const { return rig_; }
+
+private:
+    struct SortKey {
+        int order;
+        float z;
+        std::uint32_t seq;
+    };
+    void WalkWorld(SceneObject& o, DrawList& out);
+    void WalkUi(SceneObject& o, float cx, float cy, float sx, float sy, float angle,
+                SceneObject* tapTarget, DrawList& out);
+    void ExpandRig(const SceneObject& o, const CharacterRig& rig, bool walking, DrawList& out);
+    void AddWorld(const DrawItem& item, int order, float z, DrawList& out);
+
+    std::optional<RigLayout> rig_;
+    float time_ = 0;  // seconds since launch, for the walk cycle
+    std::vector<DrawItem> world_;
+    std::vector<SortKey> keys_;
+    std::vector<std::uint32_t> orderIndex_;
+    std::vector<SceneObject*> canvases_;
+};

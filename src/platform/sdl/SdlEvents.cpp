@@ -1,0 +1,131 @@
+#include "platform/sdl/SdlEvents.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/Input.h"
+#include "platform/Scene.h"
+
+void SdlEvents::Press(float x, float y, const DrawList& shown) {
+    HitResult hit = shown.HitTest(x, y);
+    pressTarget_ = hit.target;
+    pressUi_ = hit.ui;
+    pressLive_ = hit.target != nullptr && fingers_.size() < 2;
+    pressX_ = x;
+    pressY_ = y;
+}
+
+void SdlEvents::Release(float x, float y, Scene& scene, const DrawList& shown) {
+    if (!pressLive_) return;
+    pressLive_ = false;
+    if (!pressUi_ && std::hypot(x - pressX_, y - pressY_) > kWorldTapSlop) return;
+    // The target is looked up again in the frame now shown, so an object that went away
+    // since the press is never tapped.
+    HitResult hit = shown.HitTest(x, y);
+    if (hit.target && hit.target == pressTarget_) scene.Tap(*hit.target);
+}
+
+SdlEvents::Result SdlEvents::Handle(const SDL_Event& e, Scene& scene, Input& input,
+                                    const DrawList& shown, float pixelScale) {
+    switch (e.type) {
+        case SDL_QUIT: return Result::Quit;
+
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED: scene.SendFocus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: scene.SendFocus(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    if (!paused_) {
+                        paused_ = true;
+                        scene.SendPause(true);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (paused_) {
+                        paused_ = false;
+                        scene.SendPause(false);
+                    }
+                    break;
+                default: break;
+            }
+            break;
+
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            input.pointerX = e.button.x * pixelScale;
+            input.pointerY = e.button.y * pixelScale;
+            input.pointerDown = true;
+            input.pressed = true;
+            Press(input.pointerX, input.pointerY, shown);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            input.pointerX = e.button.x * pixelScale;
+            input.pointerY = e.button.y * pixelScale;
+            input.pointerDown = false;
+            input.released = true;
+            Release(input.pointerX, input.pointerY, scene, shown);
+            break;
+        case SDL_MOUSEMOTION:
+            input.pointerX = e.motion.x * pixelScale;
+            input.pointerY = e.motion.y * pixelScale;
+            // While two fingers pinch, the first finger's motion is not a drag.
+            if (input.pointerDown && !input.pinching) {
+                input.dragX += e.motion.xrel * pixelScale;
+                input.dragY += e.motion.yrel * pixelScale;
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            float y = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+            input.wheel += y;
+            break;
+        }
+
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Touch also arrives as mouse events (taps, drags); fingers only add the pinch.
+            float x = e.tfinger.x * input.screenWidth, y = e.tfinger.y * input.screenHeight;
+            if (e.type == SDL_FINGERUP)
+                fingers_.erase(e.tfinger.fingerId);
+            else
+                fingers_[e.tfinger.fingerId] = {x, y};
+            input.touches = static_cast<int>(fingers_.size());
+            if (fingers_.size() >= 2) {
+                pressLive_ = false;  // a second finger makes it a pinch, not a tap
+                auto a = fingers_.begin()->second, b = std::next(fingers_.begin())->second;
+                float d = std::hypot(a.first - b.first, a.second - b.second);
+                if (input.pinching) input.pinchDelta += d - input.pinchDistance;
+                input.pinchDistance = d;
+                input.pinching = true;
+            } else {
+                input.pinching = false;
+                input.pinchDistance = 0;
+            }
+            break;
+        }
+
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            switch (e.key.keysym.sym) {
+                case SDLK_LEFT: input.left = down; break;
+                case SDLK_RIGHT: input.right = down; break;
+                case SDLK_UP: input.up = down; break;
+                case SDLK_DOWN: input.down = down; break;
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK:
+                    if (down && !e.key.repeat) input.back = true;
+                    break;
+                default: break;
+            }
+            break;
+        }
+        default: break;
+    }
+    return Result::None;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "platform/DrawList.h"
+
+union SDL_Event;
+struct Input;
+class Scene;
+class SceneObject;
+
+// Turns SDL events into the engine's input: pointer, wheel, touch pinch and keys go to
+// the Input service; a press and release on the same target (as the last drawn frame
+// shows it) becomes Scene::Tap; window focus and minimising become SendFocus and
+// SendPause. Positions are scaled from window coordinates to renderer pixels.
+class SdlEvents {
+public:
+    enum class Result { None, Quit };
+
+    // A drag farther than this (pixels) is a camera move, not a tap on the world.
+    static constexpr float kWorldTapSlop = 12;
+
+    // pixelScale: renderer pixels per window coordinate (above 1 on high-density screens).
+    Result Handle(const SDL_Event& e, Scene& scene, Input& input, const DrawList& shown,
+                  float pixelScale);
+
+    bool Paused() const { return paused_; }
+
+private:
+    void Press(float x, float y, const DrawList& shown);
+    void Release(float x, float y, Scene& scene, const DrawList& shown);
+
+    SceneObject* pressTarget_ = nullptr;
+    bool pressUi_ = false;
+    bool pressLive_ = false;  // a press that may still become a tap
+    float pressX_ = 0, pressY_ = 0;
+    bool paused_ = false;
+    std::map<std::int64_t, std::pair<float, float>> fingers_;  // pixels
+};

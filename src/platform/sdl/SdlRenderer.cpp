@@ -1,0 +1,232 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace {
+
+constexpr int kMaxTextureSide = 4096;
+constexpr std::uint64_t kKeepFrames = 120;  // a texture not drawn for two seconds goes
+constexpr int kMinFontPixels = 4, kMaxFontPixels = 400;
+constexpr Color32 kClear{18, 16, 26, 255};     // night behind the factory
+constexpr Color32 kMissing{255, 0, 200, 200};  // a sprite the assets do not hold
+
+void Tint(SDL_Texture* t, Color32 c) {
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Resources& resources, Log& log)
+    : renderer_(renderer), resources_(resources), log_(log) {
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        log_.Warning(std::string("renderer: no text, TTF_Init failed: ") + TTF_GetError());
+    std::string font = resources_.AssetFile("fonts/DejaVuSans.ttf");
+    if (std::ifstream(font).good())
+        fontFile_ = font;
+    else
+        log_.Warning("renderer: no text, " + font + " is missing");
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [path, source] : sprites_)
+        for (auto& [key, c] : source.sizes) SDL_DestroyTexture(c.texture);
+    for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
+    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+}
+
+void SdlRenderer::Draw(const DrawList& list) {
+    ++frame_;
+    stats_ = {};
+    SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, kClear.a);
+    SDL_RenderClear(renderer_);
+    for (const DrawItem& item : list.items) {
+        switch (item.kind) {
+            case DrawItem::Kind::Sprite: DrawSprite(item); break;
+            case DrawItem::Kind::Text: DrawText(item); break;
+            case DrawItem::Kind::Rect: DrawRect(item, false); break;
+        }
+    }
+    if (frame_ % 60 == 0) Evict();
+    stats_.cachedTextures = texts_.size();
+    for (const auto& [path, source] : sprites_) stats_.cachedTextures += source.sizes.size();
+}
+
+namespace {
+
+// Mirrors a 32-bit surface left to right in place.
+void MirrorSurface(SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        std::reverse(row, row + s->w);
+    }
+    SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
+SdlRenderer::Cached* SdlRenderer::SpriteTexture(const std::string& path, int w, int h, bool flipped) {
+    auto [it, added] = sprites_.try_emplace(path);
+    SpriteSource& source = it->second;
+    if (added) {
+        std::string file = resources_.FileOf(Sprite{path});
+        std::ifstream in(file, std::ios::binary);
+        if (in) source.svg.assign(std::istreambuf_iterator<char>(in), {});
+        if (source.svg.empty()) {
+            source.missing = true;
+            log_.Warning("renderer: no sprite \"" + path + "\" (" + file + ")");
+        }
+    }
+    if (source.missing) return nullptr;
+
+    std::uint32_t key = static_cast<std::uint32_t>(flipped) << 31 | static_cast<std::uint32_t>(w) << 16 |
+                        static_cast<std::uint32_t>(h);
+    auto found = source.sizes.find(key);
+    if (found != source.sizes.end()) {
+        found->second.lastUsed = frame_;
+        return &found->second;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(source.svg.data(), static_cast<int>(source.svg.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) {
+        source.missing = true;
+        log_.Warning("renderer: cannot rasterise \"" + path + "\": " + IMG_GetError());
+        return nullptr;
+    }
+    // A mirrored copy of its own lets mirrored, unturned sprites take the plain copy,
+    // which the software renderer does far faster than a flipped one.
+    if (flipped) MirrorSurface(surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    Cached c{texture, surface->w, surface->h, frame_};
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++stats_.rasterised;
+    return &source.sizes.emplace(key, c).first->second;
+}
+
+TTF_Font* SdlRenderer::Font(int pixels) {
+    auto found = fonts_.find(pixels);
+    if (found != fonts_.end()) return found->second;
+    TTF_Font* font = fontFile_.empty() ? nullptr : TTF_OpenFont(fontFile_.c_str(), pixels);
+    if (!font && !fontFile_.empty()) {
+        log_.Warning(std::string("renderer: cannot open the font: ") + TTF_GetError());
+        fontFile_.clear();
+    }
+    fonts_[pixels] = font;
+    return font;
+}
+
+SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int pixels) {
+    TextKey key{text, pixels};
+    auto found = texts_.find(key);
+    if (found != texts_.end()) {
+        found->second.lastUsed = frame_;
+        return &found->second;
+    }
+    TTF_Font* font = Font(pixels);
+    if (!font) return nullptr;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    Cached c{texture, surface->w, surface->h, frame_};
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++stats_.rasterised;
+    return &texts_.emplace(std::move(key), c).first->second;
+}
+
+void SdlRenderer::DrawSprite(const DrawItem& item) {
+    if (item.fill <= 0 || item.w < 0.5f || item.h < 0.5f) return;
+    int tw = std::clamp(static_cast<int>(std::lround(item.w)), 1, kMaxTextureSide);
+    int th = std::clamp(static_cast<int>(std::lround(item.h)), 1, kMaxTextureSide);
+    bool turned = item.angle != 0;
+    Cached* c = SpriteTexture(*item.sprite, tw, th, item.flipX && !turned);
+    if (!c) {
+        DrawRect(item, true);
+        return;
+    }
+    Tint(c->texture, item.tint);
+    ++stats_.sprites;
+    if (!turned && item.fill >= 1) {
+        // The texture has the drawn size: a whole-pixel copy, no scaling.
+        SDL_Rect dst{static_cast<int>(std::lround(item.x - c->w / 2.0f)),
+                     static_cast<int>(std::lround(item.y - c->h / 2.0f)), c->w, c->h};
+        SDL_RenderCopy(renderer_, c->texture, nullptr, &dst);
+        return;
+    }
+    SDL_FRect dst{item.x - item.w / 2, item.y - item.h / 2, item.w * item.fill, item.h};
+    SDL_FPoint centre{item.w / 2, item.h / 2};
+    const SDL_Rect* src = nullptr;
+    SDL_Rect part{0, 0, std::max(1, static_cast<int>(std::lround(c->w * item.fill))), c->h};
+    if (item.fill < 1) src = &part;
+    SDL_RendererFlip flip = item.flipX && turned ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (!turned && !flip)
+        SDL_RenderCopyF(renderer_, c->texture, src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, c->texture, src, &dst, item.angle, &centre, flip);
+}
+
+void SdlRenderer::DrawText(const DrawItem& item) {
+    int pixels = static_cast<int>(std::lround(item.fontPixels));
+    if (pixels < kMinFontPixels || item.text->empty()) return;
+    pixels = std::min(pixels, kMaxFontPixels);
+    Cached* c = TextTexture(*item.text, pixels);
+    if (!c) return;
+    Tint(c->texture, item.tint);
+    float left = item.x - c->w / 2.0f;
+    if (item.align == DrawItem::Align::Left) left = item.x - item.w / 2;
+    if (item.align == DrawItem::Align::Right) left = item.x + item.w / 2 - c->w;
+    SDL_FRect dst{left, item.y - c->h / 2.0f, static_cast<float>(c->w), static_cast<float>(c->h)};
+    SDL_FPoint centre{item.x - left, c->h / 2.0f};
+    SDL_RenderCopyExF(renderer_, c->texture, nullptr, &dst, item.angle, &centre, SDL_FLIP_NONE);
+    ++stats_.texts;
+}
+
+void SdlRenderer::DrawRect(const DrawItem& item, bool outline) {
+    // Rectangles are not turned: they are plain panels and stand-ins for missing art.
+    SDL_FRect r{item.x - item.w / 2, item.y - item.h / 2, item.w * item.fill, item.h};
+    if (outline) {
+        SDL_SetRenderDrawColor(renderer_, kMissing.r, kMissing.g, kMissing.b, kMissing.a);
+        SDL_RenderDrawRectF(renderer_, &r);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+        SDL_RenderFillRectF(renderer_, &r);
+    }
+    ++stats_.rects;
+}
+
+void SdlRenderer::Evict() {
+    auto stale = [&](const Cached& c) { return frame_ - c.lastUsed > kKeepFrames; };
+    for (auto& [path, source] : sprites_)
+        for (auto it = source.sizes.begin(); it != source.sizes.end();) {
+            if (stale(it->second)) {
+                SDL_DestroyTexture(it->second.texture);
+                it = source.sizes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (stale(it->second)) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "platform/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+class Log;
+class Resources;
+
+// Draws a DrawList with an SDL_Renderer. Sprites are rasterised from their SVG at the
+// pixel size they are drawn (IMG_LoadSizedSVG_RW) and kept per (sprite, size); texts are
+// rendered white once per (text, size) and tinted when copied. Textures not drawn for a
+// while are dropped, so zooming or counters that change every frame do not pile them up.
+class SdlRenderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, const Resources& resources, Log& log);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears the target and draws the list in its order.
+    void Draw(const DrawList& list);
+
+    struct Stats {
+        size_t sprites = 0, texts = 0, rects = 0;  // drawn last frame
+        size_t rasterised = 0;                     // textures made last frame
+        size_t cachedTextures = 0;
+    };
+    const Stats& LastStats() const { return stats_; }
+    bool HasFont() const { return !fontFile_.empty(); }
+
+private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t lastUsed = 0;  // frame number
+    };
+    struct SpriteSource {
+        std::string svg;       // the file's bytes, read once
+        bool missing = false;  // no file, or nanosvg could not read it
+        std::unordered_map<std::uint32_t, Cached> sizes;  // key: flipped << 31 | w << 16 | h
+    };
+    struct TextKey {
+        std::string text;
+        int pixels;
+        friend bool operator==(const TextKey&, const TextKey&) = default;
+    };
+    struct TextKeyHash {
+        size_t operator()(const TextKey& k) const {
+            return std::hash<std::string>{}(k.text) * 31 + static_cast<size_t>(k.pixels);
+        }
+    };
+
+    Cached* SpriteTexture(const std::string& path, int w, int h, bool flipped);
+    Cached* TextTexture(const std::string& text, int pixels);
+    TTF_Font* Font(int pixels);
+    void DrawSprite(const DrawItem& item);
+    void DrawText(const DrawItem& item);
+    void DrawRect(const DrawItem& item, bool outline);
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    const Resources& resources_;
+    Log& log_;
+    std::string fontFile_;
+    std::uint64_t frame_ = 0;
+    std::unordered_map<std::string, SpriteSource> sprites_;
+    std::unordered_map<TextKey, Cached, TextKeyHash> texts_;
+    std::unordered_map<int, TTF_Font*> fonts_;
+    Stats stats_;
+};
