@@ -58,6 +58,14 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, std::st
             if (!number(o.frames, 1)) return std::nullopt;
         } else if (a == "--walkers") {
             if (!number(o.walkers, 0)) return std::nullopt;
+        } else if (a == "--save-dir") {
+            if (!value(v)) return std::nullopt;
+            o.saveDir = v;
+        } else if (a == "--scene") {
+            if (!value(v)) return std::nullopt;
+            o.scene = v;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--software") {
             o.software = true;
         } else if (a == "--bench") {
@@ -78,6 +86,11 @@ const char* DesktopUsage() {
            "  --screenshot PATH       run --frames frames of 1/60 s, write the picture as PNG, exit\n"
            "  --frames N              frames before the screenshot (default 60)\n"
            "  --walkers N             demo: N dressed undead walking in view\n"
+           "  --save-dir DIR          where the game is saved (default: $UNDEAD_FOUNDRY_SAVE_DIR,\n"
+           "                          else $XDG_DATA_HOME/undead-foundry or ~/.local/share/...)\n"
+           "  --scene NAME            open on this scene (default StartScene; MainScene skips\n"
+           "                          the intro)\n"
+           "  --verbose               echo every log line (default: warnings only)\n"
            "  --software              use SDL's software renderer\n"
            "  --bench                 print frame times with 50, 500 and 2000 walkers (software\n"
            "                          renderer), then exit; --bench-frames N frames each\n"

@@ -16,6 +16,9 @@ struct DesktopOptions {
     bool bench = false;              // frame-time benchmark, then exit
     std::vector<int> benchWalkers{50, 500, 2000};
     int benchFrames = 120;
+    std::string saveDir;             // empty: --save-dir, then the variable, then XDG
+    std::string scene = "StartScene";  // the scene the game opens on
+    bool verbose = false;            // echo every log line, not only warnings
     bool help = false;
 };
 

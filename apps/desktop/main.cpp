@@ -13,6 +13,7 @@
 #include "DesktopOptions.h"
 #include "game/GameSession.h"
 #include "platform/DrawList.h"
+#include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlEvents.h"
@@ -22,17 +23,10 @@ namespace {
 
 constexpr double kFixedStep = 1.0 / 60;
 
-// The save manager hooks in here: the last moment the game's state is complete before
-// the window closes (focus lost and pause already sent).
-void SaveBeforeQuit(GameSession& /*session*/) {}
-
-// Closing as a phone would: the app loses focus, goes to the background, then ends.
+// Closing as a phone would: the app loses focus, goes to the background, then is saved.
 void CloseGame(GameSession& session) {
-    if (Scene* scene = session.scene()) {
-        scene->SendFocus(false);
-        scene->SendPause(true);
-    }
-    SaveBeforeQuit(session);
+    if (!session.Close() && session.scene() && session.scene()->Name() == "MainScene")
+        std::fprintf(stderr, "foundry: the game could not be saved (see the warning above)\n");
 }
 
 DrawListBuilder MakeBuilder(Runtime& runtime) {
@@ -65,15 +59,16 @@ GameSession::Options SessionOptions(const DesktopOptions& o) {
     so.assets = o.assets;
     so.seed = o.seed;
     so.echoLog = true;
+    so.echoWarningsOnly = !o.verbose;
+    so.saveDir = SaveStore::ResolveFolder(o.saveDir);
     return so;
 }
 
 int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* renderer) {
     GameSession session(SessionOptions(options));
-    if (!session.LoadMainScene()) return 1;
+    if (!session.LoadScene(options.walkers > 0 ? "MainScene" : options.scene)) return 1;
     Runtime& runtime = session.runtime();
-    Scene& scene = *session.scene();
-    AddDemoWalkers(scene, options.walkers, options.seed);
+    AddDemoWalkers(*session.scene(), options.walkers, options.seed);
 
     DrawListBuilder builder = MakeBuilder(runtime);
     SdlRenderer draw(renderer, runtime.resources, runtime.log);
@@ -92,6 +87,7 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
         runtime.input.screenWidth = static_cast<float>(w);
         runtime.input.screenHeight = static_cast<float>(h);
 
+        Scene& scene = *session.scene();  // the start scene gives way to the main scene
         bool quit = false;
         SDL_Event e;
         while (SDL_PollEvent(&e))
@@ -115,7 +111,7 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
         for (; urlsOpened < runtime.app.openedUrls.size(); ++urlsOpened)
             SDL_OpenURL(runtime.app.openedUrls[urlsOpened].c_str());
 
-        builder.Build(scene, w, h, shown);
+        builder.Build(*session.scene(), w, h, shown);
         audio.Update(shown.audioSources);
         draw.Draw(shown);
         if (fixedSteps && frame >= options.frames) return SavePng(renderer, w, h, options.screenshot) ? 0 : 1;

@@ -11,7 +11,7 @@ GameSession::GameSession(const Options& options) {
     runtime_.clock = Clock(options.launchDate);
     runtime_.random.Seed(options.seed);
     runtime_.resources = Resources(options.assets);
-    runtime_.log.SetEcho(options.echoLog);
+    runtime_.log.SetEcho(options.echoLog, options.echoWarningsOnly);
     ReadServiceSettings(runtime_, runtime_.resources.AssetFile("settings.json"));
     runtime_.store.SetPendingFile(options.purchasesFile);
     if (!options.saveDir.empty())

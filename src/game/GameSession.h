@@ -16,6 +16,7 @@ public:
         unsigned seed = 1;
         DateTime launchDate = DateTime::FromCivil(2026, 1, 1, 12);
         bool echoLog = false;
+        bool echoWarningsOnly = false;
         // Where the store keeps purchases the game has not acknowledged; empty: memory only.
         std::string purchasesFile;
         // Folder of save.json (see SaveStore::ResolveFolder); empty keeps the save in memory,

@@ -23,16 +23,22 @@ public:
         return false;
     }
     void Clear() { lines_.clear(); }
-    void SetEcho(bool echo) { echo_ = echo; }
+    // Echo lines to stderr: all of them, or only warnings.
+    void SetEcho(bool echo, bool warningsOnly = false) {
+        echo_ = echo;
+        echoWarningsOnly_ = warningsOnly;
+    }
 
 private:
     void Add(Level level, const std::string& text) {
         if (lines_.size() >= kMaxLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxLines / 2);
         lines_.push_back({level, text});
-        if (echo_) std::fprintf(stderr, "%s%s\n", level == Level::Warning ? "warning: " : "", text.c_str());
+        if (echo_ && (!echoWarningsOnly_ || level == Level::Warning))
+            std::fprintf(stderr, "%s%s\n", level == Level::Warning ? "warning: " : "", text.c_str());
     }
 
     static constexpr size_t kMaxLines = 10000;  // a long session must not grow without bound
     std::vector<Line> lines_;
     bool echo_ = false;
+    bool echoWarningsOnly_ = false;
 };

@@ -7,7 +7,11 @@
 #include "platform/Runtime.h"
 
 Scene::~Scene() {
-    // Components may refer to each other; destroy them all before any object goes.
+    // Unloading a scene destroys its objects: every component hears Destroyed (so it can
+    // leave the services it joined) while all the others still exist, then all go.
+    for (auto& o : objects_)
+        if (o->alive_)
+            for (auto& c : o->components_) c->Destroyed();
     for (auto& o : objects_) o->components_.clear();
 }
 
