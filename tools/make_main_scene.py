@@ -221,7 +221,7 @@ def needs_bar():
     return obj("Needs Bar", [box(1000, 1700)], [
         obj("Track", [box(440, 24), image("Scene/Panel/0", [90, 90, 90, 255])],
             position=[-45, 579, 0]),
-        label("Caption", "Parts used / delivered", -45, 625, 600, 44, 30),
+        label("Caption", "Parts used / delivered", -45, 535, 600, 44, 30),
         obj("Full", [box(40, 40), image("Scene/Button/Round/0", [255, 46, 0, 255])],
             position=[205, 579, 0]),
         obj("Now Marker", [box(44, 44), image("Scene/Button/Round/0", [255, 255, 255, 255])],
@@ -286,14 +286,14 @@ def research_panel():
 def fabricator_screen():
     return obj("Fabricator Screen", [box(1000, 1700), image("Scene/Panel/0"),
                                      {"component": "Fabricator_UI_Sc"}], [
-        obj("Header", [box(1000, 260), image("Scene/Panel/0", [60, 50, 70, 255])],   # 0
-            position=[0, 720, 0]),
+        obj("Header", [box(1000, 220), image("Scene/Panel/0", [60, 50, 70, 255])],   # 0
+            position=[0, 740, 0]),
         obj("Portrait", [box(200, 200)], [                                            # 1
             obj("Head", [box(200, 200), image("")]),
             label("Title", "", 400, 0, 560, 90, 52, align="left"),
             obj("Eyes", [box(200, 200), image("")]),
             obj("Mouth", [box(200, 200), image("")]),
-        ], position=[-340, 720, 0]),
+        ], position=[-340, 740, 0]),
         fab_figure("Needs", 380, "Parts per walker"),                                 # 2
         fab_figure("Income", 160, "Income per walker"),                               # 3
         fab_figure("Speed", -60, "Production time"),                                  # 4
