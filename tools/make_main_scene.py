@@ -187,9 +187,140 @@ def placeholder_screen(name, components=None):
     return screen
 
 
+FAB = "GUI/#1"
+FAB_UI = "Fabricator_UI_Sc."
+RESEARCH_CAPTIONS = [
+    "Research 1: +25% income\nArmour, 1 hour",
+    "Research 2: +60% income\nMore armour, 2 hours",
+    "Research 3: +140% income\nMore armour, 3 hours",
+    "Research 4: +320% income\nHelmet, 6 hours",
+    "Research 5: +750% income\nWeapon, 9 hours",
+]
+
+
+def fab_button(name, x, y, w, h, method, arg=0, sprite="Scene/Panel/0", children=None,
+               active=True):
+    return obj(name, [box(w, h), image(sprite), button(FAB, FAB_UI + method, arg)], children,
+               position=[x, y, 0], active=active)
+
+
+def fab_figure(name, y, caption):
+    # Child 2 holds the current and next-level texts.
+    return obj(name, [box(900, 200)], [
+        obj("Icon", [box(110, 110), image("Scene/Income/0")], position=[-390, 0, 0]),
+        label("Caption", caption, 20, 70, 760, 50, 36, align="left"),
+        obj("Values", [box(760, 130)], [
+            label("Now", "", -190, -20, 380, 100, 32, align="left"),
+            label("Next", "", 190, -20, 380, 100, 32, color=[190, 255, 170, 255], align="left"),
+        ], position=[20, -10, 0]),
+    ], position=[0, y, 0])
+
+
+def needs_bar():
+    # Markers 3 and 4 travel from x = -265 (no consumption) to 175 (all the supply) at y 579.
+    return obj("Needs Bar", [box(1000, 1700)], [
+        obj("Track", [box(440, 24), image("Scene/Panel/0", [90, 90, 90, 255])],
+            position=[-45, 579, 0]),
+        label("Caption", "Parts used / delivered", -45, 535, 600, 44, 30),
+        obj("Full", [box(40, 40), image("Scene/Button/Round/0", [255, 46, 0, 255])],
+            position=[205, 579, 0]),
+        obj("Now Marker", [box(44, 44), image("Scene/Button/Round/0", [255, 255, 255, 255])],
+            position=[-265, 579, 0]),
+        obj("Next Marker", [box(44, 44), image("Scene/Button/Round/0", [190, 255, 170, 255])],
+            position=[-265, 579, 0]),
+    ])
+
+
+def research_slot(k):
+    y = 430 - k * 210
+    return fab_button(f"Research {k + 1}", 90, y, 640, 180, "BuyresearchUpgrade", k + 1, children=[
+        label("Caption", RESEARCH_CAPTIONS[k], 40, 30, 520, 100, 30, align="left"),   # 0
+        obj("Flask", [box(70, 70), image("UI/0")], position=[-270, 30, 0]),             # 1
+        obj("Running", [box(150, 44), image("Scene/Panel/0", [255, 46, 0, 255])], [     # 2
+            label("Caption", "Running", 0, 0, 150, 44, 26),
+        ], position=[220, 60, 0], active=False),
+        label("Time", "", 40, -50, 520, 50, 34, color=[190, 255, 170, 255]),            # 3
+    ])
+
+
+def speed_up_panel():
+    return panel("Speed Up", 860, 720, [
+        obj("Header", [box(860, 100)], [                                                 # 0
+            label("Title", "Speed up research", 0, 0, 700, 80, 48),
+            fab_button("Close", 370, 0, 90, 90, "CloseSpeedUpResearchScreen",
+                       sprite="Scene/Button/Close/0"),
+        ], position=[0, 290, 0]),
+        obj("Body", [box(860, 560)], [                                                   # 1
+            obj("Status", [box(600, 200)], [
+                label("Time Left", "", 60, 0, 360, 80, 56),                            # 0
+                obj("Icon", [box(160, 160), image("UI/1")], position=[-200, 0, 0]),      # 1
+            ], position=[0, 130, 0]),
+            fab_button("Watch Ad", -200, -120, 340, 200, "ShowRewardedVideo",            # 1
+                       sprite="Scene/Button/Video/0", children=[
+                           label("Caption", "Watch Ad", 0, -20, 320, 110, 36),
+                       ]),
+            fab_button("Skip", 200, -120, 340, 200, "BuySpeedUp", children=[             # 2
+                label("Caption", "Skip", -20, 0, 260, 110, 36),
+                obj("Skull", [box(60, 60), image("Scene/Skull/0")], position=[130, 0, 0]),
+            ]),
+        ], position=[0, -40, 0]),
+    ], y=-80, active=False, sprite="Scene/Panel/0")
+
+
+def research_panel():
+    return panel("Research", 1000, 1700, [
+        obj("Header", [box(1000, 140)], [                                               # 0
+            label("Title", "Research", 0, 0, 700, 90, 60),
+            fab_button("Close", 430, 0, 100, 100, "CloseResearchScreen",
+                       sprite="Scene/Button/Close/0"),
+        ], position=[0, 740, 0]),
+        obj("Icons", [box(1000, 1100)], [                                               # 1
+            obj(f"Icon {k + 1}", [box(150, 150), image(f"UI/{k + 1}")],
+                position=[-380, 430 - k * 210, 0]) for k in range(5)
+        ]),
+        obj("Slots", [box(1000, 1100)], [research_slot(k) for k in range(5)]),          # 2
+        speed_up_panel(),                                                               # 3
+    ], active=False, sprite="Scene/Panel/0")
+
+
 def fabricator_screen():
-    # Only records the fabricator it is shown for until its own issue builds it.
-    return placeholder_screen("Fabricator Screen", [{"component": "Fabricator_UI_Sc"}])
+    return obj("Fabricator Screen", [box(1000, 1700), image("Scene/Panel/0"),
+                                     {"component": "Fabricator_UI_Sc"}], [
+        obj("Header", [box(1000, 220), image("Scene/Panel/0", [60, 50, 70, 255])],   # 0
+            position=[0, 740, 0]),
+        obj("Portrait", [box(200, 200)], [                                            # 1
+            obj("Head", [box(200, 200), image("")]),
+            label("Title", "", 400, 0, 560, 90, 52, align="left"),
+            obj("Eyes", [box(200, 200), image("")]),
+            obj("Mouth", [box(200, 200), image("")]),
+        ], position=[-340, 740, 0]),
+        fab_figure("Needs", 380, "Parts per walker"),                                 # 2
+        fab_figure("Income", 160, "Income per walker"),                               # 3
+        fab_figure("Speed", -60, "Production time"),                                  # 4
+        needs_bar(),                                                                  # 5
+        obj("Multipliers", [box(900, 120)], [                                         # 6
+            fab_button("x1", -300, 0, 180, 100, "SetMultiplikator", 1,
+                       children=[label("Caption", "x1", 0, 0, 180, 100, 40)]),
+            fab_button("x10", 0, 0, 180, 100, "SetMultiplikator", 10,
+                       children=[label("Caption", "x10", 0, 0, 180, 100, 40)]),
+            fab_button("x100", 300, 0, 180, 100, "SetMultiplikator", 100,
+                       children=[label("Caption", "x100", 0, 0, 180, 100, 40)]),
+        ], position=[0, -280, 0]),
+        obj("Buy", [box(900, 200)], [                                                 # 7
+            label("Caption", "Buy levels", 0, 100, 600, 50, 34),
+            obj("Icon", [box(80, 80), image("Scene/Income/0")], position=[-330, 0, 0]),
+            obj("Frame", [box(600, 150), image("Scene/Panel/0", [40, 40, 40, 255])]),
+            fab_button("Buy Button", 0, 0, 560, 130, "BuyOne", children=[
+                label("Price", "", 0, 0, 540, 110, 44),
+            ]),
+        ], position=[0, -470, 0]),
+        obj("Buttons", [box(1000, 1700)], [                                           # 8
+            fab_button("Close", 440, 790, 100, 100, "Exit", sprite="Scene/Button/Close/0"),
+            fab_button("Research Button", 0, -700, 460, 130, "OpenResearchScreen",
+                       children=[label("Caption", "Research", 0, 0, 440, 110, 44)]),
+        ]),
+        research_panel(),                                                             # 9
+    ], active=False)
 
 
 def settings_screen():

@@ -127,19 +127,21 @@ TEST_F(FabricatorSceneTest, Type1ShowsItsReleaseMarkerOnlyWhileTheIncomeTotalIsA
 }
 
 TEST_F(FabricatorSceneTest, ATapOpensTheFabricatorScreenOnlyWhileTheClickLockIsClear) {
+    Fab(1).level = 1;
+    Fab(2).level = 1;
     Frame();
     auto& hud = Get<HUD_UI>("GUI");
     auto& screen = Get<Fabricator_UI_Sc>("GUI/#1");
     scene().Tap(Fab(1).object());
     Frame();
     EXPECT_TRUE(hud.disableUIClick);
-    EXPECT_EQ(screen.fabricator, &Fab(1));
+    EXPECT_EQ(screen.undead, &Fab(1));
     EXPECT_TRUE(screen.object().ActiveSelf());
 
     screen.object().SetActive(false);  // the lock stays set
     scene().Tap(Fab(2).object());
     Frame();
-    EXPECT_EQ(screen.fabricator, &Fab(1));
+    EXPECT_EQ(screen.undead, &Fab(1));
     EXPECT_FALSE(screen.object().ActiveSelf());
 }
 
