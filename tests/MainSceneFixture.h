@@ -6,6 +6,7 @@
 
 #include "game/GameSession.h"
 #include "platform/Scene.h"
+#include "screens/Tutorial_Sc.h"
 
 // Loads the main scene headless; the test may set fields (as a saved game would) before
 // the first frame, then steps the clock.
@@ -19,7 +20,14 @@ protected:
 
     GameSession session{DefaultOptions()};
 
-    void SetUp() override { ASSERT_TRUE(session.LoadMainScene()); }
+    // Most tests play a game past its tutorial; tests of a new game set this to false
+    // before SetUp runs (in their constructor).
+    bool tutorialOver = true;
+
+    void SetUp() override {
+        ASSERT_TRUE(session.LoadMainScene());
+        if (tutorialOver) Get<Tutorial_Sc>("GUI/#7").phase = Tutorial_Sc::kOver;
+    }
     void TearDown() override { GameSession::ResetClassState(); }
 
     Scene& scene() { return *session.scene(); }

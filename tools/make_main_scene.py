@@ -387,7 +387,8 @@ def deliveryman_screen():
 
 def tutorial():
     return obj("Tutorial", [box(1080, 1920), {"component": "Tutorial_Sc"}], [
-        obj("Pointer", [box(160, 160), {"component": "Collider", "width": 160, "height": 160}], [
+        obj("Pointer", [box(160, 160), {"component": "Collider", "width": 160, "height": 160},
+                        {"component": "Cursor_Sc"}], [
             obj("Frame 0", [box(160, 160), image("Scene/UI/Pointer/0")]),
             obj("Frame 1", [box(160, 160), image("Scene/UI/Pointer/1")], active=False),
         ], position=[-835, 202, 0]),

@@ -14,6 +14,7 @@
 #include "presentation/UnderwaterUI.h"
 #include "presentation/VignettesUI.h"
 #include "presentation/WaterBehaviour.h"
+#include "screens/Cursor_Sc.h"
 #include "screens/Deliveryman_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
 #include "screens/HUD_UI.h"
@@ -118,6 +119,7 @@ void RegisterScreens(ComponentRegistry& r) {
         .Method("SetMultiplikator", &Deliveryman_UI::SetMultiplikator)
         .Method("Exit", &Deliveryman_UI::Exit);
     r.Add<Tutorial_Sc>("Tutorial_Sc").Field("phase", &Tutorial_Sc::phase);
+    r.Add<Cursor_Sc>("Cursor_Sc");
 }
 
 void RegisterBonuses(ComponentRegistry& r) { r.Add<Offline_Income_Ui_Sc>("Offline_Income_Ui_Sc"); }

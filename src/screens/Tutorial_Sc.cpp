@@ -1,13 +1,163 @@
 #include "screens/Tutorial_Sc.h"
 
 #include "platform/Scene.h"
+#include "screens/Deliveryman_UI.h"
+#include "screens/Fabricator_UI_Sc.h"
+#include "screens/HUD_UI.h"
+#include "simulation/Deliveryman_Sc.h"
+#include "simulation/Fabricator_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
+
+namespace {
+Fabricator_UI_Sc* FabricatorScreen(Scene& scene) {
+    SceneObject* gui = scene.Find("GUI");
+    SceneObject* screen = gui ? gui->Child(1) : nullptr;
+    return screen ? screen->Get<Fabricator_UI_Sc>() : nullptr;
+}
+Deliveryman_UI* DeliverymanScreen(Scene& scene) {
+    SceneObject* gate = scene.Find("Deliveryman Gate");
+    return gate ? gate->Get<Deliveryman_UI>() : nullptr;
+}
+Fabricator_Sc* FirstFabricator(Scene& scene) {
+    SceneObject* f = scene.Find("Fabricator 1");
+    return f ? f->Get<Fabricator_Sc>() : nullptr;
+}
+}  // namespace
 
 void Tutorial_Sc::Created() {
     if (SceneObject* main = scene().Find("Main")) undeadArmy = main->Get<Undead_Creation_Sc>();
 }
 
+void Tutorial_Sc::FirstFrame() {
+    if (phase < kOver) {
+        Undead_Creation_Sc::enableInput = false;
+        SetPhase(false);
+    } else {
+        Undead_Creation_Sc::enableInput = true;
+        ShowTutorial(false);
+    }
+}
+
+void Tutorial_Sc::ShowTutorial(bool shown) { object().SetActive(shown); }
+
+void Tutorial_Sc::PointerAt(float x, float y) {
+    if (SceneObject* pointer = object().Child(0)) pointer->localPosition = {x, y, 0};
+}
+
+void Tutorial_Sc::Lock(bool locked) {
+    if (SceneObject* gui = scene().Find("GUI"))
+        if (auto* hud = gui->Get<HUD_UI>()) hud->disableUIClick = locked;
+}
+
+void Tutorial_Sc::MoveCamera(Vec3 to) {
+    if (SceneObject* camera = scene().Find("Main Camera")) camera->localPosition = to;
+}
+
+template <class F>
+void Tutorial_Sc::WithInput(F&& call) {
+    Undead_Creation_Sc::enableInput = true;
+    call();
+    Undead_Creation_Sc::enableInput = false;
+}
+
 void Tutorial_Sc::SetPhase(bool up) {
     if (up) ++phase;
     if (phase == -1) phase = 0;
+    if (phase >= 0 && phase < kOver) Perform();
+}
+
+void Tutorial_Sc::Perform() {
+    Scene& s = scene();
+    Fabricator_UI_Sc* fabricatorScreen = FabricatorScreen(s);
+    Deliveryman_UI* deliverymanScreen = DeliverymanScreen(s);
+    switch (phase) {
+        case 0:
+            Lock(true);
+            MoveCamera({4.19f, 21.79f, -19.0f});
+            PointerAt(-835, 202);
+            break;
+        case 1:
+            ShowTutorial(false);
+            if (undeadArmy && undeadArmy->deliveryMan) ++undeadArmy->deliveryMan->level;
+            if (SceneObject* text = s.Find("Deliveryman Gate Text"))
+                if (auto* label = text->Get<TextLabel>()) label->text = "1";
+            break;
+        case 2:
+            ShowTutorial(true);
+            PointerAt(-448, -264);
+            break;
+        case 3:
+            ShowTutorial(false);
+            if (Fabricator_Sc* f = FirstFabricator(s)) {
+                ++f->level;
+                f->SetType();
+            }
+            break;
+        case 4:
+            ShowTutorial(true);
+            Lock(true);
+            PointerAt(-835, 202);
+            break;
+        case 5:
+            Lock(false);
+            if (deliverymanScreen) deliverymanScreen->Tapped();
+            Lock(true);
+            if (undeadArmy) undeadArmy->income = undeadArmy->income + AlphabeticNotation(2850.0);
+            PointerAt(328, -373);
+            break;
+        case 13:
+            WithInput([&] {
+                if (deliverymanScreen) deliverymanScreen->Exit();
+            });
+            PointerAt(-448, -264);
+            break;
+        case 14:
+            Lock(true);
+            if (fabricatorScreen) fabricatorScreen->Show(FirstFabricator(s));
+            Lock(false);
+            PointerAt(328, -373);
+            break;
+        case 24:
+            PointerAt(-14, -542);
+            break;
+        case 25:
+            WithInput([&] {
+                if (!fabricatorScreen) return;
+                if (fabricatorScreen->undead) fabricatorScreen->undead->level = 10;
+                fabricatorScreen->OpenResearchScreen();
+            });
+            PointerAt(-375, 60);
+            break;
+        case 26:
+            WithInput([&] {
+                if (fabricatorScreen) fabricatorScreen->BuyresearchUpgrade(1);
+            });
+            PointerAt(-492, 60);
+            break;
+        case 27:
+            WithInput([&] {
+                if (undeadArmy) undeadArmy->skulls += 60;
+                if (fabricatorScreen) fabricatorScreen->ShowSpeedUpResearchScreen();
+            });
+            PointerAt(352, -401);
+            break;
+        case 28:
+            Undead_Creation_Sc::enableInput = true;
+            if (fabricatorScreen) fabricatorScreen->BuySpeedUp();
+            ++phase;
+            MoveCamera({1.6f, 23.27f, -15.22f});
+            ShowTutorial(false);
+            break;
+        default:
+            if (phase >= 6 && phase <= 12) {
+                WithInput([&] {
+                    if (deliverymanScreen) deliverymanScreen->BuyOne();
+                });
+            } else if (phase >= 15 && phase <= 23) {
+                WithInput([&] {
+                    if (fabricatorScreen) fabricatorScreen->BuyOne();
+                });
+            }
+            break;
+    }
 }

@@ -5,12 +5,26 @@
 class Undead_Creation_Sc;
 
 // The scripted tutorial on "GUI" child 7: phases 0 to 28, 29 and above when it is over.
+// Its child 0 is the pointer the player taps to let the tutorial perform the next step.
 class Tutorial_Sc : public ComponentOf<Tutorial_Sc> {
 public:
     Undead_Creation_Sc* undeadArmy = nullptr;
     int phase = -1;  // -1: a new game, no phase entered yet
 
+    static constexpr int kOver = 29;
+
     void Created() override;
+    void FirstFrame() override;
     // Moves on one phase when up, then performs the actions of the phase now current.
     void SetPhase(bool up);
+
+private:
+    void Perform();
+    void ShowTutorial(bool shown);
+    void PointerAt(float x, float y);
+    void Lock(bool locked);
+    void MoveCamera(Vec3 to);
+    // Runs a screen operation with the input gate open, as the player's tap would.
+    template <class F>
+    void WithInput(F&& call);
 };

@@ -175,11 +175,12 @@ TEST_F(FabricatorScreenTest, AnUnreleasableTapMovesTheTutorialOnFromPhase2Only) 
     ui().Show(&Fab(1));  // no money
     EXPECT_EQ(tutorial.phase, 3);
     EXPECT_TRUE(hud().disableUIClick);  // the tutorial owns the interface now
+    EXPECT_EQ(Fab(1).level, 1);         // phase 3 releases the first fabricator for free
 
-    ui().Show(&Fab(1));
+    ui().Show(&Fab(2));  // next in line, but 3000 is not there
     EXPECT_EQ(tutorial.phase, 3);
     EXPECT_FALSE(hud().disableUIClick);
-    EXPECT_EQ(Fab(1).level, 0);
+    EXPECT_EQ(Fab(2).level, 0);
 }
 
 // ---------------------------------------------------------------- closing, gate, colour

@@ -73,8 +73,8 @@ TEST_F(ControllerTest, ResearchCompletesAtTheFirstCheckWithAMinuteOrLessLeft) {
 
 TEST_F(ControllerTest, NoOfflineIncomeDuringTheTutorialOrWithTheClockTurnedBack) {
     fabricator(1).level = 1;
-    game().tutorial->phase = 28;
     Frame();
+    game().tutorial->phase = 28;
     AwayFor(600);
     EXPECT_EQ(offline().shows, 0);
     EXPECT_TRUE(runtime().log.Contains("Trigger"));
@@ -132,8 +132,8 @@ TEST_F(ControllerTest, StartUpShowsTheLabelsAndArmsTheBat) {
 }
 
 TEST_F(ControllerTest, TheBatWaitsForTheEndOfTheTutorial) {
-    game().tutorial->phase = 28;
     Frame();
+    game().tutorial->phase = 28;
     runtime().clock.ShiftWallClock(TimeSpan::FromMinutes(10));
     Frame();
     EXPECT_FALSE(At("Main Camera/#0").ActiveSelf());

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "MainSceneFixture.h"
+#include "screens/HUD_UI.h"
+#include "screens/Tutorial_Sc.h"
+#include "simulation/Deliveryman_Sc.h"
+#include "simulation/Fabricator_Sc.h"
+#include "simulation/Undead_Creation_Sc.h"
+#include "simulation/Undead_Sc.h"
+
+namespace {
+
+class TutorialTest : public MainSceneFixture {
+protected:
+    TutorialTest() { tutorialOver = false; }
+    Tutorial_Sc& tutorial() { return Get<Tutorial_Sc>("GUI/#7"); }
+    Undead_Creation_Sc& game() { return Get<Undead_Creation_Sc>("Main"); }
+    Deliveryman_Sc& man() { return Get<Deliveryman_Sc>("Deliveryman"); }
+    Fabricator_Sc& first() { return Get<Fabricator_Sc>("Fabricators/Fabricator 1"); }
+    SceneObject& pointer() { return At("GUI/#7/#0"); }
+    bool PointerShown() { return pointer().ActiveInHierarchy(); }
+    void TapPointer() {
+        scene().Tap(pointer());
+        Frame();
+    }
+    // Plays on until the phase changes (or a game hour has passed).
+    void WaitForPhaseAfter(int phase) {
+        for (int i = 0; i < 60 * 3600 && tutorial().phase == phase; ++i) Frame();
+    }
+};
+
+TEST_F(TutorialTest, ANewGameStartsInPhaseZeroWithInputClosed) {
+    Frame();
+    EXPECT_EQ(tutorial().phase, 0);
+    EXPECT_FALSE(Undead_Creation_Sc::enableInput);
+    EXPECT_TRUE(Get<HUD_UI>("GUI").disableUIClick);
+    EXPECT_TRUE(PointerShown());
+    EXPECT_EQ(pointer().localPosition, (Vec3{-835, 202, 0}));
+    EXPECT_EQ(At("Main Camera").localPosition, (Vec3{4.19f, 21.79f, -19.0f}));
+}
+
+TEST_F(TutorialTest, AFinishedTutorialNeverShows) {
+    tutorial().phase = 31;
+    Frame();
+    EXPECT_TRUE(Undead_Creation_Sc::enableInput);
+    EXPECT_FALSE(At("GUI/#7").ActiveSelf());
+    EXPECT_EQ(tutorial().phase, 31);
+}
+
+TEST_F(TutorialTest, ASavedPhaseIsPerformedAgainAtStartUp) {
+    tutorial().phase = 5;
+    man().level = 8;
+    Frame();
+    EXPECT_EQ(tutorial().phase, 5);
+    EXPECT_TRUE(At("GUI/#2").ActiveSelf());  // the deliveryman screen opened again
+    EXPECT_EQ(game().income.ToString(), "2.8K");
+    EXPECT_TRUE(Get<HUD_UI>("GUI").disableUIClick);
+}
+
+TEST_F(TutorialTest, ThePointerBlinksEveryOneAndAHalfSeconds) {
+    Frame();
+    SceneObject& a = *pointer().Child(0);
+    SceneObject& b = *pointer().Child(1);
+    EXPECT_TRUE(a.ActiveSelf());
+    Run(1.4);
+    EXPECT_TRUE(a.ActiveSelf());
+    Run(0.2);
+    EXPECT_FALSE(a.ActiveSelf());
+    EXPECT_TRUE(b.ActiveSelf());
+    Run(1.6);
+    EXPECT_TRUE(a.ActiveSelf());
+}
+
+TEST_F(TutorialTest, TheWholeTutorialFromANewGameToPhase29) {
+    Frame();
+    TapPointer();  // 0 → 1: the deliveryman is hired
+    EXPECT_EQ(tutorial().phase, 1);
+    EXPECT_EQ(man().level, 1);
+    EXPECT_FALSE(PointerShown());
+    EXPECT_EQ(Get<TextLabel>("Deliveryman Gate/Deliveryman Gate Text").text, "1");
+
+    WaitForPhaseAfter(1);  // the first delivery
+    ASSERT_EQ(tutorial().phase, 2);
+    EXPECT_TRUE(PointerShown());
+    EXPECT_FALSE(game().parts.isZero());
+
+    TapPointer();  // 2 → 3: the first fabricator is released
+    EXPECT_EQ(first().level, 1);
+    EXPECT_FALSE(PointerShown());
+
+    // An undead cashed in while the tutorial waits elsewhere does not count; the first
+    // arrival does.
+    WaitForPhaseAfter(3);
+    ASSERT_EQ(tutorial().phase, 4);
+    EXPECT_FALSE(game().income.isZero());
+
+    TapPointer();  // 4 → 5: the deliveryman screen opens, 2850 more income
+    EXPECT_TRUE(At("GUI/#2").ActiveSelf());
+    for (int phase = 5; phase < 13; ++phase) TapPointer();  // 5..12: seven purchases, 13: close
+    EXPECT_EQ(tutorial().phase, 13);
+    EXPECT_EQ(man().level, 8);
+    EXPECT_FALSE(At("GUI/#2").ActiveSelf());
+
+    TapPointer();  // 14: the fabricator screen for the first fabricator
+    EXPECT_TRUE(At("GUI/#1").ActiveSelf());
+    for (int phase = 14; phase < 23; ++phase) TapPointer();  // 15..23: nine purchases
+    EXPECT_EQ(first().level, 10);
+    TapPointer();  // 24
+    TapPointer();  // 25: level 10, research panel
+    EXPECT_TRUE(At("GUI/#1/#9").ActiveSelf());
+    TapPointer();  // 26: research 1 starts
+    EXPECT_EQ(game().upgradeInProgress, &first());
+    TapPointer();  // 27: 60 skulls, speed-up panel
+    EXPECT_EQ(game().skulls, 60);
+    TapPointer();  // 28: the speed-up is paid; the tutorial ends
+
+    EXPECT_EQ(tutorial().phase, 29);
+    EXPECT_EQ(first().researchLvl, 1);
+    EXPECT_EQ(game().upgradeInProgress, nullptr);
+    EXPECT_EQ(game().skulls, 1);  // 60 minus the 59 whole minutes left
+    EXPECT_TRUE(Undead_Creation_Sc::enableInput);
+    EXPECT_FALSE(At("GUI/#7").ActiveSelf());
+    EXPECT_EQ(At("Main Camera").localPosition, (Vec3{1.6f, 23.27f, -15.22f}));
+}
+
+TEST_F(TutorialTest, WaitingPhasesIgnoreThePointerAndOtherArrivals) {
+    Frame();
+    TapPointer();  // phase 1: hidden, waiting for the delivery
+    scene().Tap(pointer());
+    Frame();
+    EXPECT_EQ(tutorial().phase, 1);
+
+    // An arrival in phase 2 does not move the tutorial on.
+    WaitForPhaseAfter(1);
+    ASSERT_EQ(tutorial().phase, 2);
+    Undead_Creation_Sc& g = game();
+    g.CreateUndead(1, AlphabeticNotation(1.0), nullptr, ArmourSet{});
+    Undead_Sc& u = *g.undeadArmy.back();
+    u.state = 4;
+    u.targetLocation = u.object().localPosition;
+    g.MovementTick();
+    EXPECT_TRUE(g.undeadArmy.empty());
+    EXPECT_EQ(tutorial().phase, 2);
+}
+
+}  // namespace
