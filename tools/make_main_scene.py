@@ -153,7 +153,8 @@ def walkers():
 
 def camera():
     return obj("Main Camera", children=[
-        obj("Bat", [{"component": "Collider", "width": 4, "height": 3},
+        obj("Bat", [{"component": "BatAd_sc"},
+                    {"component": "Collider", "width": 4, "height": 3},
                     {"component": "SpriteRenderer", "sprite": "Scene/Bat/0", "width": 4,
                      "height": 3, "sortingOrder": 20}],
             position=[-11.02, 0.38, 9.42], active=False),
@@ -395,10 +396,79 @@ def tutorial():
     ])
 
 
+def video_button(name, x, y, target, method, caption):
+    """A round button with the video icon and a caption under it."""
+    return ui_button(name, x, y, 260, 260, target, method, sprite="Scene/Button/Round/0",
+                     children=[
+                         obj("Icon", [box(130, 130), image("Scene/Button/Video/0")]),
+                         label("Caption", caption, 0, -180, 420, 60, 40),
+                     ])
+
+
+def close_button(x, y, target, method):
+    return ui_button("Close", x, y, 110, 110, target, method, sprite="Scene/Button/Close/0")
+
+
 def offline_screen():
-    return obj("Offline Income Screen", [box(900, 900), image("Scene/UI/Panel/0"),
-                                         {"component": "Offline_Income_Ui_Sc"}], [
-        label("Title", "While you were away", 0, 330, 800, 80, 56),
+    s = "GUI/#8"
+    return obj("Offline Income Screen", [box(900, 1000), {"component": "Offline_Income_Ui_Sc"}], [
+        panel("Offer", 900, 1000, [                                               # 0
+            obj("Icon", [box(160, 160), image("Scene/Income/0")], position=[0, 330, 0]),
+            label("Text", "Offline Income\n", 0, 130, 800, 180, 56),             # 1
+            video_button("Triple", -200, -180, s, "Offline_Income_Ui_Sc.ShowRewardedVideo",
+                         "Collect x3"),
+            ui_button("Collect", 220, -180, 300, 130, s, "Offline_Income_Ui_Sc.ExitWithoutAd",
+                      caption="Collect", sprite="Scene/Panel/0"),
+        ], sprite="Scene/Panel/0"),
+        panel("Result", 900, 1000, [                                              # 1
+            obj("Icon", [box(160, 160), image("Scene/Income/0")], position=[0, 330, 0]),
+            label("Text", "You earned\n", 0, 130, 800, 180, 56),                 # 1
+            ui_button("Collect", 0, -220, 360, 140, s, "Offline_Income_Ui_Sc.Exit",
+                      caption="Collect", sprite="Scene/Panel/0"),
+        ], active=False, sprite="Scene/Panel/0"),
+    ], active=False)
+
+
+def ads_screen():
+    s = "GUI/#3"
+    # The marker's y (579) is fixed by the code, relative to the bar; the bar object is
+    # moved down by as much so the track sits in the middle of the panel.
+    bar_y = 579
+    return obj("Ads Screen", [box(900, 1200), image("Scene/Panel/0"), {"component": "Ads_UI"}], [
+        label("Title", "Double Income", 0, 500, 800, 90, 64),                    # 0
+        close_button(390, 540, s, "Ads_UI.Exit"),                                 # 1
+        obj("Bar", [box(560, 120)], [                                             # 2
+            obj("Track", [box(440, 40), image("Scene/Panel/0", [60, 60, 70, 255])],
+                position=[-45, bar_y, 0]),
+            obj("Scale", [box(560, 60)], [
+                label("Empty", "0h", -265, 0, 120, 50, 36),
+                label("Full", "8h", 175, 0, 120, 50, 36),
+            ], position=[0, bar_y - 70, 0]),
+            obj("Marker", [box(70, 70), image("Scene/Skull/0")],                  # 2
+                position=[-265, bar_y, 0]),
+        ], position=[0, 120 - bar_y, 0]),
+        label("Timer Text", "00:00:00", 0, -20, 600, 80, 56),                   # 3
+        video_button("Watch Button", 0, -260, s, "Ads_UI.ShowRewardedVideo",       # 4
+                     "+1 hour"),
+        label("Info", "Watch a video to double your income\nfor one hour, up to 8 hours.",
+              0, 330, 800, 140, 40),
+    ], active=False)
+
+
+def bat_screen():
+    s = "GUI/#6"
+    return obj("Bat Screen", [box(900, 1000), {"component": "Bat_Ads_UI_Sc"}], [
+        panel("Offer", 900, 1000, [                                               # 0
+            obj("Bat", [box(320, 200), image("Scene/Bat/0")], position=[0, 300, 0]),
+            label("Text", "Earn\n", 0, 100, 800, 180, 56),                       # 1
+            video_button("Watch", 0, -200, s, "Bat_Ads_UI_Sc.ShowRewardedVideo", "Watch"),
+            close_button(390, 440, s, "Bat_Ads_UI_Sc.Exit"),
+        ], sprite="Scene/Panel/0"),
+        panel("Result", 900, 1000, [                                              # 1
+            obj("Icon", [box(160, 160), image("Scene/Income/0")], position=[0, 300, 0]),
+            label("Text", "You earned\n", 0, 100, 800, 180, 56),                 # 1
+            close_button(390, 440, s, "Bat_Ads_UI_Sc.Exit"),
+        ], active=False, sprite="Scene/Panel/0"),
     ], active=False)
 
 
@@ -429,10 +499,10 @@ def gui():
         hud(),                                      # 0
         fabricator_screen(),                        # 1
         deliveryman_screen(),                       # 2
-        placeholder_screen("Ads Screen"),           # 3
+        ads_screen(),                               # 3
         placeholder_screen("Shop Screen"),          # 4
         settings_screen(),                          # 5
-        placeholder_screen("Bat Screen"),           # 6
+        bat_screen(),                               # 6
         tutorial(),                                 # 7
         offline_screen(),                           # 8
         obj("Overlay", [box(1080, 1920)]),          # 9

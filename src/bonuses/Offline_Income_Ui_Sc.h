@@ -1,17 +1,51 @@
 #pragma once
 
+#include <string>
+
+#include "bonuses/RewardedVideoLink.h"
 #include "numbers/AlphabeticNotation.h"
 #include "platform/Widgets.h"
 
-// The offline income screen on "GUI" child 8.
-class Offline_Income_Ui_Sc : public ComponentOf<Offline_Income_Ui_Sc> {
-public:
-    AlphabeticNotation offlineIncome;
-    int shows = 0;
+class HUD_UI;
+class Undead_Creation_Sc;
 
-    void Show(AlphabeticNotation amount) {
-        offlineIncome = amount;
-        ++shows;
-        object().SetActive(true);
-    }
+// The offline income screen on "GUI" child 8: the income earned while away, collected
+// once, or three times after a video. Children: 0 the offer panel, 1 the result panel
+// (each with its label at child 1).
+class Offline_Income_Ui_Sc : public ComponentOf<Offline_Income_Ui_Sc>,
+                             public IRewardedVideoListener {
+public:
+    static constexpr int kTag = 3;  // the controller's `ad` while our video plays
+    static constexpr double kVideoFactor = 3;
+
+    Undead_Creation_Sc* undeadArmy = nullptr;
+    std::string gameId;  // empty: the advertising service's configured id
+    std::string myPlacementId = "rewardedVideo";
+    bool testMode = false;
+    AlphabeticNotation offlineIncome;  // on offer until collected; not saved
+    int shows = 0;  // amounts offered since launch
+
+    void Activated() override;
+    void Destroyed() override;
+
+    // Opens the screen with an amount; the controller calls it when the player returns.
+    void Show(AlphabeticNotation amount);
+    void ShowRewardedVideo();
+    void Exit();
+    void ExitWithoutAd();
+
+    void Finished(const std::string& placementId, ShowResult result) override;
+
+private:
+    void Join();
+    void ShowPanel(size_t shown);
+    void SetLabel(size_t panel, const std::string& text);
+    bool ResultShown() const;
+    void Collect(AlphabeticNotation amount);
+    void Close();
+
+    bool joined_ = false;
+    AudioSource* click_ = nullptr;
+    HUD_UI* hud_ = nullptr;
+    RewardedVideoLink video_;
 };

@@ -1,5 +1,8 @@
 #include "game/GameComponents.h"
 
+#include "bonuses/Ads_UI.h"
+#include "bonuses/BatAd_sc.h"
+#include "bonuses/Bat_Ads_UI_Sc.h"
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "persistence/SaveManager.h"
 #include "platform/CharacterRig.h"
@@ -122,7 +125,30 @@ void RegisterScreens(ComponentRegistry& r) {
     r.Add<Cursor_Sc>("Cursor_Sc");
 }
 
-void RegisterBonuses(ComponentRegistry& r) { r.Add<Offline_Income_Ui_Sc>("Offline_Income_Ui_Sc"); }
+void RegisterBonuses(ComponentRegistry& r) {
+    r.Add<Ads_UI>("Ads_UI")
+        .Field("max", &Ads_UI::max)
+        .Field("gameId", &Ads_UI::gameId)
+        .Field("myPlacementId", &Ads_UI::myPlacementId)
+        .Field("testMode", &Ads_UI::testMode)
+        .Method("CalculateSlider", &Ads_UI::CalculateSlider)
+        .Method("ShowRewardedVideo", &Ads_UI::ShowRewardedVideo)
+        .Method("Exit", &Ads_UI::Exit);
+    r.Add<BatAd_sc>("BatAd_sc");
+    r.Add<Bat_Ads_UI_Sc>("Bat_Ads_UI_Sc")
+        .Field("gameId", &Bat_Ads_UI_Sc::gameId)
+        .Field("myPlacementId", &Bat_Ads_UI_Sc::myPlacementId)
+        .Field("testMode", &Bat_Ads_UI_Sc::testMode)
+        .Method("ShowRewardedVideo", &Bat_Ads_UI_Sc::ShowRewardedVideo)
+        .Method("Exit", &Bat_Ads_UI_Sc::Exit);
+    r.Add<Offline_Income_Ui_Sc>("Offline_Income_Ui_Sc")
+        .Field("gameId", &Offline_Income_Ui_Sc::gameId)
+        .Field("myPlacementId", &Offline_Income_Ui_Sc::myPlacementId)
+        .Field("testMode", &Offline_Income_Ui_Sc::testMode)
+        .Method("ShowRewardedVideo", &Offline_Income_Ui_Sc::ShowRewardedVideo)
+        .Method("Exit", &Offline_Income_Ui_Sc::Exit)
+        .Method("ExitWithoutAd", &Offline_Income_Ui_Sc::ExitWithoutAd);
+}
 
 void RegisterPresentation(ComponentRegistry& r) {
     r.Add<Material>("Material");

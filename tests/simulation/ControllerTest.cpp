@@ -114,6 +114,7 @@ TEST_F(ControllerTest, OfflineIncomeAfterTheBoostEndedResetsTheMultiplier) {
                 1e-9 * static_cast<double>(expected));
 
     // With the multiplier already 1 the amount is exactly rate × S.
+    offline().ExitWithoutAd();  // an offer still open would be added to the next one
     AwayFor(300);
     EXPECT_EQ(offline().offlineIncome.ToString(), (plain * 300.0).ToString());
 }

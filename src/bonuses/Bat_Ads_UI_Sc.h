@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "bonuses/RewardedVideoLink.h"
+#include "numbers/AlphabeticNotation.h"
+#include "platform/Widgets.h"
+
+class HUD_UI;
+class Undead_Creation_Sc;
+
+// The bat reward screen on "GUI" child 6: 500 seconds of the income rate for a video.
+// Children: 0 the offer panel (label at child 1), 1 the result panel (label at child 1).
+class Bat_Ads_UI_Sc : public ComponentOf<Bat_Ads_UI_Sc>, public IRewardedVideoListener {
+public:
+    static constexpr int kTag = 2;  // the controller's `ad` while our video plays
+    static constexpr double kRewardSeconds = 500;
+
+    Undead_Creation_Sc* undeadArmy = nullptr;
+    std::string gameId;  // empty: the advertising service's configured id
+    std::string myPlacementId = "rewardedVideo";
+    bool testMode = false;
+    AlphabeticNotation rewardIncome;  // fixed each time the screen opens
+
+    void Activated() override;
+    void Destroyed() override;
+
+    void ShowRewardedVideo();
+    void Exit();
+
+    void Finished(const std::string& placementId, ShowResult result) override;
+
+private:
+    void Join();
+    void ShowPanel(size_t shown);
+    void SetLabel(size_t panel, const std::string& text);
+
+    bool joined_ = false;
+    AudioSource* click_ = nullptr;
+    HUD_UI* hud_ = nullptr;
+    RewardedVideoLink video_;
+};
