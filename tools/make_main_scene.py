@@ -60,7 +60,7 @@ def label(name, value, x, y, w=400, h=60, size=40, color=None, align="center"):
     return obj(name, [box(w, h), text(value, size, color, align)], position=[x, y, 0])
 
 
-def ui_button(name, x, y, w, h, target, method, arg=0, caption=None, sprite="Scene/UI/Button/0",
+def ui_button(name, x, y, w, h, target, method, arg=0, caption=None, sprite="Scene/Button/Round/0",
               size=40, active=True, children=None):
     if caption is not None:
         children = [label("Caption", caption, 0, 0, w, h, size)]
@@ -68,7 +68,7 @@ def ui_button(name, x, y, w, h, target, method, arg=0, caption=None, sprite="Sce
                position=[x, y, 0], active=active)
 
 
-def panel(name, w, h, children, x=0, y=0, active=True, sprite="Scene/UI/Panel/0"):
+def panel(name, w, h, children, x=0, y=0, active=True, sprite="Scene/Panel/0"):
     return obj(name, [box(w, h), image(sprite)], children, position=[x, y, 0], active=active)
 
 
@@ -173,12 +173,12 @@ def hud():
             label("Skulls Text", "0", 330, -50, 340, 60, 44, align="right"),
         ], y=840),
         ui_button("Ads Button", -380, -840, 200, 200, "GUI", "HUD_UI.OpenAdsUI",
-                  sprite="Scene/UI/Icon/Video"),
+                  sprite="Scene/Button/Video/0"),
         label("Ads Timer Text", "00:00", -380, -720, 240, 50, 40),
         ui_button("Shop Button", 0, -840, 200, 200, "GUI", "HUD_UI.OpenShopUI",
-                  sprite="Scene/UI/Icon/Shop"),
+                  sprite="Scene/Button/Shop/0"),
         ui_button("Settings Button", 380, -840, 200, 200, "GUI", "HUD_UI.OpenSettingsUI",
-                  sprite="Scene/UI/Icon/Settings"),
+                  sprite="Scene/Button/Settings/0"),
     ])
 
 
@@ -326,7 +326,7 @@ def fabricator_screen():
 
 def settings_screen():
     s = "GUI/#5"
-    return obj("Settings Screen", [box(900, 1100), image("Scene/UI/Panel/0"),
+    return obj("Settings Screen", [box(900, 1100), image("Scene/Panel/0"),
                                    {"component": "Settings_UI_Sc"}], [
         label("Title", "Settings", 0, 450, 800, 90, 64),
         ui_button("Music On", 0, 250, 420, 130, s, "Settings_UI_Sc.DisableMusic",
@@ -346,7 +346,7 @@ def settings_screen():
                       caption="+"),
         ], position=[0, -150, 0]),
         ui_button("Close", 380, 480, 110, 110, s, "Settings_UI_Sc.Exit",
-                  sprite="Scene/UI/Icon/Close"),
+                  sprite="Scene/Button/Close/0"),
     ], active=False)
 
 
@@ -390,8 +390,8 @@ def tutorial():
     return obj("Tutorial", [box(1080, 1920), {"component": "Tutorial_Sc"}], [
         obj("Pointer", [box(160, 160), {"component": "Collider", "width": 160, "height": 160},
                         {"component": "Cursor_Sc"}], [
-            obj("Frame 0", [box(160, 160), image("Scene/UI/Pointer/0")]),
-            obj("Frame 1", [box(160, 160), image("Scene/UI/Pointer/1")], active=False),
+            obj("Frame 0", [box(160, 160), image("Scene/Pointer/0")]),
+            obj("Frame 1", [box(160, 160), image("Scene/Pointer/1")], active=False),
         ], position=[-835, 202, 0]),
     ])
 
@@ -489,7 +489,7 @@ def rating_prompt():
         panel("Thanks", 900, 900, [
             label("Text", "Thank you!", 0, 100, 800, 100, 64),
             ui_button("Close", 380, 380, 110, 110, r, "Rate_UI_Sc.Exit",
-                      sprite="Scene/UI/Icon/Close"),
+                      sprite="Scene/Button/Close/0"),
         ], active=False),
     ], active=False)
 

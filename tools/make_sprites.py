@@ -13,6 +13,7 @@ drawn at its slot's size in world units lines up with its neighbours.
 import json
 import math
 import os
+import sys
 import shutil
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -895,6 +896,17 @@ def scene():
     hand = (path("M30 10Q30 2 38 2Q46 2 46 10L46 44Q54 40 58 46Q66 42 70 50Q76 48 78 56L76 78Q72 94 52 94L38 94Q24 92 16 72L8 56Q6 48 14 48Q20 48 30 62Z", "#f4f0e6", OL, 5)
             + line([(46, 46), (46, 60)], OL, 3) + line([(58, 48), (58, 62)], OL, 3) + line([(70, 54), (70, 64)], OL, 3) + rect(28, 80, 40, 14, 4, "#8a63b8", OL, 4))
     write("Scene/Pointer/0.svg", doc(80, 96, hand))
+    # the pointer's second blink frame: the same hand pressed down a little
+    write("Scene/Pointer/1.svg", doc(80, 96, '<g transform="translate(4 8) scale(0.9)">' + hand + "</g>"))
+
+    # fabricator markers, 64x64: out of parts, ready to release, locked
+    write("Scene/Marker/Needs/0.svg", doc(64, 64, circle(32, 32, 28, "#d8452e", OL, 5)
+          + rect(28, 14, 8, 24, 4, "#ffffff", None) + circle(32, 47, 5, "#ffffff", None)))
+    write("Scene/Marker/Release/0.svg", doc(64, 64, circle(32, 32, 28, P["green"], OL, 5)
+          + poly([(32, 12), (50, 32), (39, 32), (39, 52), (25, 52), (25, 32), (14, 32)], "#ffffff", OL, 3)))
+    write("Scene/Marker/Lock/0.svg", doc(64, 64, path("M20 30L20 22Q20 8 32 8Q44 8 44 22L44 30", "none", OL, 7)
+          + path("M20 30L20 22Q20 8 32 8Q44 8 44 22L44 30", "none", P["iron"], 4)
+          + rect(12, 28, 40, 30, 6, "#c8a040", OL, 5) + circle(32, 40, 5, OL, None) + rect(30, 42, 4, 9, 1, OL, None)))
 
     # vignette, 720x1280: four soft edge bands
     g = lingrad("vt", "#000000", "#000000", True, 0.75, 0) + lingrad("vb", "#000000", "#000000", True, 0, 0.75)
@@ -947,6 +959,10 @@ def main():
     deliveryman()
     scene()
     write_rig()
+    # The intro clip has its own script; the folder was just cleared, so write it again.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import make_intro
+    make_intro.main()
     print("wrote %d sprites under %s" % (len(written), os.path.relpath(SPRITES, ROOT)))
 
 
