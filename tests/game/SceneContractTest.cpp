@@ -1,0 +1,170 @@
+// Every object, child path and sprite that the game's code looks up in its scenes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "MainSceneFixture.h"
+#include "bonuses/Ads_UI.h"
+#include "bonuses/BatAd_sc.h"
+#include "bonuses/Bat_Ads_UI_Sc.h"
+#include "bonuses/Offline_Income_Ui_Sc.h"
+#include "persistence/SaveManager.h"
+#include "platform/Animator.h"
+#include "platform/VideoPlayer.h"
+#include "presentation/StartSkript_SK.h"
+#include "screens/Cursor_Sc.h"
+#include "screens/Deliveryman_UI.h"
+#include "screens/Fabricator_UI_Sc.h"
+#include "screens/HUD_UI.h"
+#include "screens/Rate_UI_Sc.h"
+#include "screens/Settings_UI_Sc.h"
+#include "screens/Tutorial_Sc.h"
+#include "simulation/Deliveryman_Sc.h"
+#include "simulation/Fabricator_Sc.h"
+#include "simulation/ObjectPool.h"
+#include "simulation/Undead_Creation_Sc.h"
+#include "simulation/Undead_Sc.h"
+#include "simulation/look_Sc.h"
+
+namespace {
+
+class SceneContractTest : public MainSceneFixture {
+protected:
+    template <class T>
+    void Has(const std::string& path) {
+        SceneObject* o = scene().FindPath(path);
+        ASSERT_NE(o, nullptr) << path;
+        EXPECT_NE(o->Get<T>(), nullptr) << path << " lacks a " << typeid(T).name();
+    }
+    void Exists(const std::string& path) { EXPECT_NE(scene().FindPath(path), nullptr) << path; }
+};
+
+TEST_F(SceneContractTest, ObjectsFoundByName) {
+    Has<Undead_Creation_Sc>("Main");
+    Has<AudioSource>("Main");
+    for (const char* label : {"Income Text", "Parts Text", "Income per Sec Text", "Ads Timer Text"}) {
+        SceneObject* o = scene().Find(label);
+        ASSERT_NE(o, nullptr) << label;
+        EXPECT_NE(o->Get<TextLabel>(), nullptr) << label;
+    }
+    EXPECT_NE(scene().Find("BrainsDirectional")->Get<ParticleEffect>(), nullptr);
+    Has<Deliveryman_Sc>("Deliveryman");
+    Has<CharacterRig>("Deliveryman");
+    Has<Animator>("Deliveryman");
+    Exists("Deliveryman/#2/#0");
+    Has<Deliveryman_UI>("Deliveryman Gate");
+    EXPECT_NE(scene().Find("Deliveryman Gate Text")->Get<TextLabel>(), nullptr);
+    EXPECT_NE(scene().Find("Click Sound")->Get<AudioSource>(), nullptr);
+    Has<BatAd_sc>("Main Camera/#0");
+    EXPECT_FALSE(At("Main Camera/#0").ActiveSelf());  // the bat starts hidden
+    EXPECT_NE(scene().Find("Piped Zombies"), nullptr);
+    EXPECT_NE(scene().Find("Fabricator 1"), nullptr);
+    Has<HUD_UI>("GUI");
+}
+
+TEST_F(SceneContractTest, TwentyFabricatorsWithTheirMarkers) {
+    auto tagged = scene().FindAllWithTag("Fabricator");
+    ASSERT_EQ(tagged.size(), 20u);
+    std::vector<bool> seen(21, false);
+    for (SceneObject* o : tagged) {
+        Fabricator_Sc* f = o->Get<Fabricator_Sc>();
+        ASSERT_NE(f, nullptr);
+        ASSERT_GE(f->type, 1);
+        ASSERT_LE(f->type, 20);
+        seen[f->type] = true;
+        EXPECT_NE(o->Get<look_Sc>(), nullptr);
+        EXPECT_NE(o->ChildAt({1}) ? o->ChildAt({1})->Get<TextLabel>() : nullptr, nullptr);
+        for (size_t marker : {2u, 3u, 4u}) EXPECT_NE(o->Child(marker), nullptr);
+    }
+    for (int t = 1; t <= 20; ++t) EXPECT_TRUE(seen[t]) << t;
+    EXPECT_EQ(scene().Find("Fabricator 1")->Get<Fabricator_Sc>()->type, 1);
+}
+
+TEST_F(SceneContractTest, ScreensUnderTheGui) {
+    Has<Fabricator_UI_Sc>("GUI/#1");
+    Has<Ads_UI>("GUI/#3");
+    Has<Settings_UI_Sc>("GUI/#5");
+    Has<Bat_Ads_UI_Sc>("GUI/#6");
+    Has<Tutorial_Sc>("GUI/#7");
+    Has<Cursor_Sc>("GUI/#7/#0");
+    Has<Offline_Income_Ui_Sc>("GUI/#8");
+    Has<Rate_UI_Sc>("GUI/#10");
+    for (int screen : {1, 2, 3, 4, 5, 6, 8, 10})
+        EXPECT_FALSE(At("GUI/#" + std::to_string(screen)).ActiveSelf()) << screen;
+}
+
+TEST_F(SceneContractTest, ChildPathsTheScreensWriteTo) {
+    const char* texts[] = {
+        // fabricator screen
+        "GUI/#1/#1/#1", "GUI/#1/#2/#2/#0", "GUI/#1/#2/#2/#1", "GUI/#1/#3/#2/#0", "GUI/#1/#3/#2/#1",
+        "GUI/#1/#4/#2/#0", "GUI/#1/#4/#2/#1", "GUI/#1/#7/#3/#0", "GUI/#1/#9/#3/#1/#0/#0",
+        "GUI/#1/#9/#3/#1/#1/#0", "GUI/#1/#9/#3/#1/#2/#0",
+        // deliveryman screen
+        "GUI/#2/#3/#2/#0", "GUI/#2/#3/#2/#1", "GUI/#2/#4/#2/#0", "GUI/#2/#4/#2/#1", "GUI/#2/#5/#3/#0",
+        // settings and rating prompt
+        "GUI/#5/#5/#1", "GUI/#10/#0/#2"};
+    for (const char* path : texts) Has<TextLabel>(path);
+    for (const char* path : {"GUI/#1/#1/#0", "GUI/#1/#1/#2", "GUI/#1/#1/#3", "GUI/#1/#9/#3/#1/#0/#1"})
+        Has<Image>(path);
+    for (int k = 0; k < 5; ++k) {
+        std::string slot = "GUI/#1/#9/#2/#" + std::to_string(k);
+        Has<Button>(slot);
+        Has<Image>(slot + "/#1");
+        Exists(slot + "/#2");
+        Has<TextLabel>(slot + "/#3");
+        Has<Image>("GUI/#1/#9/#1/#" + std::to_string(k));
+    }
+    Exists("GUI/#1/#5/#3");
+    Exists("GUI/#1/#5/#4");
+    Has<Button>("GUI/#1/#9/#3/#1/#1");
+    for (int child = 1; child <= 4; ++child) Exists("GUI/#5/#" + std::to_string(child));
+    Exists("GUI/#10/#1");
+}
+
+TEST_F(SceneContractTest, ThePoolAndItsWalkerTemplate) {
+    ASSERT_NE(ObjectPool::sharedinstance, nullptr);
+    ObjectPool& pool = *ObjectPool::sharedinstance;
+    ASSERT_NE(pool.objectToPool, nullptr);
+    EXPECT_NE(pool.objectToPool->Get<Undead_Sc>(), nullptr);
+    EXPECT_NE(pool.objectToPool->Get<CharacterRig>(), nullptr);
+    EXPECT_NE(pool.objectToPool->Get<Animator>(), nullptr);
+    EXPECT_GE(pool.objectToPool->localScale.x, 1.4f);  // no growth before the first stretch
+    EXPECT_EQ(pool.parent, scene().Find("Piped Zombies"));
+    EXPECT_NE(SaveManager::In(scene()), nullptr);
+}
+
+TEST_F(SceneContractTest, EverySpriteASceneNamesIsInTheAssetSet) {
+    std::string root = std::string(FOUNDRY_ROOT) + "/assets/sprites/";
+    for (const char* name : {"MainScene", "StartScene"}) {
+        GameSession other(DefaultOptions());
+        ASSERT_TRUE(other.LoadScene(name));
+        for (SceneObject* o : other.scene()->AllObjects()) {
+            std::vector<Sprite> named;
+            if (auto* i = o->Get<Image>()) named.push_back(i->sprite);
+            if (auto* r = o->Get<SpriteRenderer>()) named.push_back(r->sprite);
+            for (const Sprite& s : named) {
+                if (s.IsNone()) continue;
+                EXPECT_TRUE(std::filesystem::exists(root + s.path + ".svg"))
+                    << o->Path() << ": " << s.path;
+            }
+            if (auto* v = o->Get<VideoPlayer>()) {
+                EXPECT_TRUE(std::filesystem::exists(root + v->clip + "/0.svg")) << v->clip;
+            }
+        }
+    }
+}
+
+TEST(StartSceneContract, TheStartScriptAndItsVideo) {
+    GameSession::Options o;
+    o.assets = std::string(FOUNDRY_ROOT) + "/assets";
+    GameSession session(o);
+    ASSERT_TRUE(session.LoadScene("StartScene"));
+    SceneObject* start = session.scene()->FindPath("Start");
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(start->Get<StartSkript_SK>(), nullptr);
+    EXPECT_NE(start->Get<StartSkript_SK>()->video, nullptr);
+    GameSession::ResetClassState();
+}
+
+}  // namespace
