@@ -494,19 +494,96 @@ def rating_prompt():
     ], active=False)
 
 
+SKULL_PACKS = [60, 255, 800, 1700, 4600, 10000]
+INCOME_PACKS = [(200, "15 min"), (375, "30 min"), (525, "1 hour"), (1400, "3 hours"),
+                (5000, "12 hours"), (9250, "24 hours")]
+
+
+def shop_screen():
+    s = "GUI/#4"
+    gold = [255, 220, 120, 255]
+
+    def balance(name):
+        return obj("Balance", [box(400, 80)], [
+            obj("Icon", [box(72, 72), image("Scene/Skull/0")], position=[-120, 0, 0]),
+            label(name, "0", 60, 0, 260, 70, 48, align="left"),
+        ], position=[0, 500, 0])
+
+    def rows(make):
+        return obj("Rows", [box(880, 900)], [make(r, 375 - 150 * r) for r in range(6)],
+                   position=[0, -40, 0])
+
+    def skull_row(r, y):
+        return obj("Skull Pack %d" % (r + 1), [box(880, 136), image("Scene/Panel/0")], [
+            obj("Pack", [box(480, 120)], [                                        # 0
+                obj("Icon", [box(96, 96), image("Scene/Skull/0")], position=[-180, 0, 0]),
+                label("Amount", str(SKULL_PACKS[r]), 40, 0, 300, 80, 52, align="left"),
+            ], position=[-180, 0, 0]),
+            ui_button("Buy Button", 270, 0, 300, 110, s, "Shop_UI_Sc.BuyProduct", r + 1,  # 1
+                      sprite="Scene/Button/Round/0",
+                      children=[label("Price", "-", 0, 0, 280, 90, 44)]),           # 0
+        ], position=[0, y, 0])
+
+    def income_row(r, y):
+        price, duration = INCOME_PACKS[r]
+        return obj("Income Pack %d" % (r + 1), [box(880, 136), image("Scene/Panel/0")], [
+            label("Duration", duration, -320, 0, 220, 80, 40, align="left"),      # 0
+            obj("Price", [box(240, 100)], [                                       # 1
+                obj("Icon", [box(64, 64), image("Scene/Skull/0")], position=[-80, 0, 0]),
+                label("Skulls", str(price), 40, 0, 160, 70, 40, color=gold, align="left"),
+            ], position=[-60, 0, 0]),
+            ui_button("Buy Button", 270, 0, 300, 110, s, "Shop_UI_Sc.BuyProduct", r + 7,  # 2
+                      sprite="Scene/Button/Round/0", children=[
+                          label("Amount", "0.00", 30, 0, 220, 90, 44),              # 0
+                          obj("Icon", [box(56, 56), image("Scene/Income/0")],
+                              position=[-110, 0, 0]),
+                      ]),
+        ], position=[0, y, 0])
+
+    return obj("Shop Screen", [box(960, 1500), image("Scene/Panel/0"),
+                               {"component": "Shop_UI_Sc", "debug": False}], [
+        obj("Header", [box(960, 240)], [                                          # 0
+            label("Title", "Shop", 0, 70, 600, 90, 64),
+            ui_button("Skulls Tab", -220, -40, 400, 110, s, "Shop_UI_Sc.ShowSkullScreen",
+                      caption="Skulls", sprite="Scene/Button/Round/0"),
+            ui_button("Brains Tab", 220, -40, 400, 110, s, "Shop_UI_Sc.ShowBrainsScreen",
+                      caption="Brains", sprite="Scene/Button/Round/0"),
+            ui_button("Close", 420, 70, 110, 110, s, "Shop_UI_Sc.Exit",
+                      sprite="Scene/Button/Close/0"),
+        ], position=[0, 630, 0]),
+        obj("Skull Page", [box(940, 1160)], [                                     # 1
+            balance("Skulls Text"),                                               # 0
+            rows(skull_row),                                                      # 1
+            ui_button("Restore Button", 0, -545, 400, 70, "GUI/#11",              # 2
+                      "MyStoreClass.RestorePurchases", caption="Restore purchases",
+                      sprite="Scene/Button/Round/0", size=32, active=False),
+        ], position=[0, -60, 0]),
+        obj("Brains Page", [box(940, 1160)], [                                    # 2
+            balance("Skulls Text 2"),                                             # 0
+            rows(income_row),                                                     # 1
+        ], position=[0, -60, 0], active=False),
+    ], active=False)
+
+
+def store_object():
+    # Active from the start: it connects to the store at scene start and credits purchases.
+    return obj("Store", [{"component": "MyStoreClass", "debug": False}])
+
+
 def gui():
     return obj("GUI", [{"component": "Canvas"}, {"component": "HUD_UI"}], [
         hud(),                                      # 0
         fabricator_screen(),                        # 1
         deliveryman_screen(),                       # 2
         ads_screen(),                               # 3
-        placeholder_screen("Shop Screen"),          # 4
+        shop_screen(),                              # 4
         settings_screen(),                          # 5
         bat_screen(),                               # 6
         tutorial(),                                 # 7
         offline_screen(),                           # 8
         obj("Overlay", [box(1080, 1920)]),          # 9
         rating_prompt(),                            # 10
+        store_object(),                             # 11
     ])
 
 

@@ -21,8 +21,10 @@
 #include "screens/Deliveryman_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
 #include "screens/HUD_UI.h"
+#include "screens/MyStoreClass.h"
 #include "screens/Rate_UI_Sc.h"
 #include "screens/Settings_UI_Sc.h"
+#include "screens/Shop_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
 #include "simulation/Fabricator_Sc.h"
@@ -121,6 +123,15 @@ void RegisterScreens(ComponentRegistry& r) {
         .Method("BuyOne", &Deliveryman_UI::BuyOne)
         .Method("SetMultiplikator", &Deliveryman_UI::SetMultiplikator)
         .Method("Exit", &Deliveryman_UI::Exit);
+    r.Add<Shop_UI_Sc>("Shop_UI_Sc")
+        .Field("debug", &Shop_UI_Sc::debug)
+        .Method("ShowSkullScreen", &Shop_UI_Sc::ShowSkullScreen)
+        .Method("ShowBrainsScreen", &Shop_UI_Sc::ShowBrainsScreen)
+        .Method("BuyProduct", &Shop_UI_Sc::BuyProduct)
+        .Method("Exit", &Shop_UI_Sc::Exit);
+    r.Add<MyStoreClass>("MyStoreClass")
+        .Field("debug", &MyStoreClass::debug)
+        .Method("RestorePurchases", &MyStoreClass::RestorePurchases);
     r.Add<Tutorial_Sc>("Tutorial_Sc").Field("phase", &Tutorial_Sc::phase);
     r.Add<Cursor_Sc>("Cursor_Sc");
 }

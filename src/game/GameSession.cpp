@@ -4,6 +4,7 @@
 #include "persistence/SaveManager.h"
 #include "platform/SceneFile.h"
 #include "platform/ServiceSettings.h"
+#include "screens/MyStoreClass.h"
 #include "simulation/ObjectPool.h"
 #include "simulation/Undead_Creation_Sc.h"
 
@@ -22,6 +23,8 @@ GameSession::GameSession(const Options& options) {
 void GameSession::ResetClassState() {
     Undead_Creation_Sc::enableInput = true;
     ObjectPool::sharedinstance = nullptr;
+    MyStoreClass::m_StoreController = nullptr;
+    MyStoreClass::m_StoreExtensionProvider = nullptr;
 }
 
 bool GameSession::LoadMainScene() { return LoadScene("MainScene"); }

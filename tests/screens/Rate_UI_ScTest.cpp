@@ -28,6 +28,9 @@ protected:
     bool QuestionShown() { return At("GUI/#10/#0").ActiveSelf(); }
     bool ThanksShown() { return At("GUI/#10/#1").ActiveSelf(); }
     TextLabel& priceLabel() { return Get<TextLabel>("GUI/#10/#0/#2"); }
+    // The store wrapper never starts: no store controller this run, so the price source
+    // stays whatever the test sets.
+    void KeepStoreUnconnected() { At("GUI/Store").SetActive(false); }
     void TapAndFrame(const std::string& path) {
         scene().Tap(At(path));
         Frame();
@@ -130,6 +133,7 @@ TEST_F(Rate_UI_ScTest, NoHidesThePromptForThisRunOnly) {
 }
 
 TEST_F(Rate_UI_ScTest, ThePriceLabelShowsTheStorePriceOfThe800SkullPack) {
+    KeepStoreUnconnected();
     std::map<std::string, std::string> catalogue{{"skulls_1", "0.49"}, {"skulls_3", "1.99"}};
     runtime().localizedPrice = [&](const std::string& id) -> std::optional<std::string> {
         auto it = catalogue.find(id);
@@ -149,12 +153,20 @@ TEST_F(Rate_UI_ScTest, ThePriceLabelShowsTheStorePriceOfThe800SkullPack) {
 }
 
 TEST_F(Rate_UI_ScTest, WithoutAStoreControllerThePriceLabelKeepsItsText) {
+    KeepStoreUnconnected();
     priceLabel().text = "-";
     Start(28);
     EXPECT_EQ(priceLabel().text, "-");
 }
 
+TEST_F(Rate_UI_ScTest, OnceTheStoreIsConnectedThePriceLabelShowsItsPriceOfThe800SkullPack) {
+    Start(28);
+    Frame();
+    EXPECT_EQ(priceLabel().text, "9.99");  // the listing's price, without the currency sign
+}
+
 TEST_F(Rate_UI_ScTest, ThePriceIsNotAskedWhileThePromptIsHidden) {
+    KeepStoreUnconnected();
     int asked = 0;
     runtime().localizedPrice = [&](const std::string&) -> std::optional<std::string> {
         ++asked;

@@ -1,0 +1,132 @@
+// Skulls bought with money survive a crash: a purchase is acknowledged to the store only once
+// the credited skulls are saved, and a purchase delivered again is credited once.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/GameSession.h"
+#include "persistence/SaveManager.h"
+#include "platform/SaveStore.h"
+#include "screens/MyStoreClass.h"
+#include "screens/Tutorial_Sc.h"
+#include "simulation/Undead_Creation_Sc.h"
+
+namespace {
+
+class SkullPurchaseSafetyTest : public ::testing::Test {
+  protected:
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        char templ[] = "/tmp/foundry-purchases-XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        dir = templ;
+    }
+    void TearDown() override {
+        GameSession::ResetClassState();
+        std::filesystem::remove_all(dir);
+    }
+
+    // A launch of the game whose save is `saved` (none when empty), on the same store.
+    std::unique_ptr<GameSession> Launch(const std::string& saved = "") {
+        GameSession::ResetClassState();
+        GameSession::Options o;
+        o.assets = std::string(FOUNDRY_ROOT) + "/assets";
+        o.purchasesFile = (dir / "purchases.json").string();
+        auto s = std::make_unique<GameSession>(o);
+        auto medium = std::make_unique<MemorySaveMedium>();
+        if (!saved.empty())
+            medium->text = saved;
+        s->runtime().saveStore.SetMedium(std::move(medium));
+        EXPECT_TRUE(s->LoadMainScene());
+        Game(*s).rated = true;
+        s->scene()->FindPath("GUI/#7")->Get<Tutorial_Sc>()->phase = 29;
+        s->Step(1.0 / 60);
+        s->Step(1.0 / 60);  // connected; purchases still pending are delivered
+        return s;
+    }
+    static Undead_Creation_Sc& Game(GameSession& s) {
+        return *s.scene()->FindPath("Main")->Get<Undead_Creation_Sc>();
+    }
+    static MemorySaveMedium& Disk(GameSession& s) {
+        return static_cast<MemorySaveMedium&>(s.runtime().saveStore.Medium());
+    }
+    static MyStoreClass& Wrapper(GameSession& s) {
+        return *s.scene()->FindPath("GUI/Store")->Get<MyStoreClass>();
+    }
+    static void Buy(GameSession& s, const std::string& id) {
+        Wrapper(s).BuyConsumable(id);
+        s.runtime().store.Confirm();
+        s.Step(1.0 / 60);
+    }
+    // The skulls of the game a launch on this save would start with.
+    int SavedSkulls(GameSession& s) {
+        if (!Disk(s).text)
+            return -1;  // nothing saved
+        auto next = Launch(*Disk(s).text);
+        return Game(*next).skulls;
+    }
+    // The store offers every pending purchase again, as it does at each initialisation.
+    static void Redeliver(GameSession& s) {
+        ConfigurationBuilder catalogue;
+        for (int i = 1; i <= 6; ++i)
+            catalogue.AddProduct("skulls_" + std::to_string(i), ProductType::Consumable);
+        s.runtime().store.Initialize(Wrapper(s), catalogue);
+        s.Step(1.0 / 60);
+    }
+};
+
+TEST_F(SkullPurchaseSafetyTest, ThePurchaseIsAcknowledgedOnlyWithTheCreditedSkullsSaved) {
+    auto game = Launch();
+    Game(*game).skulls = 40;
+    Buy(*game, "skulls_2");
+    EXPECT_EQ(Game(*game).skulls, 295);
+    EXPECT_TRUE(game->runtime().store.PendingPurchases().empty());
+    // Killed right after: the next launch starts from the save, with the skulls in it.
+    EXPECT_EQ(SavedSkulls(*game), 295);
+}
+
+TEST_F(SkullPurchaseSafetyTest, AFailedSaveLeavesThePurchasePendingAndItIsCreditedOnceInThisRun) {
+    auto game = Launch();
+    Disk(*game).failWrites = true;  // the disk is full
+    Buy(*game, "skulls_4");
+    EXPECT_EQ(Game(*game).skulls, 1700);
+    ASSERT_EQ(game->runtime().store.PendingPurchases().size(), 1u);
+    EXPECT_TRUE(game->runtime().log.Contains(
+        "Purchase skulls_4 credited but the game could not be saved; left pending"));
+
+    Redeliver(*game);  // still unsaved: not credited again, still pending
+    EXPECT_EQ(Game(*game).skulls, 1700);
+    EXPECT_EQ(game->runtime().store.PendingPurchases().size(), 1u);
+
+    Disk(*game).failWrites = false;
+    Redeliver(*game);  // saved now: acknowledged, still credited once
+    EXPECT_EQ(Game(*game).skulls, 1700);
+    EXPECT_TRUE(game->runtime().store.PendingPurchases().empty());
+    EXPECT_EQ(SavedSkulls(*game), 1700);
+}
+
+TEST_F(SkullPurchaseSafetyTest, APurchaseLeftPendingByACrashIsCreditedOnceAtTheNextLaunch) {
+    std::string lastGoodSave;
+    {
+        auto game = Launch();
+        Game(*game).skulls = 100;
+        ASSERT_TRUE(SaveManager::In(*game->scene())->SaveNow());
+        lastGoodSave = *Disk(*game).text;
+        Disk(*game).failWrites = true;
+        Buy(*game, "skulls_1");
+        ASSERT_EQ(Game(*game).skulls, 160);
+    }  // crashes: the 60 skulls never reached the save
+
+    auto next = Launch(lastGoodSave);
+    EXPECT_EQ(Game(*next).skulls, 160);
+    EXPECT_TRUE(next->runtime().store.PendingPurchases().empty());
+
+    auto third = Launch(*Disk(*next).text);
+    EXPECT_EQ(Game(*third).skulls, 160);  // nothing left to deliver
+}
+
+}  // namespace
