@@ -60,6 +60,7 @@ GameSession::Options SessionOptions(const DesktopOptions& o) {
     so.seed = o.seed;
     so.echoLog = true;
     so.echoWarningsOnly = !o.verbose;
+    so.launchDate = DateTime::LocalNow();  // offline income counts real time away
     so.saveDir = SaveStore::ResolveFolder(o.saveDir);
     return so;
 }

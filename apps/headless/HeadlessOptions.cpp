@@ -20,6 +20,10 @@ const char* HeadlessUsage() {
            "    --deliveryman-level N start with the deliveryman at level N (demo)\n"
            "    --tutorial-phase N    start at tutorial phase N (29 skips the tutorial)\n"
            "    --income X            start with an income total of X (demo)\n"
+           "    --away S              with a save: resume S seconds after the saved game's last\n"
+           "                          moment, as if the player had been away (offline income)\n"
+           "    --autoplay            play the tutorial by tapping its pointer, then keep buying\n"
+           "                          what can be afforded, printing each step\n"
            "    --assets DIR          asset folder (default: assets)\n"
            "    --save-dir DIR        load DIR/save.json at start, save it at the end (default:\n"
            "                          $UNDEAD_FOUNDRY_SAVE_DIR; without either nothing is saved)\n";
@@ -38,6 +42,11 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::
         };
         bool ok = true;
         if (flag == "--headless") {
+        } else if (flag == "--away") {
+            const char* v = value();
+            ok = v && ParseNumber(v, o.away) && o.away >= 0;
+        } else if (flag == "--autoplay") {
+            o.autoplay = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--warp") {

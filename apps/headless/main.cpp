@@ -1,10 +1,13 @@
 // The game without a window: runs the main scene on a warped clock and prints the HUD.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "Autoplay.h"
 #include "HeadlessOptions.h"
+#include "bonuses/Offline_Income_Ui_Sc.h"
 #include "game/GameSession.h"
 #include "persistence/SaveManager.h"
 #include "platform/SaveStore.h"
@@ -33,6 +36,26 @@ void ApplyDemoStart(Scene& scene, const HeadlessOptions& o) {
         }
 }
 
+// A warped run ends ahead of the wall clock; the next run resumes after the saved game's
+// last moment (never before it), plus the time the player says they were away.
+void ResumeClock(GameSession& session, const HeadlessOptions& o) {
+    SceneObject* main = session.scene()->Find("Main");
+    auto* game = main ? main->Get<Undead_Creation_Sc>() : nullptr;
+    if (!game || game->offlineDate == DateTime::MinValue()) return;
+    Clock& clock = session.runtime().clock;
+    DateTime resume = std::max(clock.Now(), game->offlineDate) + TimeSpan::FromSeconds(o.away);
+    clock.ShiftWallClock(resume - clock.Now());
+}
+
+// The offline income the game offered at start-up; the bot collects it.
+void ReportOfflineIncome(Scene& scene, bool collect) {
+    SceneObject* o = scene.FindPath("GUI/#8");
+    auto* offline = o ? o->Get<Offline_Income_Ui_Sc>() : nullptr;
+    if (!offline || !o->ActiveSelf()) return;
+    std::printf("offline income offered: %s\n", offline->offlineIncome.ToString().c_str());
+    if (collect) offline->ExitWithoutAd();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +74,7 @@ int main(int argc, char** argv) {
     so.assets = options->assets;
     so.seed = options->seed;
     so.echoLog = true;
+    so.launchDate = DateTime::LocalNow();  // offline income counts real time away
     // A run is a simulation: it uses a player's save only when asked to (flag or variable),
     // never the default data folder.
     if (!options->saveDir.empty())
@@ -66,6 +90,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", saves->loadReport.c_str());
     }
     ApplyDemoStart(scene, *options);
+    ResumeClock(session, *options);
+    Autoplay bot(scene);
 
     const double frame = 1.0 / 60;
     const auto realStart = std::chrono::steady_clock::now();
@@ -74,7 +100,9 @@ int main(int argc, char** argv) {
     while (gameTime + 1e-9 < options->duration) {
         session.Step(frame);
         gameTime += frame;
+        if (nextPrint == 1) ReportOfflineIncome(scene, options->autoplay);
         if (gameTime + 1e-9 >= nextPrint) {
+            if (options->autoplay) bot.Act(nextPrint);
             std::printf("t=%4lds  income %-10s  %-12s  parts %-10s  boost %s\n", nextPrint,
                         Label(scene, "Income Text").c_str(),
                         Label(scene, "Income per Sec Text").c_str(),

@@ -1,6 +1,8 @@
 #include "platform/DateTime.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -46,4 +48,16 @@ std::string DateTime::ToString() const {
                   static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
                   static_cast<int>(rest % 60));
     return buf;
+}
+
+DateTime DateTime::LocalNow() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t secs = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&secs, &local);
+    auto sub = duration_cast<microseconds>(now.time_since_epoch()).count() % 1'000'000;
+    return FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                     local.tm_min, local.tm_sec) +
+           TimeSpan{sub * 10};
 }

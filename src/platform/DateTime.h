@@ -46,6 +46,10 @@ struct DateTime {
     DateTime AddMinutes(double m) const { return *this + TimeSpan::FromMinutes(m); }
     DateTime AddHours(double h) const { return *this + TimeSpan::FromHours(h); }
 
+    // The device's local wall-clock time now. Only backends call this, once at launch:
+    // the game reads time from the Clock service.
+    static DateTime LocalNow();
+
     // "YYYY-MM-DD hh:mm:ss", for logs.
     std::string ToString() const;
 };

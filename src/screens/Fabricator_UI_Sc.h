@@ -30,7 +30,8 @@ public:
     static constexpr int kAdTag = 4;  // the controller's `ad` while our video plays
     static constexpr float kMarkerLeft = -265, kMarkerRight = 175, kMarkerY = 579;
 
-    // The scene is torn down without Destroyed; the service must not keep a dangling listener.
+    // A copy or a screen destroyed outside a scene must not leave the service a dangling
+    // listener either.
     ~Fabricator_UI_Sc() override;
 
     void Created() override;
