@@ -13,6 +13,7 @@
 #include "presentation/LevelController.h"
 #include "presentation/LoadingBar.h"
 #include "presentation/MainScript_Sc.h"
+#include "presentation/SkullsLabel.h"
 #include "presentation/StartSkript_SK.h"
 #include "presentation/UnderwaterUI.h"
 #include "presentation/VignettesUI.h"
@@ -188,6 +189,7 @@ void RegisterPresentation(ComponentRegistry& r) {
     r.Add<LoadingBar>("LoadingBar");
     r.Add<LevelController>("LevelController").Method("LoadScene", &LevelController::LoadScene);
     r.Add<MainScript_Sc>("MainScript_Sc");
+    r.Add<SkullsLabel>("SkullsLabel");
 }
 
 void RegisterPersistence(ComponentRegistry& r) {
