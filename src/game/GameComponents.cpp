@@ -164,7 +164,10 @@ void RegisterBonuses(ComponentRegistry& r) {
 
 void RegisterPresentation(ComponentRegistry& r) {
     r.Add<Material>("Material");
-    r.Add<Rigidbody>("Rigidbody").Field("velocity", &Rigidbody::velocity);
+    r.Add<Rigidbody>("Rigidbody")
+        .Field("velocity", &Rigidbody::velocity)
+        .Field("gravity", &Rigidbody::gravity)
+        .Field("simulated", &Rigidbody::simulated);
     r.Add<Belt_Transition_Sc>("Belt_Transition_Sc").Field("speed", &Belt_Transition_Sc::speed);
     r.Add<WaterBehaviour>("WaterBehaviour")
         .Field("effectAmplitude", &WaterBehaviour::effectAmplitude)

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include <algorithm>
+
+#include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 
@@ -45,4 +48,43 @@ std::optional<RayHit> Raycast(const Scene& scene, Vec3 origin, Vec3 direction, f
         best = RayHit{o, {origin.x + d.x * *t, origin.y + d.y * *t, origin.z}, *t};
     }
     return best;
+}
+
+namespace {
+struct Box {
+    float minX, maxX, minY, maxY;
+};
+std::optional<Box> BoxOf(const SceneObject& o) {
+    const Collider* c = o.Get<Collider>();
+    if (!c || !c->enabled) return std::nullopt;
+    Vec3 centre = o.WorldPosition(), scale = o.WorldScale();
+    float hw = std::fabs(c->width * scale.x) / 2, hh = std::fabs(c->height * scale.y) / 2;
+    return Box{centre.x - hw, centre.x + hw, centre.y - hh, centre.y + hh};
+}
+bool Overlap(const Box& a, const Box& b) {
+    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+}
+}  // namespace
+
+void Rigidbody::PerFrame() {
+    if (!simulated) return;
+    float dt = runtime().clock.DeltaTime();
+    velocity.y -= gravity * dt;
+    SceneObject& self = object();
+    self.SetWorldPosition(self.WorldPosition() + velocity * dt);
+    auto mine = BoxOf(self);
+    if (!mine) return;
+    std::vector<SceneObject*> now;
+    for (SceneObject* o : scene().AllObjects()) {
+        if (o == &self || !o->ActiveInHierarchy()) continue;
+        const Collider* c = o->Get<Collider>();
+        if (!c || !c->isTrigger) continue;
+        auto theirs = BoxOf(*o);
+        if (!theirs || !Overlap(*mine, *theirs)) continue;
+        now.push_back(o);
+        if (std::find(touching_.begin(), touching_.end(), o) != touching_.end()) continue;
+        for (const auto& component : o->Components()) component->TriggerEntered(self);
+        for (const auto& component : self.Components()) component->TriggerEntered(*o);
+    }
+    touching_ = std::move(now);
 }

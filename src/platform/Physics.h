@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -8,10 +9,19 @@
 class Scene;
 class SceneObject;
 
-// A moving body: its velocity in world units per second (set by whoever moves it).
+// A moving body: moves by its velocity (world units per second) every frame, falls by its
+// gravity, and tells trigger colliders it starts to overlap (TriggerEntered on both sides).
+// Used by the few ambient bodies of a scene, so it simply looks at every trigger.
 class Rigidbody : public ComponentOf<Rigidbody> {
 public:
     Vec3 velocity;
+    float gravity = 0;  // world units per second squared, downwards
+    bool simulated = true;
+
+    void PerFrame() override;
+
+private:
+    std::vector<SceneObject*> touching_;
 };
 
 struct RayHit {

@@ -51,6 +51,7 @@ protected:
         body.localPosition = {1, 3, 0};
         body.Add<Collider>();
         body.Add<Rigidbody>().velocity = {0, -5, 0};
+        body.Get<Rigidbody>()->simulated = false;  // tests call TriggerEntered themselves
         scene.Awake();
     }
     Material& material() { return *water.Get<Material>(); }
@@ -122,6 +123,25 @@ TEST_F(AmbientEffectsTest, SelectorsNameThemselvesAndSwitchTheirChoice) {
     EXPECT_EQ(vignettes.image->sprite.path, "Scene/Vignette/0");
     vignettes.OnChange(0);
     EXPECT_FALSE(screen.ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WaterTest, AFallingBodyRipplesTheWaterOnceWhenItEntersIt) {
+    body.Get<Rigidbody>()->simulated = true;
+    body.Get<Rigidbody>()->velocity = {0, -60, 0};  // from y 3 into the box that tops at 1
+    int frames = 0;
+    while (!water.Get<WaterBehaviour>()->effectEnabled && frames < 10) {
+        Frame(1.0 / 60);
+        ++frames;
+    }
+    EXPECT_TRUE(water.Get<WaterBehaviour>()->effectEnabled);
+    EXPECT_LE(frames, 4);
+    float amplitude = material().GetFloat("_EffectAmplitude");
+    Frame(1.0 / 60);  // still inside: no second start
+    EXPECT_LT(material().GetFloat("_EffectAmplitude"), amplitude);
 }
 
 }  // namespace
