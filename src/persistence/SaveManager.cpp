@@ -3,6 +3,7 @@
 #include "persistence/SavedRecords.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "screens/MyStoreClass.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -67,6 +68,8 @@ SaveDocument SaveManager::Capture() const {
                 d.Put(key, path, "Settings_UI_Sc", SavedRecords::WriteSettings(*s));
             else if (auto* t = dynamic_cast<Tutorial_Sc*>(comp))
                 d.Put(key, path, "Tutorial_Sc", SavedRecords::WriteTutorial(*t));
+            else if (auto* st = dynamic_cast<MyStoreClass*>(comp))
+                d.Put(key, path, "MyStoreClass", SavedRecords::WriteStore(*st));
         }
     });
     return d;
@@ -135,6 +138,8 @@ void SaveManager::Load() {
             } else if (auto* t = dynamic_cast<Tutorial_Sc*>(comp)) {
                 if (auto* r = record("Tutorial_Sc"))
                     SavedRecords::ReadTutorial(*r, *t, problems, notes);
+            } else if (auto* st = dynamic_cast<MyStoreClass*>(comp)) {
+                if (auto* r = record("MyStoreClass")) SavedRecords::ReadStore(*r, *st, problems);
             }
         }
     });

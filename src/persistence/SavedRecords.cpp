@@ -1,9 +1,11 @@
 #include "persistence/SavedRecords.h"
 
 #include <cmath>
+#include <set>
 
 #include "persistence/SaveBounds.h"
 #include "platform/Scene.h"
+#include "screens/MyStoreClass.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -312,6 +314,33 @@ void ReadTutorial(const SaveRecord& record, Tutorial_Sc& t, Problems& problems, 
                 phase = SaveBounds::kPhaseOver;
             }
             t.phase = phase;
+        });
+}
+
+// ---------------------------------------------------------------- store
+
+SaveRecord WriteStore(const MyStoreClass& store) {
+    std::vector<SaveRecord> ids;
+    for (const std::string& id : store.CreditedUnacknowledged()) {
+        SaveRecord r;
+        r.WriteString("transactionID", id);
+        ids.push_back(r);
+    }
+    SaveRecord r;
+    r.WriteList("creditedPurchases", ids);
+    return r;
+}
+
+void ReadStore(const SaveRecord& record, MyStoreClass& store, Problems& problems) {
+    const std::string where = store.object().Path() + "/MyStoreClass";
+    for (const SaveProperty& p : record.Properties())
+        Take(where, problems, [&] {
+            if (p.Name() != "creditedPurchases") return;
+            std::set<std::string> ids;
+            for (const SaveRecord& entry : p.AsList())
+                for (const SaveProperty& q : entry.Properties())
+                    if (q.Name() == "transactionID") ids.insert(q.AsString());
+            store.SetCreditedUnacknowledged(std::move(ids));
         });
 }
 

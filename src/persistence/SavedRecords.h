@@ -17,9 +17,10 @@ class Fabricator_Sc;
 class Deliveryman_Sc;
 class Settings_UI_Sc;
 class Tutorial_Sc;
+class MyStoreClass;
 
-// The saved records: per saved type a writer and a reader of named properties, in
-// the order of the Part's tables.
+// The saved records: per saved type a writer and a reader of named properties, names and
+// order fixed by the saved-game format (players' files depend on them).
 //
 // Reading rules (all readers): the stored properties are taken one by one in stored order; a
 // property with one of the record's names is read with its type and assigned; any other name is
@@ -78,5 +79,10 @@ void ReadSettings(const SaveRecord& record, Settings_UI_Sc& settings, Problems& 
 SaveRecord WriteTutorial(const Tutorial_Sc& tutorial);
 void ReadTutorial(const SaveRecord& record, Tutorial_Sc& tutorial, Problems& problems,
                   Problems& notes);
+
+// MyStoreClass: "creditedPurchases", a list of records of "transactionID": purchases whose
+// skulls are credited (and in this save) but whose acknowledgement to the store is still due.
+SaveRecord WriteStore(const MyStoreClass& store);
+void ReadStore(const SaveRecord& record, MyStoreClass& store, Problems& problems);
 
 }  // namespace SavedRecords

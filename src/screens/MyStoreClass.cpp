@@ -116,6 +116,11 @@ void MyStoreClass::OnInitialized(IStoreController& controller, IExtensionProvide
     rt.log.Info("OnInitialized: PASS");
     m_StoreController = &controller;
     m_StoreExtensionProvider = &extensions;
+    // A saved id whose purchase the store no longer holds was acknowledged after that save.
+    std::set<std::string> stillPending;
+    for (const Store::PendingPurchase& p : rt.store.PendingPurchases())
+        if (credited_.count(p.transactionID)) stillPending.insert(p.transactionID);
+    credited_ = std::move(stillPending);
     // The controller belongs to the runtime's store, which lives as long as this source.
     IStoreController* prices = &controller;
     rt.localizedPrice = [prices](const std::string& id) { return PriceText(*prices, id); };
@@ -148,8 +153,10 @@ PurchaseProcessingResult MyStoreClass::ProcessPurchase(const Product& purchasedP
     }
     // Acknowledged only once the skulls are on disk: the store delivers it again otherwise.
     SaveManager* saves = SaveManager::In(*scene_);
-    if (saves && saves->SaveNow())
+    if (saves && saves->SaveNow()) {
+        credited_.erase(transaction);
         return PurchaseProcessingResult::Complete;
+    }
     rt.log.Warning("Purchase " + id + " credited but the game could not be saved; left pending");
     return PurchaseProcessingResult::Pending;
 }

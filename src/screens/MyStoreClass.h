@@ -55,13 +55,19 @@ class MyStoreClass : public ComponentOf<MyStoreClass>, public IStoreListener {
                                                 const std::string& productId);
     static void AppendDebugText(Scene& scene, const std::string& text);
 
+    // Transactions credited but not yet acknowledged to the store; saved with the game.
+    const std::set<std::string>& CreditedUnacknowledged() const { return credited_; }
+    void SetCreditedUnacknowledged(std::set<std::string> ids) { credited_ = std::move(ids); }
+
   private:
     Runtime& Services() const;
     bool Credit(const std::string& productId);
     void DebugText(const std::string& text) const;
 
     Scene* scene_ = nullptr;
-    // Purchases credited while this scene runs: a purchase left pending (its save failed) and
-    // delivered again is not credited twice.
+    // Purchases credited whose acknowledgement is still due (their save failed). They are
+    // saved with the game, so a purchase delivered again, in this run or after a crash that
+    // followed a later good save, is not credited twice.
     std::set<std::string> credited_;
+
 };

@@ -129,4 +129,25 @@ TEST_F(SkullPurchaseSafetyTest, APurchaseLeftPendingByACrashIsCreditedOnceAtTheN
     EXPECT_EQ(Game(*third).skulls, 160);  // nothing left to deliver
 }
 
+TEST_F(SkullPurchaseSafetyTest, ALaterGoodSaveThenACrashStillCreditsThePurchaseOnce) {
+    std::string saved;
+    {
+        auto game = Launch();
+        Game(*game).skulls = 10;
+        Disk(*game).failWrites = true;
+        Buy(*game, "skulls_1");  // credited, its own save fails: left pending
+        ASSERT_EQ(Game(*game).skulls, 70);
+        Disk(*game).failWrites = false;
+        ASSERT_TRUE(SaveManager::In(*game->scene())->SaveNow());  // the 30-second save
+        saved = *Disk(*game).text;
+    }  // crashes before the store heard the purchase was credited
+
+    auto next = Launch(saved);  // the store delivers the purchase again
+    EXPECT_EQ(Game(*next).skulls, 70);
+    EXPECT_TRUE(next->runtime().store.PendingPurchases().empty());
+    auto third = Launch(*Disk(*next).text);
+    EXPECT_EQ(Game(*third).skulls, 70);
+    EXPECT_TRUE(Wrapper(*third).CreditedUnacknowledged().empty());
+}
+
 }  // namespace
