@@ -46,19 +46,33 @@ TEST_F(CrashTest, AKillAtAnyMomentLeavesTheOldOrTheNewSave) {
     }
     std::mt19937 random(20260101);
     std::uniform_int_distribution<int> delayMicros(0, 40000);
+    std::uniform_int_distribution<int> savesFirst(0, 3);
     int seen[2] = {0, 0};
     for (int round = 0; round < 60; ++round) {
+        int done[2];
+        ASSERT_EQ(pipe(done), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // The child saves in a loop, alternating the two states, until it is killed.
+            // The child saves in a loop, alternating the two states, until it is killed, and
+            // says so after each save.
+            close(done[0]);
             SaveStore store;
             store.SetMedium(std::make_unique<FileSaveMedium>(dir.string()));
             Log log;
-            for (int i = 0;; ++i) store.Save(docs[i % 2], log);
+            for (int i = 0;; ++i) {
+                store.Save(docs[i % 2], log);
+                if (write(done[1], "s", 1) != 1) _exit(1);
+            }
         }
+        close(done[1]);
+        // Let a few saves complete first (however slow the build), so that the kill can land
+        // in any part of a later one: writing the temporary file, syncing, renaming.
+        char byte;
+        for (int n = savesFirst(random); n > 0; --n) ASSERT_EQ(read(done[0], &byte, 1), 1);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         kill(child, SIGKILL);
+        close(done[0]);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
