@@ -31,9 +31,9 @@ public:
 
 class SceneTest : public ::testing::Test {
 protected:
+    std::vector<std::string> journal;  // outlives the scene: unloading it notes Destroyed
     Runtime runtime;
     Scene scene{runtime, "Test"};
-    std::vector<std::string> journal;
 
     Probe& AddProbe(SceneObject& o, const std::string& label) {
         Probe& p = o.Add<Probe>();
