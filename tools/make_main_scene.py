@@ -152,12 +152,15 @@ def walkers():
 
 
 def camera():
-    return obj("Main Camera", children=[
+    # Drags scroll the view between its five stops; it starts at the top one.
+    return obj("Main Camera", [{"component": "MouseCamera"}], children=[
         obj("Bat", [{"component": "BatAd_sc"},
                     {"component": "Collider", "width": 4, "height": 3},
                     {"component": "SpriteRenderer", "sprite": "Scene/Bat/0", "width": 4,
                      "height": 3, "sortingOrder": 20}],
             position=[-11.02, 0.38, 9.42], active=False),
+        # Answers the Back key. Swipes also move this empty object, which shows nothing.
+        obj("Back Key", [{"component": "TouchController"}]),
     ], position=[1.6, 23.27, -15.22])
 
 

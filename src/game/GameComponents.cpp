@@ -12,12 +12,18 @@
 #include "presentation/Belt_Transition_Sc.h"
 #include "presentation/LevelController.h"
 #include "presentation/LoadingBar.h"
+#include "presentation/MainCamera_SK.h"
 #include "presentation/MainScript_Sc.h"
 #include "presentation/SkullsLabel.h"
+#include "presentation/MouseCamera.h"
+#include "presentation/SMoothmovement.h"
 #include "presentation/StartSkript_SK.h"
+#include "presentation/TouchCamera.h"
+#include "presentation/TouchController.h"
 #include "presentation/UnderwaterUI.h"
 #include "presentation/VignettesUI.h"
 #include "presentation/WaterBehaviour.h"
+#include "presentation/mover.h"
 #include "screens/Cursor_Sc.h"
 #include "screens/Deliveryman_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
@@ -162,6 +168,43 @@ void RegisterBonuses(ComponentRegistry& r) {
         .Method("ExitWithoutAd", &Offline_Income_Ui_Sc::ExitWithoutAd);
 }
 
+template <class T>
+void CameraFields(TypeBuilder<T> t) {
+    t.Field("keySpeed", &MainCamera_SK::keySpeed)
+        .Field("mouseSpeed", &MainCamera_SK::mouseSpeed)
+        .Field("camSpeed", &MainCamera_SK::camSpeed)
+        .Field("ZoomAmount", &MainCamera_SK::ZoomAmount)
+        .Field("zoomAmount", &MainCamera_SK::zoomAmount)
+        .Field("MaxToClamp", &MainCamera_SK::MaxToClamp)
+        .Field("ROTSpeed", &MainCamera_SK::ROTSpeed);
+}
+
+template <class T>
+TypeBuilder<T> MoverLimits(TypeBuilder<T> t) {
+    return t.Field("speed", &T::speed)
+        .Field("Automove", &T::Automove)
+        .Field("maxDistanceX", &T::maxDistanceX)
+        .Field("minDistanceX", &T::minDistanceX)
+        .Field("minDistanceY", &T::minDistanceY)
+        .Field("maxDistanceY", &T::maxDistanceY);
+}
+
+void RegisterControllers(ComponentRegistry& r) {
+    CameraFields(r.Add<MainCamera_SK>("MainCamera_SK"));
+    CameraFields(r.Add<MouseCamera>("MouseCamera"));
+    CameraFields(r.Add<TouchCamera>("TouchCamera"));
+    MoverLimits(r.Add<TouchController>("TouchController"))
+        .Field("blockHorizontal", &TouchController::blockHorizontal)
+        .Field("ignoreInput", &TouchController::ignoreInput);
+    MoverLimits(r.Add<mover>("mover"))
+        .Field("damp", &mover::damp)
+        .Field("Player", &mover::Player)
+        .Method("AutomoverCheck", &mover::AutomoverCheck);
+    r.Add<SMoothmovement>("SMoothmovement")
+        .Field("smoothTimeX", &SMoothmovement::smoothTimeX)
+        .Field("player", &SMoothmovement::player);
+}
+
 void RegisterPresentation(ComponentRegistry& r) {
     r.Add<Material>("Material");
     r.Add<Rigidbody>("Rigidbody")
@@ -193,6 +236,7 @@ void RegisterPresentation(ComponentRegistry& r) {
     r.Add<LevelController>("LevelController").Method("LoadScene", &LevelController::LoadScene);
     r.Add<MainScript_Sc>("MainScript_Sc");
     r.Add<SkullsLabel>("SkullsLabel");
+    RegisterControllers(r);
 }
 
 void RegisterPersistence(ComponentRegistry& r) {

@@ -51,6 +51,31 @@ struct Rotation {
     static constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 };
 
+struct Vec2 {
+    float x = 0, y = 0;
+    friend bool operator==(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
+};
+
+// One step of a critically damped spring from current toward target: reaches the target
+// in about smoothTime seconds without overshooting it. velocity is the caller's state
+// for this axis, kept between calls.
+inline float SmoothDamp(float current, float target, float& velocity, float smoothTime,
+                        float deltaTime) {
+    smoothTime = smoothTime < 0.0001f ? 0.0001f : smoothTime;
+    float omega = 2 / smoothTime;
+    float x = omega * deltaTime;
+    float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    float output = target + (change + temp) * decay;
+    if ((target - current > 0) == (output > target)) {
+        output = target;
+        velocity = 0;
+    }
+    return output;
+}
+
 struct Color32 {
     unsigned char r = 255, g = 255, b = 255, a = 255;
     friend bool operator==(Color32 p, Color32 q) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "presentation/MainCamera_SK.h"
+
+// Scrolls the view vertically with drags and snaps it to five fixed stops, 0 at the top
+// to 4 at the bottom.
+class MouseCamera : public MainCamera_SK {
+public:
+    Vec3 pointerPosFirst;  // where the current press began; y 0: no press recorded
+    float pointerDeltaY = 0;
+    int level = 0;
+    int count = 0;  // ticks since the press began or since the last reset
+
+    static constexpr float kStopX = 1.6f, kStopZ = -15.22f;
+
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<MouseCamera>(*this);
+    }
+    void camMovementTask() override;
+    void zoom(Vec3 /*vec*/) override {}
+    void ClipLevel();
+
+private:
+    void TrackPress();
+    void Scroll(float minY, float minSpeed, float maxSpeed, float speedChange);
+};

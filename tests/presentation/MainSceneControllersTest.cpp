@@ -1,0 +1,40 @@
+#include "MainSceneFixture.h"
+#include "presentation/MouseCamera.h"
+#include "presentation/TouchController.h"
+
+namespace {
+
+class MainSceneControllersTest : public MainSceneFixture {};
+
+TEST_F(MainSceneControllersTest, BackInTheGameQuitsAndTheCloseSavesIt) {
+    Frame();
+    EXPECT_TRUE(At("Main Camera").Get<MouseCamera>() != nullptr);
+    EXPECT_TRUE(At("Main Camera/#1").Get<TouchController>() != nullptr);
+    EXPECT_EQ(At("Main Camera").localPosition, (Vec3{1.6f, 23.27f, -15.22f}));
+    runtime().input.back = true;
+    Frame();
+    runtime().input.EndFrame();
+    EXPECT_TRUE(runtime().app.quitRequested);
+    EXPECT_TRUE(session.Close());  // what the desktop loop does next
+}
+
+TEST_F(MainSceneControllersTest, ADragUpScrollsTheViewToTheNextStop) {
+    Frame();
+    Input& in = runtime().input;
+    in.pointerDown = in.pressed = true;
+    in.pointerX = 540;
+    in.pointerY = 1500;
+    Frame(0.04);
+    in.EndFrame();
+    in.pointerY = 1100;
+    in.dragY = -400;
+    Frame(0.04);
+    in.EndFrame();
+    in.pointerDown = false;
+    in.released = true;
+    Run(1);
+    EXPECT_EQ(At("Main Camera").localPosition, (Vec3{1.6f, 18.83f, -15.22f}));
+    EXPECT_EQ(Get<MouseCamera>("Main Camera").level, 1);
+}
+
+}  // namespace
