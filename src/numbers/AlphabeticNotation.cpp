@@ -189,6 +189,30 @@ std::string AlphabeticNotation::GetAlphabeticMagnitudeName(std::int32_t magnitud
     return FillAlphabeticName(magnitude);
 }
 
+namespace {
+// The letter form of a positive coefficient below 1000 with "K" to "T": the same digits as
+// ConvertAndAppendTruncated(.., 2, false) followed by the name, written in one go because
+// these are the amounts a player sees most.
+std::string ShortLetterForm(double c, std::int32_t m) {
+    char text[8];
+    int n = 0;
+    const int i = static_cast<int>(c);
+    if (i >= 100) text[n++] = static_cast<char>('0' + i / 100);
+    if (i >= 10) text[n++] = static_cast<char>('0' + i / 10 % 10);
+    text[n++] = static_cast<char>('0' + i % 10);
+    if (i < 10) {
+        const int f = static_cast<int>((c - i) * 10.0);
+        if (f != 0) {
+            text[n++] = '.';
+            text[n++] = static_cast<char>('0' + f);
+        }
+    }
+    const std::string_view name = AlphabeticNotation::StandardNames[m];
+    for (char ch : name) text[n++] = ch;
+    return std::string(text, static_cast<size_t>(n));
+}
+}  // namespace
+
 std::string AlphabeticNotation::ToString() const {
     // A coefficient written straight into the field and not finite shows as zero, (0, 0).
     const bool finite = std::isfinite(coefficient);
@@ -199,6 +223,9 @@ std::string AlphabeticNotation::ToString() const {
     }
     if (m == 1 && c < 1) {
         return TwoDecimals(c * 1000);
+    }
+    if (c > 0 && c < 1000 && m >= 1 && m <= 4) {
+        return ShortLetterForm(c, m);
     }
     std::string& sb = Scratch().sb;
     sb.clear();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "numbers/AlphabeticNotation.h"
+#include "numbers/StringBuilderExtensions.h"
 #include "numbers/LargeNumber.h"
 
 namespace {
@@ -374,6 +377,26 @@ TEST(AlphabeticNotationBadInputs, ExtremeMagnitudesDisplayAndConvert) {
     EXPECT_EQ(tiny.magnitude, -108);
     EXPECT_GE(tiny.coefficient, 1);
     EXPECT_LT(tiny.coefficient, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// The display's quick path for "K" to "T" must write exactly what the builder would.
+TEST(AlphabeticNotationDisplay, TheShortLetterFormMatchesTheBuilder) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coefficient(0.01, 999.999);
+    for (int k = 0; k < 200000; ++k) {
+        const double c = k < 1000 ? 0.01 + k * 0.999 : coefficient(random);
+        const std::int32_t m = 1 + k % 4;
+        AlphabeticNotation a(c, m);
+        if (a.magnitude < 1 || (a.magnitude == 1 && a.coefficient < 1)) continue;
+        std::string expected;
+        StringBuilderExtensions::ConvertAndAppendTruncated(expected, a.coefficient, 2, false);
+        expected += AlphabeticNotation::GetAlphabeticMagnitudeName(a.magnitude);
+        ASSERT_EQ(a.ToString(), expected) << a.coefficient << " " << a.magnitude;
+    }
 }
 
 }  // namespace
