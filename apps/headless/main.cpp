@@ -47,6 +47,12 @@ void ResumeClock(GameSession& session, const HeadlessOptions& o) {
     clock.ShiftWallClock(resume - clock.Now());
 }
 
+size_t ArmySize(Scene& scene) {
+    SceneObject* main = scene.Find("Main");
+    auto* game = main ? main->Get<Undead_Creation_Sc>() : nullptr;
+    return game ? game->undeadArmy.size() : 0;
+}
+
 // The offline income the game offered at start-up; the bot collects it.
 void ReportOfflineIncome(Scene& scene, bool collect) {
     SceneObject* o = scene.FindPath("GUI/#8");
@@ -103,10 +109,11 @@ int main(int argc, char** argv) {
         if (nextPrint == 1) ReportOfflineIncome(scene, options->autoplay);
         if (gameTime + 1e-9 >= nextPrint) {
             if (options->autoplay) bot.Act(nextPrint);
-            std::printf("t=%4lds  income %-10s  %-12s  parts %-10s  boost %s\n", nextPrint,
-                        Label(scene, "Income Text").c_str(),
+            std::printf("t=%4lds  income %-10s  %-12s  parts %-10s  boost %-6s  walkers %zu\n",
+                        nextPrint, Label(scene, "Income Text").c_str(),
                         Label(scene, "Income per Sec Text").c_str(),
-                        Label(scene, "Parts Text").c_str(), Label(scene, "Ads Timer Text").c_str());
+                        Label(scene, "Parts Text").c_str(), Label(scene, "Ads Timer Text").c_str(),
+                        ArmySize(scene));
             std::fflush(stdout);
             ++nextPrint;
         }
