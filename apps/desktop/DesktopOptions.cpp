@@ -68,6 +68,8 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, std::st
             o.verbose = true;
         } else if (a == "--software") {
             o.software = true;
+        } else if (a == "--default-renderer") {
+            o.defaultRenderer = true;
         } else if (a == "--bench") {
             o.bench = true;
         } else if (a == "--bench-frames") {
@@ -93,7 +95,8 @@ const char* DesktopUsage() {
            "  --verbose               echo every log line (default: warnings only)\n"
            "  --software              use SDL's software renderer\n"
            "  --bench                 print frame times with 50, 500 and 2000 walkers (software\n"
-           "                          renderer), then exit; --bench-frames N frames each\n"
+           "                          renderer), then exit; --bench-frames N frames each;\n"
+           "                          --default-renderer: with the renderer SDL picks\n"
            "  --seed N, --assets DIR  as for the headless game\n"
            "Mouse: click = tap, drag and wheel move the camera (once it reads them), arrows pan,\n"
            "Escape = back.\n";

@@ -13,6 +13,7 @@ struct DesktopOptions {
     int frames = 60;                 // frames before the screenshot (fixed 1/60 s steps)
     int walkers = 0;                 // demo: dressed walkers in view
     bool software = false;           // SDL's software renderer
+    bool defaultRenderer = false;    // --bench with the renderer SDL picks, not the software one
     bool bench = false;              // frame-time benchmark, then exit
     std::vector<int> benchWalkers{50, 500, 2000};
     int benchFrames = 120;

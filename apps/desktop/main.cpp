@@ -29,11 +29,13 @@ void CloseGame(GameSession& session) {
         std::fprintf(stderr, "foundry: the game could not be saved (see the warning above)\n");
 }
 
-DrawListBuilder MakeBuilder(Runtime& runtime) {
+DrawListBuilder MakeBuilder(Runtime& runtime, const SdlRenderer& draw) {
     std::string error;
     auto rig = RigLayout::Load(runtime.resources.AssetFile("rig/undead.json"), error);
     if (!rig) runtime.log.Warning(error + "; characters are not drawn");
-    return DrawListBuilder(std::move(rig));
+    DrawListBuilder builder(std::move(rig));
+    builder.SetComposeCharacters(draw.CanCompose());
+    return builder;
 }
 
 bool SavePng(SDL_Renderer* renderer, int w, int h, const std::string& path) {
@@ -70,8 +72,8 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
     Runtime& runtime = session.runtime();
     AddDemoWalkers(*session.scene(), options.walkers, options.seed);
 
-    DrawListBuilder builder = MakeBuilder(runtime);
     SdlRenderer draw(renderer, runtime.resources, runtime.log);
+    DrawListBuilder builder = MakeBuilder(runtime, draw);
     SdlAudio audio(runtime.resources, runtime.log);
     SdlEvents events;
     DrawList shown;
@@ -90,9 +92,11 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
         Scene& scene = *session.scene();  // the start scene gives way to the main scene
         bool quit = false;
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) draw.DropPictures();
             if (events.Handle(e, scene, runtime.input, shown, pixelScale) == SdlEvents::Result::Quit)
                 quit = true;
+        }
         if (quit || runtime.app.quitRequested) {
             CloseGame(session);
             return 0;
@@ -143,13 +147,14 @@ int RunBench(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* re
         if (!session.LoadMainScene()) return 1;
         Scene& scene = *session.scene();
         AddDemoWalkers(scene, count, options.seed);
-        DrawListBuilder builder = MakeBuilder(session.runtime());
         SdlRenderer draw(renderer, session.runtime().resources, session.runtime().log);
+        DrawListBuilder builder = MakeBuilder(session.runtime(), draw);
         DrawList list;
         using Clock = std::chrono::steady_clock;
         auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
         double step = 0, build = 0, paint = 0, present = 0;
-        const int warmup = 10;  // the first frames rasterise every sprite once
+        // The first stride rasterises every sprite and composes every walker's poses once.
+        const int warmup = 60;
         for (int f = 0; f < warmup + options.benchFrames; ++f) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
@@ -190,7 +195,7 @@ int main(int argc, char** argv) {
         std::printf("%s", DesktopUsage());
         return 0;
     }
-    bool software = options->software || options->bench;
+    bool software = options->software || (options->bench && !options->defaultRenderer);
     if (software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

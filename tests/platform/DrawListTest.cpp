@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "MainSceneFixture.h"
@@ -359,6 +360,68 @@ TEST_F(RigTest, LegsSwingOnlyWhileTheAnimatorWalks) {
     a.enabled = false;  // standing
     DrawListBuilder(rig).Build(scene, 1080, 1920, list);
     EXPECT_EQ(Slot("Body/8")->angle, 0);
+}
+
+TEST_F(RigTest, AComposedCharacterIsOnePictureOfTheSlotsItWouldOtherwiseDraw) {
+    walker->localRotation = Rotation::Euler(0, 180, 0);
+    Build(1080, 1920, DrawListBuilder(rig));
+    std::vector<DrawItem> slots = list.items;
+
+    DrawListBuilder composing(rig);
+    composing.SetComposeCharacters(true);
+    composing.Build(scene, 1080, 1920, list);
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(list.pictures, 1u);
+    const DrawItem& item = list.items[0];
+    ASSERT_EQ(item.kind, DrawItem::Kind::Picture);
+    const CharacterPicture& picture = *item.picture;
+    EXPECT_EQ(item.w, picture.width);
+    EXPECT_EQ(item.h, picture.height);
+    ASSERT_EQ(picture.parts.size(), slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const DrawItem& part = picture.parts[i];
+        SCOPED_TRACE(*slots[i].sprite);
+        EXPECT_EQ(*part.sprite, *slots[i].sprite);
+        EXPECT_EQ(part.tint, slots[i].tint);
+        EXPECT_EQ(part.flipX, slots[i].flipX);
+        // The picture's scale is rounded to steps of 1.1 %, about the feet (540, 960);
+        // the parts lie inside it.
+        EXPECT_NEAR(item.x - picture.width / 2.0f + part.x, slots[i].x, 0.5f + 0.006f * std::fabs(slots[i].x - 540));
+        EXPECT_NEAR(item.y - picture.height / 2.0f + part.y, slots[i].y, 0.5f + 0.006f * std::fabs(slots[i].y - 960));
+        EXPECT_NEAR(part.w, slots[i].w, slots[i].w * 0.01f);
+        EXPECT_GE(part.x - part.w / 2, 0);
+        EXPECT_LE(part.x + part.w / 2, picture.width);
+        EXPECT_GE(part.y - part.h / 2, 0);
+        EXPECT_LE(part.y + part.h / 2, picture.height);
+    }
+}
+
+TEST_F(RigTest, CharactersThatLookAlikeShareAPictureAndAWalkHasAFewPoses) {
+    SceneObject& twin = scene.Instantiate(*walker, nullptr);
+    twin.localPosition = {3, 0, -49.9f};
+    SceneObject& other = scene.Instantiate(*walker, nullptr);
+    other.localPosition = {-3, 0, -49.9f};
+    other.Get<CharacterRig>()->SetBodyColor({10, 20, 30, 255});
+    DrawListBuilder composing(rig);
+    composing.SetComposeCharacters(true);
+    Build(1080, 1920, composing);
+    ASSERT_EQ(list.items.size(), 3u);
+    auto pictureOf = [&](const SceneObject& o) {
+        for (const DrawItem& i : list.items)
+            if (i.object == &o) return i.picture;
+        return static_cast<const CharacterPicture*>(nullptr);
+    };
+    EXPECT_EQ(pictureOf(*walker), pictureOf(twin));
+    EXPECT_NE(pictureOf(*walker)->key, pictureOf(other)->key);
+
+    walker->Get<Animator>()->SetBool("Walk", true);
+    std::set<std::uint64_t> poses;
+    for (int frame = 0; frame < 120; ++frame) {
+        runtime.clock.Advance(1.0 / 60);
+        composing.Build(scene, 1080, 1920, list);
+        poses.insert(pictureOf(*walker)->key);
+    }
+    EXPECT_EQ(poses.size(), static_cast<size_t>(DrawListBuilder::kWalkPoses));
 }
 
 TEST(RigLayout, TheRigFileHasEveryBodyPartArmourPieceAndTheWalk) {
