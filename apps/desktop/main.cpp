@@ -13,6 +13,7 @@
 #include "DesktopOptions.h"
 #include "game/GameSession.h"
 #include "platform/DrawList.h"
+#include "platform/Overlays.h"
 #include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlAudio.h"
@@ -77,6 +78,7 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
     SdlAudio audio(runtime.resources, runtime.log);
     SdlEvents events;
     DrawList shown;
+    Overlays overlays;
     const bool fixedSteps = !options.screenshot.empty();
     size_t urlsOpened = 0;
 
@@ -116,6 +118,7 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
             SDL_OpenURL(runtime.app.openedUrls[urlsOpened].c_str());
 
         builder.Build(*session.scene(), w, h, shown);
+        overlays.Append(runtime, shown);
         audio.Update(shown.audioSources);
         draw.Draw(shown);
         if (fixedSteps && frame >= options.frames) return SavePng(renderer, w, h, options.screenshot) ? 0 : 1;
