@@ -9,6 +9,7 @@
 #include "platform/CharacterRig.h"
 #include "platform/DrawList.h"
 #include "platform/Input.h"
+#include "platform/Material.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
@@ -279,6 +280,41 @@ TEST_F(HitTest, TheWorldColliderDrawnOnTopWins) {
     EXPECT_EQ(list.HitTest(540 + 150, 960).target, fabricator);  // outside the bat's box
     EXPECT_EQ(list.HitTest(540 + 120, 960).target, &bat);        // over both: the bat is on top
     EXPECT_EQ(list.HitTest(540 - 96, 960).target, &marker);      // same order: nearer z wins
+}
+
+TEST_F(DrawListTest, TheWaterRippleDrawsRingsFromItsMaterialOverTheWater) {
+    Camera(0, 0, 10);  // 96 pixels per unit at 1080 x 1920
+    SceneObject& water = SpriteAt("Water", {0, -2, 0}, 12, 4);
+    Material& m = water.Add<Material>();
+    m.SetVector("_EffectPosition", {1, -2, 0, 0});
+    m.SetFloat("_EffectRadius", 1.5f);
+    auto rings = [&] {
+        std::vector<DrawItem> r;
+        for (const DrawItem& i : list.items)
+            if (i.kind == DrawItem::Kind::Ring) r.push_back(i);
+        return r;
+    };
+
+    m.SetFloat("_EffectAmplitude", 0);
+    Build(1080, 1920);
+    EXPECT_TRUE(rings().empty()) << "a calm surface has no ripple";
+
+    m.SetFloat("_EffectAmplitude", 2);
+    Build(1080, 1920);
+    auto strong = rings();
+    ASSERT_EQ(strong.size(), static_cast<size_t>(DrawListBuilder::kRippleRings));
+    EXPECT_EQ(list.items[0].object, &water) << "the rings lie over the water";
+    EXPECT_NEAR(strong[0].x, 540 + 96, 0.01f);
+    EXPECT_NEAR(strong[0].y, 960 + 2 * 96, 0.01f);
+    EXPECT_NEAR(strong[0].w, 2 * 1.5f * 96, 0.01f);  // the radius is in world units
+    EXPECT_GT(strong[0].line, 0);
+    for (size_t i = 1; i < strong.size(); ++i) EXPECT_LT(strong[i].w, strong[i - 1].w);
+
+    m.SetFloat("_EffectAmplitude", 0.3f);
+    Build(1080, 1920);
+    auto faint = rings();
+    ASSERT_EQ(faint.size(), strong.size());
+    EXPECT_LT(faint[0].tint.a, strong[0].tint.a) << "the ripple fades with its amplitude";
 }
 
 class RigTest : public DrawListTest {
