@@ -144,6 +144,7 @@ TTF_Font* SdlRenderer::Font(int pixels) {
         log_.Warning(std::string("renderer: cannot open the font: ") + TTF_GetError());
         fontFile_.clear();
     }
+    if (font) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
     fonts_[pixels] = font;
     return font;
 }
@@ -157,7 +158,11 @@ SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int pixel
     }
     TTF_Font* font = Font(pixels);
     if (!font) return nullptr;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    // Line breaks only break lines in the wrapped call; the plain one draws them as boxes.
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = text.find('\n') == std::string::npos
+                               ? TTF_RenderUTF8_Blended(font, text.c_str(), white)
+                               : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     Cached c{texture, surface->w, surface->h, frame_};
