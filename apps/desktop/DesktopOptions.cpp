@@ -51,6 +51,9 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, std::st
                 error = "--size wants WIDTHxHEIGHT, at least 64x64: " + std::string(v);
                 return std::nullopt;
             }
+        } else if (a == "--script") {
+            if (!value(v)) return std::nullopt;
+            o.script = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             o.screenshot = v;
@@ -86,6 +89,9 @@ const char* DesktopUsage() {
     return "Desktop window options:\n"
            "  --size WxH              window size at start (default 540x960; it can be resized)\n"
            "  --screenshot PATH       run --frames frames of 1/60 s, write the picture as PNG, exit\n"
+           "  --script FILE           timed actions: wait S, wait-scene NAME S, wait-(in)active PATH S,\n"
+           "                          tap PATH, layout PATH (prints its screen rect), screenshot FILE,\n"
+           "                          quit\n"
            "  --frames N              frames before the screenshot (default 60)\n"
            "  --walkers N             demo: N dressed undead walking in view\n"
            "  --save-dir DIR          where the game is saved (default: $UNDEAD_FOUNDRY_SAVE_DIR,\n"

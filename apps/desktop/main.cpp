@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "DemoWalkers.h"
+#include "DesktopScript.h"
 #include "DesktopOptions.h"
 #include "game/GameSession.h"
 #include "platform/DrawList.h"
@@ -81,9 +82,18 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
     Overlays overlays;
     const bool fixedSteps = !options.screenshot.empty();
     size_t urlsOpened = 0;
+    DesktopScript script;
+    if (!options.script.empty()) {
+        std::string error;
+        if (!script.Load(options.script, error)) {
+            std::fprintf(stderr, "foundry: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    const auto start = last;
     for (long frame = 1;; ++frame) {
         int w, h;
         float pixelScale;
@@ -122,6 +132,15 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
         audio.Update(shown.audioSources);
         draw.Draw(shown);
         if (fixedSteps && frame >= options.frames) return SavePng(renderer, w, h, options.screenshot) ? 0 : 1;
+        if (!options.script.empty()) {
+            double since = std::chrono::duration<double>(Clock::now() - start).count();
+            auto result = script.Advance(since, session, shown, pixelScale,
+                                         [&](const std::string& file) { return SavePng(renderer, w, h, file); });
+            if (result != DesktopScript::Result::Running) {
+                CloseGame(session);
+                return result == DesktopScript::Result::Done ? 0 : 1;
+            }
+        }
         SDL_RenderPresent(renderer);
 
         // Without vsync (or while minimised) do not spin: about 60 frames a second.
