@@ -440,7 +440,8 @@ TEST_F(RigTest, CharactersThatLookAlikeShareAPictureAndAWalkHasAFewPoses) {
     other.Get<CharacterRig>()->SetBodyColor({10, 20, 30, 255});
     DrawListBuilder composing(rig);
     composing.SetComposeCharacters(true);
-    Build(1080, 1920, composing);
+    scene.Awake();
+    composing.Build(scene, 1080, 1920, list);  // the pictures live as long as their builder
     ASSERT_EQ(list.items.size(), 3u);
     auto pictureOf = [&](const SceneObject& o) {
         for (const DrawItem& i : list.items)

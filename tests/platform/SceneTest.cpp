@@ -32,8 +32,8 @@ public:
 class SceneTest : public ::testing::Test {
 protected:
     Runtime runtime;
+    std::vector<std::string> journal;  // before the scene: its probes still write while it goes
     Scene scene{runtime, "Test"};
-    std::vector<std::string> journal;
 
     Probe& AddProbe(SceneObject& o, const std::string& label) {
         Probe& p = o.Add<Probe>();
