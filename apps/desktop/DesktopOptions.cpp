@@ -51,6 +51,9 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, std::st
                 error = "--size wants WIDTHxHEIGHT, at least 64x64: " + std::string(v);
                 return std::nullopt;
             }
+        } else if (a == "--script") {
+            if (!value(v)) return std::nullopt;
+            o.script = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             o.screenshot = v;
@@ -68,6 +71,8 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, std::st
             o.verbose = true;
         } else if (a == "--software") {
             o.software = true;
+        } else if (a == "--default-renderer") {
+            o.defaultRenderer = true;
         } else if (a == "--bench") {
             o.bench = true;
         } else if (a == "--bench-frames") {
@@ -84,6 +89,9 @@ const char* DesktopUsage() {
     return "Desktop window options:\n"
            "  --size WxH              window size at start (default 540x960; it can be resized)\n"
            "  --screenshot PATH       run --frames frames of 1/60 s, write the picture as PNG, exit\n"
+           "  --script FILE           timed actions: wait S, wait-scene NAME S, wait-(in)active PATH S,\n"
+           "                          tap PATH, layout PATH (prints its screen rect), screenshot FILE,\n"
+           "                          quit\n"
            "  --frames N              frames before the screenshot (default 60)\n"
            "  --walkers N             demo: N dressed undead walking in view\n"
            "  --save-dir DIR          where the game is saved (default: $UNDEAD_FOUNDRY_SAVE_DIR,\n"
@@ -93,7 +101,8 @@ const char* DesktopUsage() {
            "  --verbose               echo every log line (default: warnings only)\n"
            "  --software              use SDL's software renderer\n"
            "  --bench                 print frame times with 50, 500 and 2000 walkers (software\n"
-           "                          renderer), then exit; --bench-frames N frames each\n"
+           "                          renderer), then exit; --bench-frames N frames each;\n"
+           "                          --default-renderer: with the renderer SDL picks\n"
            "  --seed N, --assets DIR  as for the headless game\n"
            "Mouse: click = tap, drag and wheel move the camera (once it reads them), arrows pan,\n"
            "Escape = back.\n";

@@ -10,9 +10,11 @@
 #include <optional>
 
 #include "DemoWalkers.h"
+#include "DesktopScript.h"
 #include "DesktopOptions.h"
 #include "game/GameSession.h"
 #include "platform/DrawList.h"
+#include "platform/Overlays.h"
 #include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlAudio.h"
@@ -29,11 +31,13 @@ void CloseGame(GameSession& session) {
         std::fprintf(stderr, "foundry: the game could not be saved (see the warning above)\n");
 }
 
-DrawListBuilder MakeBuilder(Runtime& runtime) {
+DrawListBuilder MakeBuilder(Runtime& runtime, const SdlRenderer& draw) {
     std::string error;
     auto rig = RigLayout::Load(runtime.resources.AssetFile("rig/undead.json"), error);
     if (!rig) runtime.log.Warning(error + "; characters are not drawn");
-    return DrawListBuilder(std::move(rig));
+    DrawListBuilder builder(std::move(rig));
+    builder.SetComposeCharacters(draw.CanCompose());
+    return builder;
 }
 
 bool SavePng(SDL_Renderer* renderer, int w, int h, const std::string& path) {
@@ -71,16 +75,26 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
     Runtime& runtime = session.runtime();
     AddDemoWalkers(*session.scene(), options.walkers, options.seed);
 
-    DrawListBuilder builder = MakeBuilder(runtime);
     SdlRenderer draw(renderer, runtime.resources, runtime.log);
+    DrawListBuilder builder = MakeBuilder(runtime, draw);
     SdlAudio audio(runtime.resources, runtime.log);
     SdlEvents events;
     DrawList shown;
+    Overlays overlays;
     const bool fixedSteps = !options.screenshot.empty();
     size_t urlsOpened = 0;
+    DesktopScript script;
+    if (!options.script.empty()) {
+        std::string error;
+        if (!script.Load(options.script, error)) {
+            std::fprintf(stderr, "foundry: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    const auto start = last;
     for (long frame = 1;; ++frame) {
         int w, h;
         float pixelScale;
@@ -91,9 +105,11 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
         Scene& scene = *session.scene();  // the start scene gives way to the main scene
         bool quit = false;
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) draw.DropPictures();
             if (events.Handle(e, scene, runtime.input, shown, pixelScale) == SdlEvents::Result::Quit)
                 quit = true;
+        }
         if (quit || runtime.app.quitRequested) {
             CloseGame(session);
             return 0;
@@ -113,9 +129,19 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
             SDL_OpenURL(runtime.app.openedUrls[urlsOpened].c_str());
 
         builder.Build(*session.scene(), w, h, shown);
+        overlays.Append(runtime, shown);
         audio.Update(shown.audioSources);
         draw.Draw(shown);
         if (fixedSteps && frame >= options.frames) return SavePng(renderer, w, h, options.screenshot) ? 0 : 1;
+        if (!options.script.empty()) {
+            double since = std::chrono::duration<double>(Clock::now() - start).count();
+            auto result = script.Advance(since, session, shown, pixelScale,
+                                         [&](const std::string& file) { return SavePng(renderer, w, h, file); });
+            if (result != DesktopScript::Result::Running) {
+                CloseGame(session);
+                return result == DesktopScript::Result::Done ? 0 : 1;
+            }
+        }
         SDL_RenderPresent(renderer);
 
         // Without vsync (or while minimised) do not spin: about 60 frames a second.
@@ -144,13 +170,14 @@ int RunBench(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* re
         if (!session.LoadMainScene()) return 1;
         Scene& scene = *session.scene();
         AddDemoWalkers(scene, count, options.seed);
-        DrawListBuilder builder = MakeBuilder(session.runtime());
         SdlRenderer draw(renderer, session.runtime().resources, session.runtime().log);
+        DrawListBuilder builder = MakeBuilder(session.runtime(), draw);
         DrawList list;
         using Clock = std::chrono::steady_clock;
         auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
         double step = 0, build = 0, paint = 0, present = 0;
-        const int warmup = 10;  // the first frames rasterise every sprite once
+        // The first stride rasterises every sprite and composes every walker's poses once.
+        const int warmup = 60;
         for (int f = 0; f < warmup + options.benchFrames; ++f) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
@@ -191,7 +218,7 @@ int main(int argc, char** argv) {
         std::printf("%s", DesktopUsage());
         return 0;
     }
-    bool software = options->software || options->bench;
+    bool software = options->software || (options->bench && !options->defaultRenderer);
     if (software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

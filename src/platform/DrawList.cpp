@@ -1,6 +1,7 @@
 #include "platform/DrawList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/CharacterRig.h"
+#include "platform/Material.h"
+#include "platform/RigPose.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
@@ -32,32 +35,6 @@ DrawItem::Align AlignOf(const std::string& align) {
     return DrawItem::Align::Center;
 }
 
-// A turn about the origin followed by a shift: where a rig point goes when its body
-// part has swung.
-struct Pose {
-    float angle = 0;  // degrees, counter-clockwise
-    float c = 1, s = 0, tx = 0, ty = 0;
-
-    void Apply(float x, float y, float& ox, float& oy) const {
-        ox = c * x - s * y + tx;
-        oy = s * x + c * y + ty;
-    }
-    // This pose followed (inside) by a turn of degrees about (px, py).
-    Pose Then(float degrees, float px, float py) const {
-        float r = degrees * kDegToRad;
-        float cr = std::cos(r), sr = std::sin(r);
-        // Turn about the pivot: p -> R p + (P - R P).
-        float lx = px - (cr * px - sr * py), ly = py - (sr * px + cr * py);
-        Pose out;
-        out.angle = angle + degrees;
-        out.c = c * cr - s * sr;
-        out.s = s * cr + c * sr;
-        out.tx = c * lx - s * ly + tx;
-        out.ty = s * lx + c * ly + ty;
-        return out;
-    }
-};
-
 // Stable per object, so walkers do not stride in lockstep.
 float PhaseOf(const SceneObject& o) {
     auto h = std::hash<const void*>{}(&o);
@@ -66,29 +43,11 @@ float PhaseOf(const SceneObject& o) {
     return static_cast<float>((h >> 40) % 1000) / 1000.0f;
 }
 
-const Sprite* SlotSprite(const CharacterRig& rig, const RigLayout::Entry& e, Color32& tint) {
-    using Slot = RigLayout::Slot;
-    const CharacterRig::Expression* face = rig.expressions.empty() ? nullptr : &rig.expressions[0];
-    switch (e.slot) {
-        case Slot::Body:
-            if (e.index >= static_cast<int>(rig.body.size())) return nullptr;
-            tint = e.index < static_cast<int>(rig.bodyColors.size()) ? rig.bodyColors[e.index]
-                                                                     : rig.bodyTint;
-            return &rig.body[e.index];
-        case Slot::Armour:
-            return e.index < 12 ? &rig.armour[e.index] : nullptr;
-        case Slot::Ears: tint = rig.earsColor; return &rig.ears;
-        case Slot::Head: tint = rig.headColor; return &rig.head;
-        case Slot::Eyes: tint = rig.eyesColor; return face ? &face->eyes : nullptr;
-        case Slot::Eyebrows: tint = rig.eyebrowsColor; return face ? &face->eyebrows : nullptr;
-        case Slot::Mouth: tint = rig.mouthColor; return face ? &face->mouth : nullptr;
-        case Slot::Hair: tint = rig.hairColor; return &rig.hair;
-        case Slot::Beard: tint = rig.beardColor; return &rig.beard;
-        case Slot::Helmet: return &rig.helmet;
-        case Slot::Weapon: return &rig.primaryMeleeWeapon;
-        case Slot::Load: return nullptr;  // the deliveryman's crate is a sprite of its own
-    }
-    return nullptr;
+// False for an item wholly outside the window, turned any way.
+bool OnScreen(const DrawItem& item, const View& v) {
+    float r = 0.5f * (std::fabs(item.w) + std::fabs(item.h));
+    if (item.kind == DrawItem::Kind::Text) r = std::max(r, item.fontPixels * 0.5f * 64);
+    return !(item.x + r < 0 || item.x - r > v.width || item.y + r < 0 || item.y - r > v.height);
 }
 
 }  // namespace
@@ -177,14 +136,14 @@ std::optional<RigLayout> RigLayout::Load(const std::string& file, std::string& e
 
 HitResult DrawList::HitTest(float px, float py) const {
     for (auto it = uiRegions.rbegin(); it != uiRegions.rend(); ++it)
-        if (it->Contains(px, py)) return {it->target, true};
+        if (it->Contains(px, py)) return {it->target, true, it->action};
     const HitRegion* best = nullptr;
     for (const HitRegion& r : worldRegions) {
         if (!r.Contains(px, py)) continue;
         // Regions are in scene order, so a tie goes to the later one, as drawing does.
         if (!best || r.order > best->order || (r.order == best->order && r.z <= best->z)) best = &r;
     }
-    return {best ? best->target : nullptr, false};
+    return {best ? best->target : nullptr, false, OverlayAction::None};
 }
 
 void DrawList::Clear() {
@@ -194,6 +153,7 @@ void DrawList::Clear() {
     worldRegions.clear();
     audioSources.clear();
     characters = 0;
+    pictures = 0;
 }
 
 // ---- Building ----
@@ -203,6 +163,10 @@ void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& out) 
     world_.clear();
     keys_.clear();
     time_ = scene.runtime().clock.RealtimeSinceStartup();
+    // Pictures of looks not seen for two seconds go; the list of the frame before is
+    // replaced now, so nothing points at them any more.
+    if (++builds_ % 60 == 0)
+        std::erase_if(pictures_, [&](const auto& p) { return builds_ - p.second.lastUsed > 120; });
 
     View& v = out.view;
     v.width = std::max(width, 1);
@@ -256,11 +220,7 @@ void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& out) 
 }
 
 void DrawListBuilder::AddWorld(const DrawItem& item, int order, float z, DrawList& out) {
-    // Skip what lies wholly outside the window.
-    const View& v = out.view;
-    float r = 0.5f * (std::fabs(item.w) + std::fabs(item.h));
-    if (item.kind == DrawItem::Kind::Text) r = std::max(r, item.fontPixels * 0.5f * 64);
-    if (item.x + r < 0 || item.x - r > v.width || item.y + r < 0 || item.y - r > v.height) return;
+    if (!OnScreen(item, out.view)) return;
     keys_.push_back({order, z, static_cast<std::uint32_t>(world_.size())});
     world_.push_back(item);
 }
@@ -274,9 +234,12 @@ void DrawListBuilder::WalkWorld(SceneObject& o, DrawList& out) {
     const CharacterRig* rig = nullptr;
     const Animator* animator = nullptr;
     const Collider* collider = nullptr;
+    const Material* material = nullptr;
     for (const auto& c : o.Components()) {
         Component* p = c.get();
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(p)) {
+        if (auto* ma = dynamic_cast<Material*>(p)) {
+            if (!material) material = ma;
+        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(p)) {
             if (!spriteRenderer && sr->enabled) spriteRenderer = sr;
         } else if (auto* cr = dynamic_cast<CharacterRig*>(p)) {
             if (!rig && cr->enabled) rig = cr;
@@ -314,6 +277,7 @@ void DrawListBuilder::WalkWorld(SceneObject& o, DrawList& out) {
             item.angle = mirrored ? r.z : -r.z;
             item.object = &o;
             AddWorld(item, spriteRenderer->sortingOrder, pos.z, out);
+            if (material) AddRipples(o, *material, spriteRenderer->sortingOrder, pos.z, out);
         }
         if (label && !label->text.empty()) {
             DrawItem item;
@@ -355,9 +319,7 @@ void DrawListBuilder::ExpandRig(const SceneObject& o, const CharacterRig& rig, b
     Vec3 scale = o.WorldScale();
     Rotation r = o.WorldRotation();
     bool mirrored = r.Mirrored();
-    float turn = r.z * kDegToRad;  // the object's own plane turn
-    float ct = std::cos(turn), st = std::sin(turn);
-    float mx = mirrored ? -1.0f : 1.0f;
+    bool flip = mirrored != (scale.x < 0);
 
     // Whole character first on the screen, to cull it with one test: 2.5 units tall.
     float ox, oy;
@@ -367,47 +329,129 @@ void DrawListBuilder::ExpandRig(const SceneObject& o, const CharacterRig& rig, b
         return;
     ++out.characters;
 
-    std::array<Pose, 12> poses{};
-    float bob = 0;
+    float unitX = std::fabs(scale.x) * v.pixelsPerUnit, unitY = scale.y * v.pixelsPerUnit;
+    // The object's plane turn as the screen shows it (clockwise): a half turn about the
+    // vertical axis mirrors it, and so reverses it.
+    float turn = mirrored ? r.z : -r.z;
+    float ct = std::cos(turn * kDegToRad), st = std::sin(turn * kDegToRad);
+    float stride = walking && layout.walkPeriod > 0 ? time_ / layout.walkPeriod + PhaseOf(o) : 0;
     if (walking && layout.walkPeriod > 0) {
-        float t = time_ / layout.walkPeriod + PhaseOf(o);
-        bob = layout.bobAmplitude * std::sin(kTwoPi * layout.bobCycles * t);
-        for (int i = 0; i < 12; ++i) {
-            const RigLayout::Part& p = layout.parts[i];
-            Pose parent = p.parent >= 0 ? poses[p.parent] : Pose{};
-            float swing = p.swingAmplitude * std::sin(kTwoPi * (t + p.swingPhase));
-            poses[i] = swing != 0 ? parent.Then(swing, p.pivotX, p.pivotY) : parent;
-        }
+        float bob = layout.bobAmplitude * std::sin(kTwoPi * layout.bobCycles * stride);
+        ox += st * bob * unitY;
+        oy -= ct * bob * unitY;
     }
-
-    for (const RigLayout::Entry& e : layout.entries) {
-        Color32 tint;
-        const Sprite* sprite = SlotSprite(rig, e, tint);
-        if (!sprite || sprite->IsNone()) continue;
-        float lx = e.x, ly = e.y, angle = 0;
-        if (walking && e.part >= 0) {
-            poses[e.part].Apply(e.x, e.y, lx, ly);
-            angle = poses[e.part].angle;
-        }
-        ly += bob;
-        // Rig space -> object: scale, mirror, then the object's plane turn.
-        float px = lx * scale.x * mx, py = ly * scale.y;
-        float wx = pos.x + ct * px - st * py;
-        float wy = pos.y + st * px + ct * py;
-        DrawItem item;
-        item.kind = DrawItem::Kind::Sprite;
-        item.sprite = &sprite->path;
-        item.tint = tint;
-        v.WorldToScreen(wx, wy, item.x, item.y);
-        item.w = e.w * std::fabs(scale.x) * v.pixelsPerUnit;
-        item.h = e.h * std::fabs(scale.y) * v.pixelsPerUnit;
-        float ccw = mirrored ? -(angle + r.z) : angle + r.z;
-        item.angle = -ccw;
-        item.flipX = mirrored != (scale.x < 0);
+    std::uint32_t seq = static_cast<std::uint32_t>(world_.size());
+    auto place = [&](DrawItem item, float dx, float dy) {
+        item.x = ox + ct * dx - st * dy;
+        item.y = oy + st * dx + ct * dy;
+        item.angle += turn;
         item.object = &o;
         // All slots share the character's place in the world order; seq keeps rig order.
-        keys_.push_back({0, pos.z, static_cast<std::uint32_t>(world_.size())});
+        keys_.push_back({0, pos.z, seq++});
         world_.push_back(item);
+    };
+
+    if (compose_ && unitX <= kMaxComposedUnit && std::fabs(unitY) <= kMaxComposedUnit) {
+        int pose = -1;
+        if (walking && layout.walkPeriod > 0)
+            pose = static_cast<int>(std::floor((stride - std::floor(stride)) * kWalkPoses)) % kWalkPoses;
+        float footX, footY;
+        const CharacterPicture& picture = Picture(rig, flip, pose, unitX, unitY, footX, footY);
+        DrawItem item;
+        item.kind = DrawItem::Kind::Picture;
+        item.picture = &picture;
+        item.w = static_cast<float>(picture.width);
+        item.h = static_cast<float>(picture.height);
+        place(item, picture.width * 0.5f - footX, picture.height * 0.5f - footY);
+        ++out.pictures;
+        return;
+    }
+
+    RigPoses poses;
+    if (walking && layout.walkPeriod > 0) poses = PoseAt(layout, stride);
+    parts_.clear();
+    LayOutSlots(layout, rig, walking && layout.walkPeriod > 0 ? &poses : nullptr, flip, unitX, unitY,
+                parts_);
+    for (const DrawItem& part : parts_) place(part, part.x, part.y);
+}
+
+namespace {
+
+// Pixels per rig unit, on a scale of 64 steps per doubling: a camera zoom makes a new
+// picture every 1.1 %, which the eye does not see, rather than one every frame.
+float QuantiseUnit(float unit) {
+    float sign = unit < 0 ? -1.0f : 1.0f;
+    float a = std::max(std::fabs(unit), 1e-3f);
+    return sign * std::exp2(std::round(std::log2(a) * 64) / 64);
+}
+
+}  // namespace
+
+const CharacterPicture& DrawListBuilder::Picture(const CharacterRig& rig, bool flip, int pose,
+                                                 float unitX, float unitY, float& originX,
+                                                 float& originY) {
+    const RigLayout& layout = *rig_;
+    unitX = QuantiseUnit(unitX);
+    unitY = QuantiseUnit(unitY);
+    std::uint64_t key = LookKey(layout, rig);
+    key = MixKey(key, static_cast<std::uint64_t>(pose + 1) << 1 | (flip ? 1 : 0));
+    key = MixKey(key, std::bit_cast<std::uint32_t>(unitX));
+    key = MixKey(key, std::bit_cast<std::uint32_t>(unitY));
+
+    auto [it, added] = pictures_.try_emplace(key);
+    CachedPicture& cached = it->second;
+    cached.lastUsed = builds_;
+    originX = cached.originX;
+    originY = cached.originY;
+    if (!added) return cached.picture;
+
+    RigPoses poses;
+    if (pose >= 0) poses = PoseAt(layout, (pose + 0.5f) / kWalkPoses);
+    std::vector<DrawItem>& parts = cached.picture.parts;
+    LayOutSlots(layout, rig, pose >= 0 ? &poses : nullptr, flip, unitX, unitY, parts);
+    // The picture holds every part whole, turned as it is, with a pixel to spare.
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (const DrawItem& p : parts) {
+        float a = p.angle * kDegToRad;
+        float hx = 0.5f * (std::fabs(std::cos(a)) * p.w + std::fabs(std::sin(a)) * p.h);
+        float hy = 0.5f * (std::fabs(std::sin(a)) * p.w + std::fabs(std::cos(a)) * p.h);
+        minX = std::min(minX, p.x - hx);
+        maxX = std::max(maxX, p.x + hx);
+        minY = std::min(minY, p.y - hy);
+        maxY = std::max(maxY, p.y + hy);
+    }
+    cached.originX = originX = std::floor(-minX) + 1;
+    cached.originY = originY = std::floor(-minY) + 1;
+    for (DrawItem& p : parts) {
+        p.x += originX;
+        p.y += originY;
+    }
+    cached.picture.key = key;
+    cached.picture.width = static_cast<int>(std::ceil(originX + maxX)) + 1;
+    cached.picture.height = static_cast<int>(std::ceil(originY + maxY)) + 1;
+    return cached.picture;
+}
+
+void DrawListBuilder::AddRipples(const SceneObject& o, const Material& material, int order,
+                                 float z, DrawList& out) {
+    float amplitude = material.GetFloat("_EffectAmplitude");
+    float radius = material.GetFloat("_EffectRadius");  // world units
+    if (!(amplitude > 0) || !(radius > 0)) return;
+    Material::Vector4 at = material.GetVector("_EffectPosition");
+    const View& v = out.view;
+    DrawItem ring;
+    ring.kind = DrawItem::Kind::Ring;
+    ring.object = &o;
+    ring.line = std::max(1.5f, kRippleLine * v.pixelsPerUnit);
+    v.WorldToScreen(at[0], at[1], ring.x, ring.y);
+    // The ripple fades as its amplitude dies down; the outer rings are the fainter.
+    float strength = std::min(amplitude, 1.0f);
+    for (int i = 0; i < kRippleRings; ++i) {
+        float part = 1.0f - static_cast<float>(i) / kRippleRings;
+        ring.w = ring.h = 2 * radius * part * v.pixelsPerUnit;
+        float alpha = 230 * strength * (1.25f - 0.75f * part);
+        ring.tint = {225, 240, 255, static_cast<unsigned char>(std::clamp(alpha, 0.0f, 255.0f))};
+        if (ring.tint.a > 0 && ring.w >= 1) AddWorld(ring, order, z, out);
     }
 }
 
@@ -478,7 +522,7 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
             item.kind = DrawItem::Kind::Sprite;
             item.sprite = &image->sprite.path;
         }
-        out.items.push_back(item);
+        if (OnScreen(item, v)) out.items.push_back(item);
     }
     if (label && !label->text.empty()) {
         DrawItem item = base;
@@ -488,7 +532,7 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
         item.align = AlignOf(label->align);
         item.fontPixels = label->fontSize * std::fabs(scaleY) * v.canvasScale;
         if (!box) item.w = 0;
-        out.items.push_back(item);
+        if (OnScreen(item, v)) out.items.push_back(item);
     }
     if (image || handler) {
         HitRegion region;

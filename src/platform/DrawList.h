@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
 
 class AudioSource;
 class CharacterRig;
+class Material;
 class Scene;
 class SceneObject;
 
@@ -27,8 +29,16 @@ class SceneObject;
 // one character share its sorting order and z and keep the rig's slot order among
 // themselves; world text draws at kWorldTextSortingOrder so labels read over the sprite
 // they belong to.
+struct CharacterPicture;
+
+// A button that the engine draws over the scene (the video clip's skip, the purchase
+// dialog's answers) rather than an object of it.
+enum class OverlayAction : std::uint8_t { None, SkipVideo, ConfirmPurchase, CancelPurchase };
+
 struct DrawItem {
-    enum class Kind : std::uint8_t { Sprite, Text, Rect };
+    // Picture: a whole character, its slots composed once into one picture (see
+    // CharacterPicture). Ring: an ellipse outline of line pixels, w x h across.
+    enum class Kind : std::uint8_t { Sprite, Text, Rect, Picture, Ring };
     enum class Align : std::uint8_t { Left, Center, Right };
 
     Kind kind = Kind::Sprite;
@@ -41,9 +51,22 @@ struct DrawItem {
     float angle = 0;              // degrees clockwise on screen, about the centre
     float fill = 1;               // part shown from the left, 0 to 1 (progress bars)
     float fontPixels = 0;         // text only: font size in pixels
+    float line = 0;               // ring only: line width, pixels
     const std::string* sprite = nullptr;  // sprite path ("Scene/Gate/0"), kind Sprite
     const std::string* text = nullptr;    // UTF-8, kind Text
     const SceneObject* object = nullptr;  // the object it was drawn for
+    const CharacterPicture* picture = nullptr;  // kind Picture
+};
+
+// One look of a character (its slots' sprites and colours, mirrored or not, one of a few
+// walk poses, one size) as sprite items laid out in a width x height picture, pixels from
+// its top left. A backend composes the parts once per key into a texture and then copies
+// that, one copy per character instead of one per slot; the item's x, y, w, h place the
+// picture, and angle turns it. A backend that cannot compose draws the parts, shifted.
+struct CharacterPicture {
+    std::uint64_t key = 0;
+    int width = 0, height = 0;
+    std::vector<DrawItem> parts;
 };
 
 // A rectangle that taps can land on, in pixels (centre and size, not rotated).
@@ -52,6 +75,7 @@ struct HitRegion {
     // The object a tap here goes to: the element itself or its nearest ancestor with a
     // Button, Toggle or Collider. Null for a UI image that only blocks (a panel).
     SceneObject* target = nullptr;
+    OverlayAction action = OverlayAction::None;  // an overlay's button; then no target
     // World regions are picked as they are drawn: the one on top wins (higher sorting
     // order, taken from the object's SpriteRenderer; then nearer z; then later).
     int order = 0;
@@ -65,6 +89,7 @@ struct HitRegion {
 struct HitResult {
     SceneObject* target = nullptr;  // null: nothing to tap (or a UI panel swallowed it)
     bool ui = false;                // the point was over the UI
+    OverlayAction action = OverlayAction::None;  // an overlay's button was hit
 };
 
 // How world units and canvas units meet the window.
@@ -100,6 +125,7 @@ struct DrawList {
     std::vector<HitRegion> worldRegions;  // colliders of active world objects
     std::vector<AudioSource*> audioSources;  // of active objects, for the sound backend
     size_t characters = 0;                   // rigs expanded this frame
+    size_t pictures = 0;                     // of them drawn as one composed picture
 
     // The topmost UI element under the point, else the topmost world collider under it.
     HitResult HitTest(float px, float py) const;
@@ -145,7 +171,20 @@ public:
     // Half height of the view when "Main Camera" has no Camera component.
     static constexpr float kDefaultOrthographicSize = 30;
 
+    // Walk poses a composed character is drawn in, per stride.
+    static constexpr int kWalkPoses = 8;
+    // A character larger than this on the screen (pixels per rig unit) is drawn slot by
+    // slot: pictures that big would cost more memory than they save time.
+    static constexpr float kMaxComposedUnit = 200;
+    // The water ripple: rings spread evenly inside its radius, lines this wide.
+    static constexpr int kRippleRings = 3;
+    static constexpr float kRippleLine = 0.12f;  // world units
+
     explicit DrawListBuilder(std::optional<RigLayout> rig = std::nullopt) : rig_(std::move(rig)) {}
+
+    // Characters as one composed picture each (for a backend that can compose them), or
+    // as one sprite per slot (the default).
+    void SetComposeCharacters(bool compose) { compose_ = compose; }
 
     // Fills out for a window of width x height pixels.
     void Build(Scene& scene, int width, int height, DrawList& out);
@@ -162,9 +201,21 @@ private:
     void WalkUi(SceneObject& o, float cx, float cy, float sx, float sy, float angle,
                 SceneObject* tapTarget, DrawList& out);
     void ExpandRig(const SceneObject& o, const CharacterRig& rig, bool walking, DrawList& out);
+    const CharacterPicture& Picture(const CharacterRig& rig, bool flip, int pose, float unitX,
+                                    float unitY, float& originX, float& originY);
+    void AddRipples(const SceneObject& o, const Material& material, int order, float z, DrawList& out);
+    struct CachedPicture {
+        CharacterPicture picture;
+        float originX = 0, originY = 0;  // the feet, pixels from the top left
+        std::uint64_t lastUsed = 0;       // build number
+    };
     void AddWorld(const DrawItem& item, int order, float z, DrawList& out);
 
     std::optional<RigLayout> rig_;
+    bool compose_ = false;
+    std::uint64_t builds_ = 0;
+    std::unordered_map<std::uint64_t, CachedPicture> pictures_;
+    std::vector<DrawItem> parts_;  // one character's slots while it is laid out
     float time_ = 0;  // seconds since launch, for the walk cycle
     std::vector<DrawItem> world_;
     std::vector<SortKey> keys_;

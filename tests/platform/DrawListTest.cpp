@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "MainSceneFixture.h"
@@ -8,6 +9,7 @@
 #include "platform/CharacterRig.h"
 #include "platform/DrawList.h"
 #include "platform/Input.h"
+#include "platform/Material.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
@@ -280,6 +282,41 @@ TEST_F(HitTest, TheWorldColliderDrawnOnTopWins) {
     EXPECT_EQ(list.HitTest(540 - 96, 960).target, &marker);      // same order: nearer z wins
 }
 
+TEST_F(DrawListTest, TheWaterRippleDrawsRingsFromItsMaterialOverTheWater) {
+    Camera(0, 0, 10);  // 96 pixels per unit at 1080 x 1920
+    SceneObject& water = SpriteAt("Water", {0, -2, 0}, 12, 4);
+    Material& m = water.Add<Material>();
+    m.SetVector("_EffectPosition", {1, -2, 0, 0});
+    m.SetFloat("_EffectRadius", 1.5f);
+    auto rings = [&] {
+        std::vector<DrawItem> r;
+        for (const DrawItem& i : list.items)
+            if (i.kind == DrawItem::Kind::Ring) r.push_back(i);
+        return r;
+    };
+
+    m.SetFloat("_EffectAmplitude", 0);
+    Build(1080, 1920);
+    EXPECT_TRUE(rings().empty()) << "a calm surface has no ripple";
+
+    m.SetFloat("_EffectAmplitude", 2);
+    Build(1080, 1920);
+    auto strong = rings();
+    ASSERT_EQ(strong.size(), static_cast<size_t>(DrawListBuilder::kRippleRings));
+    EXPECT_EQ(list.items[0].object, &water) << "the rings lie over the water";
+    EXPECT_NEAR(strong[0].x, 540 + 96, 0.01f);
+    EXPECT_NEAR(strong[0].y, 960 + 2 * 96, 0.01f);
+    EXPECT_NEAR(strong[0].w, 2 * 1.5f * 96, 0.01f);  // the radius is in world units
+    EXPECT_GT(strong[0].line, 0);
+    for (size_t i = 1; i < strong.size(); ++i) EXPECT_LT(strong[i].w, strong[i - 1].w);
+
+    m.SetFloat("_EffectAmplitude", 0.3f);
+    Build(1080, 1920);
+    auto faint = rings();
+    ASSERT_EQ(faint.size(), strong.size());
+    EXPECT_LT(faint[0].tint.a, strong[0].tint.a) << "the ripple fades with its amplitude";
+}
+
 class RigTest : public DrawListTest {
 protected:
     std::optional<RigLayout> rig;
@@ -359,6 +396,69 @@ TEST_F(RigTest, LegsSwingOnlyWhileTheAnimatorWalks) {
     a.enabled = false;  // standing
     DrawListBuilder(rig).Build(scene, 1080, 1920, list);
     EXPECT_EQ(Slot("Body/8")->angle, 0);
+}
+
+TEST_F(RigTest, AComposedCharacterIsOnePictureOfTheSlotsItWouldOtherwiseDraw) {
+    walker->localRotation = Rotation::Euler(0, 180, 0);
+    Build(1080, 1920, DrawListBuilder(rig));
+    std::vector<DrawItem> slots = list.items;
+
+    DrawListBuilder composing(rig);
+    composing.SetComposeCharacters(true);
+    composing.Build(scene, 1080, 1920, list);
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(list.pictures, 1u);
+    const DrawItem& item = list.items[0];
+    ASSERT_EQ(item.kind, DrawItem::Kind::Picture);
+    const CharacterPicture& picture = *item.picture;
+    EXPECT_EQ(item.w, picture.width);
+    EXPECT_EQ(item.h, picture.height);
+    ASSERT_EQ(picture.parts.size(), slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const DrawItem& part = picture.parts[i];
+        SCOPED_TRACE(*slots[i].sprite);
+        EXPECT_EQ(*part.sprite, *slots[i].sprite);
+        EXPECT_EQ(part.tint, slots[i].tint);
+        EXPECT_EQ(part.flipX, slots[i].flipX);
+        // The picture's scale is rounded to steps of 1.1 %, about the feet (540, 960);
+        // the parts lie inside it.
+        EXPECT_NEAR(item.x - picture.width / 2.0f + part.x, slots[i].x, 0.5f + 0.006f * std::fabs(slots[i].x - 540));
+        EXPECT_NEAR(item.y - picture.height / 2.0f + part.y, slots[i].y, 0.5f + 0.006f * std::fabs(slots[i].y - 960));
+        EXPECT_NEAR(part.w, slots[i].w, slots[i].w * 0.01f);
+        EXPECT_GE(part.x - part.w / 2, 0);
+        EXPECT_LE(part.x + part.w / 2, picture.width);
+        EXPECT_GE(part.y - part.h / 2, 0);
+        EXPECT_LE(part.y + part.h / 2, picture.height);
+    }
+}
+
+TEST_F(RigTest, CharactersThatLookAlikeShareAPictureAndAWalkHasAFewPoses) {
+    SceneObject& twin = scene.Instantiate(*walker, nullptr);
+    twin.localPosition = {3, 0, -49.9f};
+    SceneObject& other = scene.Instantiate(*walker, nullptr);
+    other.localPosition = {-3, 0, -49.9f};
+    other.Get<CharacterRig>()->SetBodyColor({10, 20, 30, 255});
+    DrawListBuilder composing(rig);
+    composing.SetComposeCharacters(true);
+    scene.Awake();
+    composing.Build(scene, 1080, 1920, list);  // the pictures live as long as their builder
+    ASSERT_EQ(list.items.size(), 3u);
+    auto pictureOf = [&](const SceneObject& o) {
+        for (const DrawItem& i : list.items)
+            if (i.object == &o) return i.picture;
+        return static_cast<const CharacterPicture*>(nullptr);
+    };
+    EXPECT_EQ(pictureOf(*walker), pictureOf(twin));
+    EXPECT_NE(pictureOf(*walker)->key, pictureOf(other)->key);
+
+    walker->Get<Animator>()->SetBool("Walk", true);
+    std::set<std::uint64_t> poses;
+    for (int frame = 0; frame < 120; ++frame) {
+        runtime.clock.Advance(1.0 / 60);
+        composing.Build(scene, 1080, 1920, list);
+        poses.insert(pictureOf(*walker)->key);
+    }
+    EXPECT_EQ(poses.size(), static_cast<size_t>(DrawListBuilder::kWalkPoses));
 }
 
 TEST(RigLayout, TheRigFileHasEveryBodyPartArmourPieceAndTheWalk) {

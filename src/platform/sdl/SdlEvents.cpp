@@ -5,13 +5,15 @@
 #include <cmath>
 
 #include "platform/Input.h"
+#include "platform/Overlays.h"
 #include "platform/Scene.h"
 
 void SdlEvents::Press(float x, float y, const DrawList& shown) {
     HitResult hit = shown.HitTest(x, y);
     pressTarget_ = hit.target;
+    pressAction_ = hit.action;
     pressUi_ = hit.ui;
-    pressLive_ = hit.target != nullptr && fingers_.size() < 2;
+    pressLive_ = (hit.target != nullptr || hit.action != OverlayAction::None) && fingers_.size() < 2;
     pressX_ = x;
     pressY_ = y;
 }
@@ -23,6 +25,10 @@ void SdlEvents::Release(float x, float y, Scene& scene, const DrawList& shown) {
     // The target is looked up again in the frame now shown, so an object that went away
     // since the press is never tapped.
     HitResult hit = shown.HitTest(x, y);
+    if (pressAction_ != OverlayAction::None) {
+        if (hit.action == pressAction_) Overlays::Perform(hit.action, scene.runtime());
+        return;
+    }
     if (hit.target && hit.target == pressTarget_) scene.Tap(*hit.target);
 }
 

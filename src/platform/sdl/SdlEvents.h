@@ -12,7 +12,7 @@ class SceneObject;
 
 // Turns SDL events into the engine's input: pointer, wheel, touch pinch and keys go to
 // the Input service; a press and release on the same target (as the last drawn frame
-// shows it) becomes Scene::Tap; window focus and minimising become SendFocus and
+// shows it) becomes Scene::Tap, or the overlay button's action; window focus and minimising become SendFocus and
 // SendPause. Positions are scaled from window coordinates to renderer pixels.
 class SdlEvents {
 public:
@@ -32,6 +32,7 @@ private:
     void Release(float x, float y, Scene& scene, const DrawList& shown);
 
     SceneObject* pressTarget_ = nullptr;
+    OverlayAction pressAction_ = OverlayAction::None;
     bool pressUi_ = false;
     bool pressLive_ = false;  // a press that may still become a tap
     float pressX_ = 0, pressY_ = 0;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -37,12 +38,27 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Resources& resources, Log
     else
         log_.Warning("renderer: no text, " + font + " is missing");
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    canCompose_ = SDL_RenderTargetSupported(renderer_);
+    SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (canCompose_) {
+        // Probe it on a texture: SDL says no to modes its renderer cannot do.
+        SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_TARGET, 1, 1);
+        if (!probe)
+            canCompose_ = false;
+        else if (SDL_SetTextureBlendMode(probe, premultiplied) == 0)
+            premultiplied_ = static_cast<int>(premultiplied);
+        if (probe) SDL_DestroyTexture(probe);
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [path, source] : sprites_)
         for (auto& [key, c] : source.sizes) SDL_DestroyTexture(c.texture);
     for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
+    DropPictures();
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
 }
 
@@ -56,10 +72,12 @@ void SdlRenderer::Draw(const DrawList& list) {
             case DrawItem::Kind::Sprite: DrawSprite(item); break;
             case DrawItem::Kind::Text: DrawText(item); break;
             case DrawItem::Kind::Rect: DrawRect(item, false); break;
+            case DrawItem::Kind::Picture: DrawPicture(item); break;
+            case DrawItem::Kind::Ring: DrawRing(item); break;
         }
     }
     if (frame_ % 60 == 0) Evict();
-    stats_.cachedTextures = texts_.size();
+    stats_.cachedTextures = texts_.size() + pictures_.size();
     for (const auto& [path, source] : sprites_) stats_.cachedTextures += source.sizes.size();
 }
 
@@ -126,6 +144,7 @@ TTF_Font* SdlRenderer::Font(int pixels) {
         log_.Warning(std::string("renderer: cannot open the font: ") + TTF_GetError());
         fontFile_.clear();
     }
+    if (font) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
     fonts_[pixels] = font;
     return font;
 }
@@ -139,7 +158,11 @@ SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int pixel
     }
     TTF_Font* font = Font(pixels);
     if (!font) return nullptr;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    // Line breaks only break lines in the wrapped call; the plain one draws them as boxes.
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = text.find('\n') == std::string::npos
+                               ? TTF_RenderUTF8_Blended(font, text.c_str(), white)
+                               : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     Cached c{texture, surface->w, surface->h, frame_};
@@ -221,6 +244,14 @@ void SdlRenderer::Evict() {
                 ++it;
             }
         }
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (stale(it->second)) {
+            SDL_DestroyTexture(it->second.texture);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (stale(it->second)) {
             SDL_DestroyTexture(it->second.texture);
@@ -229,4 +260,132 @@ void SdlRenderer::Evict() {
             ++it;
         }
     }
+}
+
+void SdlRenderer::DropPictures() {
+    for (auto& [key, c] : pictures_) SDL_DestroyTexture(c.texture);
+    pictures_.clear();
+}
+
+namespace {
+
+// Composing blends straight-alpha sprites over a transparent target, which leaves the
+// colours multiplied by their coverage; a plain texture wants them divided back out.
+void Unpremultiply(SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 p = row[x];
+            Uint32 a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+            row[x] = a << 24 | un(p >> 16 & 255) << 16 | un(p >> 8 & 255) << 8 | un(p & 255);
+        }
+    }
+}
+
+}  // namespace
+
+SDL_Texture* SdlRenderer::Compose(const CharacterPicture& picture) {
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                            picture.width, picture.height);
+    if (!target) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    size_t sprites = stats_.sprites;  // the frame's count is of copies to the screen
+    for (const DrawItem& part : picture.parts)
+        if (part.kind == DrawItem::Kind::Sprite) DrawSprite(part);
+    stats_.sprites = sprites;
+
+    SDL_Texture* result = target;
+    if (premultiplied_ != 0) {
+        SDL_SetTextureBlendMode(target, static_cast<SDL_BlendMode>(premultiplied_));
+    } else {
+        result = nullptr;
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+        if (pixels && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels,
+                                           pixels->pitch) == 0) {
+            Unpremultiply(pixels);
+            result = SDL_CreateTextureFromSurface(renderer_, pixels);
+            if (result) SDL_SetTextureBlendMode(result, SDL_BLENDMODE_BLEND);
+        }
+        if (pixels) SDL_FreeSurface(pixels);
+        SDL_DestroyTexture(target);
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    return result;
+}
+
+SdlRenderer::Cached* SdlRenderer::PictureTexture(const CharacterPicture& picture) {
+    auto found = pictures_.find(picture.key);
+    if (found != pictures_.end()) {
+        found->second.lastUsed = frame_;
+        return &found->second;
+    }
+    if (!canCompose_ || picture.width <= 0 || picture.height <= 0 || picture.width > kMaxTextureSide ||
+        picture.height > kMaxTextureSide)
+        return nullptr;
+    SDL_Texture* texture = Compose(picture);
+    if (!texture) {
+        canCompose_ = false;
+        log_.Warning(std::string("renderer: characters drawn part by part, cannot compose: ") + SDL_GetError());
+        return nullptr;
+    }
+    ++stats_.composed;
+    return &pictures_.emplace(picture.key, Cached{texture, picture.width, picture.height, frame_}).first->second;
+}
+
+void SdlRenderer::DrawPicture(const DrawItem& item) {
+    const CharacterPicture& picture = *item.picture;
+    if (Cached* c = PictureTexture(picture)) {
+        ++stats_.pictures;
+        if (item.angle == 0) {
+            SDL_Rect dst{static_cast<int>(std::lround(item.x - c->w / 2.0f)),
+                         static_cast<int>(std::lround(item.y - c->h / 2.0f)), c->w, c->h};
+            SDL_RenderCopy(renderer_, c->texture, nullptr, &dst);
+        } else {
+            SDL_FRect dst{item.x - item.w / 2, item.y - item.h / 2, item.w, item.h};
+            SDL_RenderCopyExF(renderer_, c->texture, nullptr, &dst, item.angle, nullptr, SDL_FLIP_NONE);
+        }
+        return;
+    }
+    // Part by part: each slot around the picture's centre, turned with it.
+    float a = item.angle * 3.14159265f / 180, ca = std::cos(a), sa = std::sin(a);
+    for (DrawItem part : picture.parts) {
+        float dx = part.x - picture.width * 0.5f, dy = part.y - picture.height * 0.5f;
+        part.x = item.x + ca * dx - sa * dy;
+        part.y = item.y + sa * dx + ca * dy;
+        part.angle += item.angle;
+        DrawSprite(part);
+    }
+}
+
+void SdlRenderer::DrawRing(const DrawItem& item) {
+    float rx = item.w / 2, ry = item.h / 2;
+    if (rx < 0.5f || ry < 0.5f || item.line <= 0) return;
+    float line = std::min(item.line, std::min(rx, ry));
+    int segments = std::clamp(static_cast<int>(std::max(rx, ry) / 3), 24, 180);
+    SDL_Color colour{item.tint.r, item.tint.g, item.tint.b, item.tint.a};
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    vertices.reserve(2 * segments);
+    indices.reserve(6 * segments);
+    for (int i = 0; i < segments; ++i) {
+        float t = 6.2831853f * i / segments, c = std::cos(t), s = std::sin(t);
+        vertices.push_back({{item.x + c * rx, item.y + s * ry}, colour, {0, 0}});
+        vertices.push_back({{item.x + c * (rx - line), item.y + s * (ry - line)}, colour, {0, 0}});
+        int o = 2 * i, n = 2 * ((i + 1) % segments);
+        indices.insert(indices.end(), {o, o + 1, n, n, o + 1, n + 1});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    ++stats_.rings;
 }

@@ -16,6 +16,9 @@ class Resources;
 // pixel size they are drawn (IMG_LoadSizedSVG_RW) and kept per (sprite, size); texts are
 // rendered white once per (text, size) and tinted when copied. Textures not drawn for a
 // while are dropped, so zooming or counters that change every frame do not pile them up.
+// A character picture is composed once per key into a texture of its own (render to
+// texture); where the renderer cannot blend premultiplied pictures (the software one)
+// the composed pixels are read back and turned into a plain texture.
 class SdlRenderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, const Resources& resources, Log& log);
@@ -28,11 +31,16 @@ public:
 
     struct Stats {
         size_t sprites = 0, texts = 0, rects = 0;  // drawn last frame
-        size_t rasterised = 0;                     // textures made last frame
+        size_t pictures = 0, rings = 0;            // drawn last frame
+        size_t rasterised = 0, composed = 0;       // textures made last frame
         size_t cachedTextures = 0;
     };
     const Stats& LastStats() const { return stats_; }
     bool HasFont() const { return !fontFile_.empty(); }
+    // Whether character pictures can be composed here; if not they are drawn part by part.
+    bool CanCompose() const { return canCompose_; }
+    // The renderer lost its target textures (a device reset): compose them again.
+    void DropPictures();
 
 private:
     struct Cached {
@@ -62,6 +70,10 @@ private:
     void DrawSprite(const DrawItem& item);
     void DrawText(const DrawItem& item);
     void DrawRect(const DrawItem& item, bool outline);
+    void DrawPicture(const DrawItem& item);
+    void DrawRing(const DrawItem& item);
+    Cached* PictureTexture(const CharacterPicture& picture);
+    SDL_Texture* Compose(const CharacterPicture& picture);
     void Evict();
 
     SDL_Renderer* renderer_;
@@ -72,5 +84,8 @@ private:
     std::unordered_map<std::string, SpriteSource> sprites_;
     std::unordered_map<TextKey, Cached, TextKeyHash> texts_;
     std::unordered_map<int, TTF_Font*> fonts_;
+    std::unordered_map<std::uint64_t, Cached> pictures_;  // by CharacterPicture::key
+    bool canCompose_ = false;
+    int premultiplied_ = 0;  // SDL_BlendMode for composed pictures; 0: not supported
     Stats stats_;
 };

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct DrawList;
+class GameSession;
+
+// Timed actions for the desktop game (--script FILE), one a line, "#" starts a comment:
+//   wait SECONDS              let the game run that long
+//   wait-scene NAME SECONDS   until the scene NAME is running (fails after SECONDS)
+//   wait-inactive PATH SECONDS  until the object at PATH is no longer active
+//   wait-active PATH SECONDS    until it is active
+//   tap PATH                  tap the object at PATH ("GUI/#0/#3"), as a click would
+//   layout PATH               print "layout PATH x y w h": its screen rect, window units
+//   screenshot FILE           write the frame as PNG
+//   quit                      close the game as the window would
+// A step that cannot be done prints why and ends the game with a failure.
+class DesktopScript {
+public:
+    struct Step {
+        std::string verb, arg;
+        double seconds = 0;
+        int line = 0;
+    };
+    enum class Result { Running, Done, Failed };
+
+    // Reads the file; false (and error filled) for an unknown verb or a missing value.
+    bool Load(const std::string& file, std::string& error);
+
+    // Runs the steps that are due after a frame was drawn (now: seconds since start).
+    // screenshot is called with the file to write; pixelScale turns pixels to window units.
+    template <class Shot>
+    Result Advance(double now, GameSession& session, const DrawList& shown, float pixelScale, Shot&& screenshot);
+
+private:
+    bool Do(const Step& s, double now, GameSession& session, const DrawList& shown, float pixelScale,
+            std::string& shotFile);
+    Result Fail(const Step& s, const std::string& why);
+
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    double since_ = -1;  // when the current step began; below 0: not yet
+};
+
+template <class Shot>
+DesktopScript::Result DesktopScript::Advance(double now, GameSession& session, const DrawList& shown,
+                                             float pixelScale, Shot&& screenshot) {
+    while (next_ < steps_.size()) {
+        const Step& s = steps_[next_];
+        if (since_ < 0) since_ = now;
+        std::string shotFile;
+        bool done = Do(s, now, session, shown, pixelScale, shotFile);
+        if (!shotFile.empty() && !screenshot(shotFile)) return Fail(s, "cannot write " + shotFile);
+        if (s.verb == "fail") return Fail(s, s.arg);
+        if (s.verb == "quit") return Result::Done;
+        if (!done) return Result::Running;
+        ++next_;
+        since_ = -1;
+    }
+    return Result::Running;
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <spawn.h>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool OnPath(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+// A virtual screen of its own, gone with the test.
+class VirtualScreen {
+public:
+    explicit VirtualScreen(int number) : name_(":" + std::to_string(number)) {
+        std::string screen = "800x1100x24";
+        const char* argv[] = {"Xvfb", name_.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
+        if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
+        for (int i = 0; pid_ && i < 100 && !Up(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~VirtualScreen() {
+        if (!pid_) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool Up() const {
+        return pid_ && std::system(("xdpyinfo -display " + name_ + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    const std::string& Name() const { return name_; }
+
+private:
+    std::string name_;
+    pid_t pid_ = 0;
+};
+
+// Colours of a PNG, or none if it cannot be read.
+std::set<Uint32> ColoursOf(const fs::path& png) {
+    std::set<Uint32> colours;
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (!loaded) return colours;
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!shot) return colours;
+    for (int y = 0; y < shot->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) + y * shot->pitch);
+        for (int x = 0; x < shot->w; ++x) colours.insert(row[x]);
+    }
+    SDL_FreeSurface(shot);
+    return colours;
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A new game in a window on a virtual screen: the start scene, the main scene, then the
+// tutorial's pointer clicked with the mouse (xdotool) where the game draws it.
+TEST(DesktopTutorial, ANewGameOpensAndTheTutorialPointerTakesARealClick) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("xdpyinfo"))
+        GTEST_SKIP() << "Xvfb, xdotool or xdpyinfo is not installed (tools/deps screen)";
+    VirtualScreen screen(200 + ::getpid() % 500);
+    ASSERT_TRUE(screen.Up()) << "Xvfb did not start on " << screen.Name();
+
+    fs::path shots = fs::path(FOUNDRY_ROOT) / "build" / "screenshots";
+    fs::create_directories(shots);
+    fs::path work = fs::temp_directory_path() / ("foundry_tutorial_" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "save");
+    const char* names[] = {"start", "main", "deliveryman"};
+    for (const char* n : names) fs::remove(shots / (std::string(n) + ".png"));
+    {
+        std::ofstream script(work / "script.txt");
+        script << "wait 0.5\nscreenshot " << (shots / "start.png").string() << "\n"
+               << "wait-scene MainScene 60\nwait 1.5\nscreenshot " << (shots / "main.png").string() << "\n"
+               // The first pointer lies outside the window (see the layout pass); tap it.
+               << "tap GUI/#7/#0\nwait-inactive GUI/#7 5\nwait-active GUI/#7 30\n"
+               // The second is clicked with the mouse by this test.
+               << "layout GUI/#7/#0\nwait-inactive GUI/#7 30\nwait-active GUI/#7 60\n"
+               << "tap GUI/#7/#0\nwait 1\nscreenshot " << (shots / "deliveryman.png").string() << "\nquit\n";
+    }
+    std::string command = "DISPLAY=" + screen.Name() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \"" +
+                          FOUNDRY_DESKTOP_BIN "\" --assets \"" FOUNDRY_ROOT "/assets\" --size 540x960 --save-dir \"" +
+                          (work / "save").string() + "\" --script \"" + (work / "script.txt").string() + "\"";
+    FILE* game = popen(command.c_str(), "r");
+    ASSERT_NE(game, nullptr);
+    char line[256];
+    int clicks = 0;
+    while (std::fgets(line, sizeof line, game)) {
+        std::istringstream words(line);
+        std::string verb, path;
+        float x = 0, y = 0;
+        if (!(words >> verb >> path >> x >> y) || verb != "layout") continue;
+        EXPECT_TRUE(x >= 0 && x < 540 && y >= 0 && y < 960) << "the pointer is drawn off the window: " << line;
+        std::string click = "DISPLAY=" + screen.Name() +
+                            " xdotool search --sync --name 'Undead Foundry' mousemove --window %1 " +
+                            std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)) + " click 1";
+        EXPECT_EQ(std::system(click.c_str()), 0) << click;
+        ++clicks;
+    }
+    int status = pclose(game);
+    EXPECT_EQ(clicks, 1);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the script did not run through: the click did not reach the pointer, or a step failed";
+
+    std::set<std::string> pictures;
+    for (const char* n : names) {
+        fs::path png = shots / (std::string(n) + ".png");
+        SCOPED_TRACE(png.string());
+        EXPECT_GT(ColoursOf(png).size(), 50u) << "blank";
+        pictures.insert(Bytes(png));
+    }
+    EXPECT_EQ(pictures.size(), std::size(names)) << "two screens look the same";
+    fs::remove_all(work);
+}
+
+}  // namespace
