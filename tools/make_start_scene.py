@@ -21,13 +21,11 @@ def scene():
                 {"component": "VideoPlayer", "clip": "Intro", "frameRate": 30, "frameCount": 300},
             ]},
             {"name": "Loading Bar", "position": [0, -760, 0], "components": [
-                box(720, 56), {"component": "Image", "sprite": "Scene/Panel/0",
-                               "color": [40, 28, 52, 230]},
+                box(720, 56), {"component": "Image", "color": [20, 14, 28, 230]},
             ], "children": [
                 {"name": "Fill", "components": [
                     box(700, 36),
-                    {"component": "Image", "sprite": "Scene/Panel/0", "color": [159, 232, 112, 255],
-                     "fillAmount": 0},
+                    {"component": "Image", "color": [159, 232, 112, 255], "fillAmount": 0},
                     {"component": "LoadingBar"},
                 ]},
             ]},

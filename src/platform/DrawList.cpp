@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Animator.h"
+#include "platform/VideoPlayer.h"
 #include "platform/Camera.h"
 #include "platform/CharacterRig.h"
 #include "platform/Material.h"
@@ -471,6 +472,7 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
 
     const RectBox* box = nullptr;
     const Image* image = nullptr;
+    const VideoPlayer* video = nullptr;
     const TextLabel* label = nullptr;
     const Button* button = nullptr;
     const Collider* collider = nullptr;
@@ -481,6 +483,8 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
             if (!box) box = rb;
         } else if (auto* im = dynamic_cast<Image*>(p)) {
             if (!image && im->enabled) image = im;
+        } else if (auto* vp = dynamic_cast<VideoPlayer*>(p)) {
+            if (vp->enabled && !vp->picture.IsNone()) video = vp;
         } else if (auto* tl = dynamic_cast<TextLabel*>(p)) {
             if (!label && tl->enabled) label = tl;
         } else if (auto* bu = dynamic_cast<Button*>(p)) {
@@ -522,6 +526,12 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
             item.kind = DrawItem::Kind::Sprite;
             item.sprite = &image->sprite.path;
         }
+        if (OnScreen(item, v)) out.items.push_back(item);
+    }
+    if (video) {
+        DrawItem item = base;
+        item.kind = DrawItem::Kind::Sprite;
+        item.sprite = &video->picture.path;
         if (OnScreen(item, v)) out.items.push_back(item);
     }
     if (label && !label->text.empty()) {

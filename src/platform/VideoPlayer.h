@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Sprite.h"
 
 // Plays a clip of numbered frames on the clock and reports the frame it is at. The
 // renderer shows the frame: sprite number frame × sprites ÷ frameCount of the clip folder.
@@ -14,11 +15,14 @@ public:
     bool playOnAwake = true;
     bool isPlaying = false;
     long frame = -1;  // the frame shown now; -1 before the first
+    Sprite picture;   // the clip's picture for that frame, for the renderer
 
     void Activated() override;
     void PerFrame() override;
     void Play();
 
 private:
+    void PickPicture();
+
     float startedAt_ = 0;  // seconds, unscaled
 };

@@ -33,7 +33,6 @@ class SceneTest : public ::testing::Test {
 protected:
     std::vector<std::string> journal;  // outlives the scene: unloading it notes Destroyed
     Runtime runtime;
-    std::vector<std::string> journal;  // before the scene: its probes still write while it goes
     Scene scene{runtime, "Test"};
 
     Probe& AddProbe(SceneObject& o, const std::string& label) {
