@@ -10,8 +10,31 @@ import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
+# The walkers' route, in the units of "Piped Zombies" (the game's rules fix these).
 COLUMN_X = [-18.7, -10.69, -2.55, 5.43, 13.45]
 ROW_START_Y = [2.84, -11.94, -29.91, -48.12]
+ROW_LINE_Y = [-3.78, -21.23, -39.16, -57.27]
+ROW_END_X = -28.68
+TOP_POINT = (-28.68, 8.3)
+REENTRY_X = -29.71
+REENTRY_Y = (13.18, 15.17)
+END_POINT = (19.0, 14.27)
+ROUTE_ART_BOUNDS = (-33.0, 23.0, -61.0, 18.0)  # x0, x1, y0, y1 of Scene/Route
+
+# World layout. "Fabricators", "Piped Zombies" and "Factory Floor" share one transform so
+# the machines, the walkers and the walkway line up; it centres the route on the camera's
+# x (1.6) and fits the four rows between the stops at y 18.83 and -16.59.
+FACTORY_POSITION = [3.9, 6.6, 0]
+FACTORY_SCALE = [0.5, 0.5, 1]
+# The deliveryman walks local x 30 .. 84.51 at y 39.1: world x -10 .. 11.8 at y 30.
+ROAD_POSITION = [-22.0, 14.36, 0]
+ROAD_SCALE = [0.4, 0.4, 1]
+# The belt's four segments run local x 48 .. 141.25; the housings hide where they wrap.
+BELT_POSITION = [-26.8, -30.2, 0]
+BELT_SCALE = [0.3, 0.3, 1]
+BELT_SEGMENT = (141.25 - 48) / 4
+# The gate stands where the deliveryman picks up (world x -10), on the road.
+GATE_POSITION = [-9.2, 31.6, -51.0]
 
 
 def obj(name, components=None, children=None, position=None, tag=None, active=True,
@@ -91,7 +114,7 @@ def fabricator(t):
     ], [
         obj("Machine", [{"component": "SpriteRenderer", "sprite": "Scene/Fabricator/1",
                          "width": 7, "height": 7, "sortingOrder": 1}]),
-        obj("Level", [text("", 1.2, [255, 255, 255, 255])], position=[0, -3.0, -0.1]),
+        obj("Level", [text("", 1.7, [255, 255, 255, 255])], position=[0, -4.1, -0.1]),
         obj("Needs Marker", [{"component": "SpriteRenderer", "sprite": "Scene/Marker/Needs/0",
                               "width": 2, "height": 2, "sortingOrder": 3}],
             position=[2.6, 2.6, -0.1], active=False),
@@ -105,7 +128,101 @@ def fabricator(t):
 
 
 def fabricators():
-    return obj("Fabricators", children=[fabricator(t) for t in range(1, 21)])
+    return obj("Fabricators", children=[fabricator(t) for t in range(1, 21)],
+               position=FACTORY_POSITION, scale=FACTORY_SCALE)
+
+
+def to_world(position, scale, local):
+    return [round(position[i] + scale[i] * local[i], 3) for i in range(len(local))]
+
+
+def factory_point(x, y, z=0.0):
+    return to_world(FACTORY_POSITION, FACTORY_SCALE, [x, y, z])
+
+
+def sprite(name, path, x, y, z, w, h, order=-10, components=None, children=None, active=True):
+    """A world sprite; backdrop art sorts below everything the game moves."""
+    return obj(name, [{"component": "SpriteRenderer", "sprite": path, "width": w, "height": h,
+                       "sortingOrder": order}] + (components or []), children,
+               position=[x, y, z], active=active)
+
+
+def sign(name, caption, x, y, w, size, z=20.0):
+    # Board art is 400x120; the text sits on it at world text order.
+    return sprite(name, "Scene/Sign/0", x, y, z, w, w * 0.3, order=-5, children=[
+        obj("Text", [text(caption, size, [255, 236, 200, 255])], position=[0, 0.1, -0.1]),
+    ])
+
+
+def factory_floor():
+    # Same transform as "Fabricators": the walkway is drawn in route units.
+    x0, x1, y0, y1 = ROUTE_ART_BOUNDS
+    return obj("Factory Floor", children=[
+        sprite("Walkway", "Scene/Route/0", (x0 + x1) / 2, (y0 + y1) / 2, 10.0, x1 - x0, y1 - y0,
+               order=-8),
+    ], position=FACTORY_POSITION, scale=FACTORY_SCALE)
+
+
+def backdrop():
+    """Night sky and road at the top, the hall behind the rows, the bank and river below."""
+    cx, width = 1.6, 40
+    drop = to_world(ROAD_POSITION, ROAD_SCALE, [84.51, 39.1])
+    return obj("Backdrop", children=[
+        sprite("Sky", "Scene/Sky/0", cx, 40.0, 40.0, width, width * 0.6),
+        sprite("Hall", "Scene/Hall/0", cx, 0.0, 39.0, width, width * 1.36),
+        sprite("Road", "Scene/Road/0", cx, 29.3, 38.0, width, width * 0.1),
+        sprite("Hopper", "Scene/Hopper/0", drop[0] + 1.2, 27.6, 37.0, 3.0, 3.6, order=-6),
+        sign("Foundry Sign", "UNDEAD FOUNDRY", cx, 19.0, 14.0, 1.25),
+        sign("Parts Sign", "PARTS IN", drop[0] + 0.2, 33.6, 5.0, 0.8),
+        sprite("Bank", "Scene/Bank/0", cx, -30.5, 38.0, width, width * 0.2),
+        sprite("Drain", "Scene/Hopper/0", -2.0, -32.4, 37.0, 1.6, 1.9, order=-6),
+        sign("River Sign", "NO SWIMMING", 9.0, -43.0, 6.5, 0.9),
+    ])
+
+
+def river():
+    # The ripple shows where the water's material says the last drop struck.
+    width, height = 40, 27.2
+    return obj("River", [
+        {"component": "SpriteRenderer", "sprite": "Scene/River/0", "width": width,
+         "height": height, "sortingOrder": -10},
+        {"component": "Collider", "width": width, "height": height - 7, "isTrigger": True},
+        {"component": "Material"},
+        {"component": "WaterBehaviour", "effectAmplitude": 2, "effectReduction": 0.96,
+         "effectSpread": 0.04},
+    ], [
+        obj("Ripple", [{"component": "SpriteRenderer", "sprite": "Scene/Ripple/0", "width": 1,
+                        "height": 0.4, "sortingOrder": -9},
+                       {"component": "WaterRipple"}], position=[0, 0, -0.5]),
+    ], position=[1.6, -48.1, 39.0])
+
+
+def drip():
+    return obj("Drip", [
+        {"component": "SpriteRenderer", "sprite": "Scene/Drip/0", "width": 0.5, "height": 0.7,
+         "sortingOrder": -7},
+        {"component": "Collider", "width": 0.4, "height": 0.4},
+        {"component": "Rigidbody", "gravity": 18},
+        {"component": "WaterDrip", "minDelay": 2.5, "maxDelay": 6},
+    ], position=[-1.7, -33.6, 36.0])
+
+
+def belt():
+    segments = [obj("Segment %d" % (k + 1), [
+        {"component": "SpriteRenderer", "sprite": "Scene/Belt/0", "width": BELT_SEGMENT + 0.2,
+         "height": BELT_SEGMENT * 0.137, "sortingOrder": -4},
+    ], [
+        obj("Crate", [{"component": "SpriteRenderer", "sprite": "Deliveryman/Load/0",
+                       "width": 4.2, "height": 4.4, "sortingOrder": -3}],
+            position=[(k % 2) * 6 - 3, 3.4, -0.1]),
+    ], position=[48 + BELT_SEGMENT * k, 0, 0]) for k in range(4)]
+    housing_y = BELT_POSITION[1] + 1.6
+    return [
+        obj("Belt", [{"component": "Belt_Transition_Sc"}], segments,
+            position=BELT_POSITION, scale=BELT_SCALE),
+        sprite("Belt Housing Left", "Scene/Housing/0", -12.4, housing_y, 30.0, 8, 8, order=-2),
+        sprite("Belt Housing Right", "Scene/Housing/0", 15.6, housing_y, 30.0, 8, 8, order=-2),
+    ]
 
 
 def deliveryman():
@@ -124,19 +241,24 @@ def deliveryman():
     ], position=[30.0, 39.1, -51.18], scale=[1.6, 1.6, 1.6])
 
 
+def delivery_road():
+    return obj("Delivery Road", children=[deliveryman()], position=ROAD_POSITION, scale=ROAD_SCALE)
+
+
 def deliveryman_gate():
     return obj("Deliveryman Gate", [
         {"component": "Deliveryman_UI"},
-        {"component": "Collider", "width": 8, "height": 8},
-        {"component": "SpriteRenderer", "sprite": "Scene/Gate/0", "width": 8, "height": 8},
+        {"component": "Collider", "width": 5, "height": 4.6},
+        {"component": "SpriteRenderer", "sprite": "Scene/Gate/0", "width": 5, "height": 4.6},
     ], [
-        obj("Deliveryman Gate Text", [text("0", 1.4)], position=[0, -3.2, -0.1]),
-    ], position=[26.0, 41.0, -51.0])
+        obj("Deliveryman Gate Text", [text("0", 1.3)], position=[0, 3.0, -0.1]),
+        sign("Gate Sign", "DELIVERIES", 4.6, 2.6, 5.0, 0.8, z=0.5),
+    ], position=GATE_POSITION)
 
 
 def walkers():
     return [
-        obj("Piped Zombies"),
+        obj("Piped Zombies", position=FACTORY_POSITION, scale=FACTORY_SCALE),
         obj("Pool", [{"component": "ObjectPool", "objectToPool": "Templates/Undead",
                       "amountToPool": 10}]),
         obj("Templates", active=False, children=[
@@ -146,7 +268,8 @@ def walkers():
                 {"component": "Animator"},
             ], scale=[1.4, 1.4, 1.4]),
         ]),
-        obj("BrainsDirectional", [{"component": "ParticleEffect"}], position=[19.0, 14.27, -48.0]),
+        obj("BrainsDirectional", [{"component": "ParticleEffect"}],
+            position=factory_point(END_POINT[0], END_POINT[1], -48.0)),
         obj("Click Sound", [{"component": "AudioSource", "clip": "sounds/click.wav"}]),
     ]
 
@@ -598,16 +721,54 @@ def save_manager():
 
 
 def scene():
-    return {"objects": [
+    return {"objects": fit_frames([
         main_object(),
         camera(),
+        backdrop(),
+        river(),
+        drip(),
+        *belt(),
+        factory_floor(),
         fabricators(),
-        deliveryman(),
+        delivery_road(),
         deliveryman_gate(),
         *walkers(),
         gui(),
         save_manager(),
-    ]}
+    ])}
+
+
+def walk(objects):
+    for o in objects:
+        yield o
+        yield from walk(o.get("children", []))
+
+
+def fit_frames(objects):
+    """Panels and wide round buttons get art drawn at their own rectangle's aspect."""
+    for o in walk(objects):
+        comps = {c["component"]: c for c in o.get("components", [])}
+        rect, img = comps.get("RectBox"), comps.get("Image")
+        if not rect or not img:
+            continue
+        w, h = int(rect["width"]), int(rect["height"])
+        if img["sprite"] == "Scene/Panel/0":
+            img["sprite"] = "Scene/Frame/%dx%d/0" % (w, h)
+        elif img["sprite"] == "Scene/Button/Round/0" and w != h:
+            img["sprite"] = "Scene/Pill/%dx%d/0" % (w, h)
+    return objects
+
+
+def frame_sizes():
+    """(kind, (w, h)) of every fitted frame, for the sprite generator."""
+    sizes = set()
+    for o in walk(scene()["objects"]):
+        for c in o.get("components", []):
+            parts = c.get("sprite", "").split("/") if c["component"] == "Image" else []
+            if len(parts) == 4 and parts[1] in ("Frame", "Pill"):
+                w, h = parts[2].split("x")
+                sizes.add((parts[1], (int(w), int(h))))
+    return sizes
 
 
 def main():

@@ -958,9 +958,11 @@ def main():
         write("UI/%d.svg" % k, icon(k))
     deliveryman()
     scene()
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import make_world_art
+    make_world_art.write_all(sys.modules[__name__])
     write_rig()
     # The intro clip has its own script; the folder was just cleared, so write it again.
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import make_intro
     make_intro.main()
     print("wrote %d sprites under %s" % (len(written), os.path.relpath(SPRITES, ROOT)))

@@ -24,6 +24,8 @@
 #include "presentation/VignettesUI.h"
 #include "presentation/WaterBehaviour.h"
 #include "presentation/mover.h"
+#include "presentation/WaterDrip.h"
+#include "presentation/WaterRipple.h"
 #include "screens/Cursor_Sc.h"
 #include "screens/Deliveryman_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
@@ -217,6 +219,11 @@ void RegisterPresentation(ComponentRegistry& r) {
         .Field("effectReduction", &WaterBehaviour::effectReduction)
         .Field("effectSpread", &WaterBehaviour::effectSpread)
         .Field("effectStart", &WaterBehaviour::effectStart);
+    r.Add<WaterDrip>("WaterDrip")
+        .Field("minDelay", &WaterDrip::minDelay)
+        .Field("maxDelay", &WaterDrip::maxDelay)
+        .Field("maxFall", &WaterDrip::maxFall);
+    r.Add<WaterRipple>("WaterRipple");
     r.Add<UnderwaterUI>("UnderwaterUI")
         .Field("options", &UnderwaterUI::options)
         .Method("OnChange", &UnderwaterUI::OnChange);

@@ -11,8 +11,13 @@
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "persistence/SaveManager.h"
 #include "platform/Animator.h"
+#include "platform/Material.h"
+#include "platform/Physics.h"
 #include "platform/VideoPlayer.h"
+#include "presentation/Belt_Transition_Sc.h"
 #include "presentation/StartSkript_SK.h"
+#include "presentation/WaterBehaviour.h"
+#include "presentation/WaterDrip.h"
 #include "screens/Cursor_Sc.h"
 #include "screens/Deliveryman_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
@@ -49,10 +54,10 @@ TEST_F(SceneContractTest, ObjectsFoundByName) {
         EXPECT_NE(o->Get<TextLabel>(), nullptr) << label;
     }
     EXPECT_NE(scene().Find("BrainsDirectional")->Get<ParticleEffect>(), nullptr);
-    Has<Deliveryman_Sc>("Deliveryman");
-    Has<CharacterRig>("Deliveryman");
-    Has<Animator>("Deliveryman");
-    Exists("Deliveryman/#2/#0");
+    Has<Deliveryman_Sc>("Delivery Road/Deliveryman");
+    Has<CharacterRig>("Delivery Road/Deliveryman");
+    Has<Animator>("Delivery Road/Deliveryman");
+    Exists("Delivery Road/Deliveryman/#2/#0");
     Has<Deliveryman_UI>("Deliveryman Gate");
     EXPECT_NE(scene().Find("Deliveryman Gate Text")->Get<TextLabel>(), nullptr);
     EXPECT_NE(scene().Find("Click Sound")->Get<AudioSource>(), nullptr);
@@ -120,6 +125,44 @@ TEST_F(SceneContractTest, ChildPathsTheScreensWriteTo) {
     Has<Button>("GUI/#1/#9/#3/#1/#1");
     for (int child = 1; child <= 4; ++child) Exists("GUI/#5/#" + std::to_string(child));
     Exists("GUI/#10/#1");
+}
+
+// The route points are local to "Piped Zombies" and the machines sit where walkers start,
+// so the two parents must move together; the brains burst at the route's end.
+TEST_F(SceneContractTest, MachinesWalkersAndEffectsShareTheRoutesFrame) {
+    SceneObject& fabricators = At("Fabricators");
+    SceneObject& walkers = At("Piped Zombies");
+    EXPECT_EQ(fabricators.WorldPosition(), walkers.WorldPosition());
+    EXPECT_EQ(fabricators.WorldScale(), walkers.WorldScale());
+    Vec3 at = walkers.WorldPosition(), scale = walkers.WorldScale();
+    Vec3 end{at.x + scale.x * 19.0f, at.y + scale.y * 14.27f, 0};
+    Vec3 brains = At("BrainsDirectional").WorldPosition();
+    EXPECT_NEAR(brains.x, end.x, 1e-3);
+    EXPECT_NEAR(brains.y, end.y, 1e-3);
+    EXPECT_NE(scene().Find("Deliveryman"), nullptr);
+}
+
+TEST_F(SceneContractTest, TheBeltHasFourSegmentsAndTheDripFallsIntoTheWater) {
+    Has<Belt_Transition_Sc>("Belt");
+    EXPECT_EQ(At("Belt").Children().size(), 4u);
+    SceneObject& water = At("River");
+    ASSERT_NE(water.Get<Collider>(), nullptr);
+    EXPECT_TRUE(water.Get<Collider>()->isTrigger);
+    EXPECT_NE(water.Get<Material>(), nullptr);
+    EXPECT_NE(water.Get<WaterBehaviour>(), nullptr);
+    SceneObject& drop = At("Drip");
+    ASSERT_NE(drop.Get<Rigidbody>(), nullptr);
+    ASSERT_NE(drop.Get<WaterDrip>(), nullptr);
+    const float top = water.WorldPosition().y + water.Get<Collider>()->height / 2;
+    const float halfWidth = water.Get<Collider>()->width / 2;
+    EXPECT_GT(drop.WorldPosition().y, top);
+    EXPECT_LT(std::abs(drop.WorldPosition().x - water.WorldPosition().x), halfWidth);
+    bool rippled = false;
+    for (int i = 0; i < 10 * 60 && !rippled; ++i) {  // longest pause plus a fall
+        Run(1.0 / 60);
+        rippled = water.Get<WaterBehaviour>()->effectEnabled;
+    }
+    EXPECT_TRUE(rippled);
 }
 
 TEST_F(SceneContractTest, ThePoolAndItsWalkerTemplate) {

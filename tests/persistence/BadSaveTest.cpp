@@ -16,7 +16,7 @@ std::string Save(const std::string& objects) {
 // A sound game in tutorial phase 12 with 77 skulls, deliveryman level 4; each case breaks a part.
 std::string SoundGame(const std::string& controllerExtra = "", const std::string& extraObjects = "") {
     return Save(R"("Main": {"Undead_Creation_Sc": {"skulls": 77)" + controllerExtra + R"(}},
-        "Deliveryman": {"Deliveryman_Sc": {"level": 4}},
+        "Delivery Road/Deliveryman": {"Deliveryman_Sc": {"level": 4}},
         "GUI/Tutorial": {"Tutorial_Sc": {"phase": 12}})" + extraObjects);
 }
 
@@ -51,7 +51,7 @@ TEST_P(BadSaveTest, TheGameStartsTheFileIsKeptAsideAndTheLogSaysSo) {
         EXPECT_EQ(m.loadOutcome, SaveManager::LoadOutcome::LoadedSound);
         EXPECT_NE(m.loadReport.find("loaded what is sound"), std::string::npos) << m.loadReport;
         EXPECT_EQ(Get<Tutorial_Sc>(*game, "GUI/#7").phase, c.phase);
-        EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Deliveryman").level, 4);
+        EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Delivery Road/Deliveryman").level, 4);
     }
     // Values no game produces never reach the fields.
     auto& g = Get<Undead_Creation_Sc>(*game, "Main");
@@ -107,7 +107,7 @@ const BadCase kCases[] = {
     {"ResearchLevelSix", SoundGame("", R"(, "Fabricators/Fabricator 2": {"Fabricator_Sc": {"researchLvl": 6}})"), false},
     {"HugeArmyLimit", SoundGame("", R"(, "GUI/Settings Screen": {"Settings_UI_Sc": {"maxZombies": 2000000000}})"), false},
     {"NegativeArmyLimit", SoundGame("", R"(, "GUI/Settings Screen": {"Settings_UI_Sc": {"maxZombies": -50}})"), false},
-    {"PhaseFarOut", Save(R"("Deliveryman": {"Deliveryman_Sc": {"level": 4}},
+    {"PhaseFarOut", Save(R"("Delivery Road/Deliveryman": {"Deliveryman_Sc": {"level": 4}},
         "GUI/Tutorial": {"Tutorial_Sc": {"phase": 12, "phase": 99999}})"), false, -1},
 };
 

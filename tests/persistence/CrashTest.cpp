@@ -28,7 +28,7 @@ SaveDocument State(int which) {
     SaveRecord game;
     game.WriteList("undeadArmy", army).WriteInt("skulls", which == 0 ? 111 : 222);
     d.Put("MainScene", "Main", "Undead_Creation_Sc", game);
-    d.Put("MainScene", "Deliveryman", "Deliveryman_Sc", SaveRecord().WriteInt("level", which));
+    d.Put("MainScene", "Delivery Road/Deliveryman", "Deliveryman_Sc", SaveRecord().WriteInt("level", which));
     return d;
 }
 

@@ -118,7 +118,7 @@ TEST_F(SavedGameTest, RecordsAreWrittenWithTheNamesAndOrderOfThePart) {
                                         "income", "bonusDateTimer", "adsMultiplikator", "offlineDate"}));
     EXPECT_EQ(names("Fabricators/Fabricator 7", "Fabricator_Sc"),
               (std::vector<std::string>{"level", "researchLvl", "researchAds", "upgradeDatetime"}));
-    EXPECT_EQ(names("Deliveryman", "Deliveryman_Sc"), (std::vector<std::string>{"level"}));
+    EXPECT_EQ(names("Delivery Road/Deliveryman", "Deliveryman_Sc"), (std::vector<std::string>{"level"}));
     EXPECT_EQ(names("GUI/Settings Screen", "Settings_UI_Sc"),
               (std::vector<std::string>{"musicOn", "soundOn", "maxZombies"}));
     EXPECT_EQ(names("GUI/Tutorial", "Tutorial_Sc"), (std::vector<std::string>{"phase"}));
@@ -143,7 +143,7 @@ TEST_F(SavedGameTest, EverySavedFieldSurvivesARestart) {
         f.researchLvl = 2;
         f.researchAds = 1;
         f.upgradeDatetime = research;
-        Get<Deliveryman_Sc>(*game, "Deliveryman").level = 33;
+        Get<Deliveryman_Sc>(*game, "Delivery Road/Deliveryman").level = 33;
         auto& s = Get<Settings_UI_Sc>(*game, "GUI/#5");
         s.musicOn = false;
         s.soundOn = false;
@@ -170,7 +170,7 @@ TEST_F(SavedGameTest, EverySavedFieldSurvivesARestart) {
     EXPECT_EQ(f.researchAds, 1);
     EXPECT_EQ(f.upgradeDatetime, research);
     EXPECT_EQ(Get<Fabricator_Sc>(*game, "Fabricators/Fabricator 4").level, 0);
-    EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Deliveryman").level, 33);
+    EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Delivery Road/Deliveryman").level, 33);
     auto& s = Get<Settings_UI_Sc>(*game, "GUI/#5");
     EXPECT_FALSE(s.musicOn);
     EXPECT_FALSE(s.soundOn);
@@ -179,7 +179,7 @@ TEST_F(SavedGameTest, EverySavedFieldSurvivesARestart) {
     EXPECT_EQ(Get<Tutorial_Sc>(*game, "GUI/#7").phase, 5);
     // The deliveryman's speed comes from the loaded level on his first frame.
     game->Step(1.0 / 60);
-    EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Deliveryman").speed, Deliveryman_Sc::SpeedOfLevel(33));
+    EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Delivery Road/Deliveryman").speed, Deliveryman_Sc::SpeedOfLevel(33));
 }
 
 TEST_F(SavedGameTest, NoResearchLoadsAsNone) {
@@ -196,7 +196,7 @@ TEST_F(SavedGameTest, NoResearchLoadsAsNone) {
 TEST_F(SavedGameTest, UnknownPropertiesAreSkippedAndAbsentOnesKeepTheirValue) {
     WriteFile(R"({"format": "undead-foundry-save", "version": 1, "keys": {"MainScene": {
         "Main": {"Undead_Creation_Sc": {"someday": [1, 2], "skulls": 9, "income": {"magnitude": 3}}},
-        "Deliveryman": {"Deliveryman_Sc": {"colour": "blue"}},
+        "Delivery Road/Deliveryman": {"Deliveryman_Sc": {"colour": "blue"}},
         "GUI/Settings Screen": {"Settings_UI_Sc": {"maxZombies": 80}},
         "Nowhere/At All": {"Fabricator_Sc": {"level": 3}}}}})");
     auto game = Launch();
@@ -206,7 +206,7 @@ TEST_F(SavedGameTest, UnknownPropertiesAreSkippedAndAbsentOnesKeepTheirValue) {
     EXPECT_FALSE(g.rated);                 // absent: default
     EXPECT_TRUE(g.income.isZero());        // only "magnitude": zero
     EXPECT_EQ(g.adsMultiplikator, 1);
-    EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Deliveryman").level, 0);
+    EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Delivery Road/Deliveryman").level, 0);
     auto& s = Get<Settings_UI_Sc>(*game, "GUI/#5");
     EXPECT_TRUE(s.musicOn);
     EXPECT_EQ(s.maxZombies, 80);

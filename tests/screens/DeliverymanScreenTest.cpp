@@ -15,7 +15,7 @@ protected:
         Frame();
     }
     Deliveryman_UI& ui() { return Get<Deliveryman_UI>("Deliveryman Gate"); }
-    Deliveryman_Sc& man() { return Get<Deliveryman_Sc>("Deliveryman"); }
+    Deliveryman_Sc& man() { return Get<Deliveryman_Sc>("Delivery Road/Deliveryman"); }
     Undead_Creation_Sc& game() { return Get<Undead_Creation_Sc>("Main"); }
     SceneObject& panel() { return At("GUI/#2"); }
     TextLabel& Text(std::initializer_list<size_t> path) {

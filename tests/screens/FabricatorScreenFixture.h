@@ -14,7 +14,7 @@ class FabricatorScreenFixture : public MainSceneFixture {
 protected:
     Fabricator_UI_Sc& ui() { return Get<Fabricator_UI_Sc>("GUI/#1"); }
     Undead_Creation_Sc& game() { return Get<Undead_Creation_Sc>("Main"); }
-    Deliveryman_Sc& man() { return Get<Deliveryman_Sc>("Deliveryman"); }
+    Deliveryman_Sc& man() { return Get<Deliveryman_Sc>("Delivery Road/Deliveryman"); }
     HUD_UI& hud() { return Get<HUD_UI>("GUI"); }
     Fabricator_Sc& Fab(int type) {
         return Get<Fabricator_Sc>("Fabricators/Fabricator " + std::to_string(type));

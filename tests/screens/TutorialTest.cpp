@@ -15,7 +15,7 @@ protected:
     TutorialTest() { tutorialOver = false; }
     Tutorial_Sc& tutorial() { return Get<Tutorial_Sc>("GUI/#7"); }
     Undead_Creation_Sc& game() { return Get<Undead_Creation_Sc>("Main"); }
-    Deliveryman_Sc& man() { return Get<Deliveryman_Sc>("Deliveryman"); }
+    Deliveryman_Sc& man() { return Get<Deliveryman_Sc>("Delivery Road/Deliveryman"); }
     Fabricator_Sc& first() { return Get<Fabricator_Sc>("Fabricators/Fabricator 1"); }
     SceneObject& pointer() { return At("GUI/#7/#0"); }
     bool PointerShown() { return pointer().ActiveInHierarchy(); }

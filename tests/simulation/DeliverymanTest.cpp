@@ -9,7 +9,7 @@ namespace {
 
 class DeliverymanTest : public MainSceneFixture {
 protected:
-    Deliveryman_Sc& man() { return Get<Deliveryman_Sc>("Deliveryman"); }
+    Deliveryman_Sc& man() { return Get<Deliveryman_Sc>("Delivery Road/Deliveryman"); }
     Undead_Creation_Sc& game() { return Get<Undead_Creation_Sc>("Main"); }
     std::string PartsText() { return Get<TextLabel>("GUI/#0/Top Bar/Parts Text").text; }
 };
@@ -37,12 +37,12 @@ TEST_F(DeliverymanTest, EachTripDropsOneLoadAndTheFirstMovesTheTutorialOn) {
     EXPECT_EQ(PartsText(), "866.07");
     EXPECT_FALSE(man().delivery);
     EXPECT_EQ(game().tutorial->phase, 2);
-    EXPECT_FALSE(At("Deliveryman/#2/#0").ActiveSelf());
+    EXPECT_FALSE(At("Delivery Road/Deliveryman/#2/#0").ActiveSelf());
     EXPECT_TRUE(man().object().localRotation.Mirrored());
 
     // Back to the pick-up point with empty hands, then another load.
     while (!man().delivery) game().MovementTick();
-    EXPECT_TRUE(At("Deliveryman/#2/#0").ActiveSelf());
+    EXPECT_TRUE(At("Delivery Road/Deliveryman/#2/#0").ActiveSelf());
     while (man().delivery) game().MovementTick();
     EXPECT_EQ(PartsText(), "1.7K");
     EXPECT_EQ(game().tutorial->phase, 2);

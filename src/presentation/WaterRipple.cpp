@@ -1,0 +1,30 @@
+#include "presentation/WaterRipple.h"
+
+#include <algorithm>
+
+#include "platform/Material.h"
+#include "platform/SceneObject.h"
+#include "presentation/WaterBehaviour.h"
+
+void WaterRipple::Created() {
+    ring_ = object().Get<SpriteRenderer>();
+    SceneObject* water = object().Parent();
+    if (!water) return;
+    material_ = water->Get<Material>();
+    if (const auto* behaviour = water->Get<WaterBehaviour>(); behaviour && behaviour->effectAmplitude > 0)
+        fullAmplitude_ = behaviour->effectAmplitude;
+}
+
+void WaterRipple::LatePerFrame() {
+    if (!ring_) return;
+    float amplitude = material_ ? material_->GetFloat("_EffectAmplitude") : 0;
+    ring_->enabled = amplitude > 0.01f;
+    if (!ring_->enabled) return;
+    Material::Vector4 at = material_->GetVector("_EffectPosition");
+    Vec3 here = object().WorldPosition();
+    object().SetWorldPosition({at[0], at[1], here.z});
+    float diameter = 2 * material_->GetFloat("_EffectRadius");
+    object().localScale = {diameter, diameter, 1};
+    float strength = std::clamp(amplitude / fullAmplitude_, 0.0f, 1.0f);
+    ring_->color.a = static_cast<std::uint8_t>(255 * strength);
+}
