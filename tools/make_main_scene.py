@@ -34,7 +34,7 @@ BELT_POSITION = [-26.8, -30.2, 0]
 BELT_SCALE = [0.3, 0.3, 1]
 BELT_SEGMENT = (141.25 - 48) / 4
 # The gate stands where the deliveryman picks up (world x -10), on the road.
-GATE_POSITION = [-9.2, 31.6, -51.0]
+GATE_POSITION = [-5.7, 26.0, -51.0]  # in the road wall, under the tutorial's first pointer
 
 
 def obj(name, components=None, children=None, position=None, tag=None, active=True,
@@ -276,7 +276,8 @@ def walkers():
 
 def camera():
     # Drags scroll the view between its five stops; it starts at the top one.
-    return obj("Main Camera", [{"component": "MouseCamera"}], children=[
+    return obj("Main Camera", [{"component": "Camera", "orthographicSize": 23},
+                               {"component": "MouseCamera"}], children=[
         obj("Bat", [{"component": "BatAd_sc"},
                     {"component": "Collider", "width": 4, "height": 3},
                     {"component": "SpriteRenderer", "sprite": "Scene/Bat/0", "width": 4,
@@ -359,9 +360,13 @@ def needs_bar():
     ])
 
 
+# Research 1 sits where the tutorial's pointer shows it (see tutorial_spot).
+RESEARCH_TOP, RESEARCH_STEP = 2, 170
+
+
 def research_slot(k):
-    y = 430 - k * 210
-    return fab_button(f"Research {k + 1}", 90, y, 640, 180, "BuyresearchUpgrade", k + 1, children=[
+    y = RESEARCH_TOP - k * RESEARCH_STEP
+    return fab_button(f"Research {k + 1}", 40, y, 640, 160, "BuyresearchUpgrade", k + 1, children=[
         label("Caption", RESEARCH_CAPTIONS[k], 40, 30, 520, 100, 30, align="left"),   # 0
         obj("Flask", [box(70, 70), image("UI/0")], position=[-270, 30, 0]),             # 1
         obj("Running", [box(150, 44), image("Scene/Panel/0", [255, 46, 0, 255])], [     # 2
@@ -383,16 +388,16 @@ def speed_up_panel():
                 label("Time Left", "", 60, 0, 360, 80, 56),                            # 0
                 obj("Icon", [box(160, 160), image("UI/1")], position=[-200, 0, 0]),      # 1
             ], position=[0, 130, 0]),
-            fab_button("Watch Ad", -200, -120, 340, 200, "ShowRewardedVideo",            # 1
+            fab_button("Watch Ad", -150, -120, 340, 200, "ShowRewardedVideo",            # 1
                        sprite="Scene/Button/Video/0", children=[
                            label("Caption", "Watch Ad", 0, -20, 320, 110, 36),
                        ]),
-            fab_button("Skip", 200, -120, 340, 200, "BuySpeedUp", children=[             # 2
-                label("Caption", "Skip", -20, 0, 260, 110, 36),
-                obj("Skull", [box(60, 60), image("Scene/Skull/0")], position=[130, 0, 0]),
+            fab_button("Skip", 290, -120, 260, 200, "BuySpeedUp", children=[             # 2
+                label("Caption", "Skip", -20, 0, 200, 110, 36),
+                obj("Skull", [box(60, 60), image("Scene/Skull/0")], position=[95, 0, 0]),
             ]),
         ], position=[0, -40, 0]),
-    ], y=-80, active=False, sprite="Scene/Panel/0")
+    ], y=-160, active=False, sprite="Scene/Panel/0")
 
 
 def research_panel():
@@ -404,7 +409,7 @@ def research_panel():
         ], position=[0, 740, 0]),
         obj("Icons", [box(1000, 1100)], [                                               # 1
             obj(f"Icon {k + 1}", [box(150, 150), image(f"UI/{k + 1}")],
-                position=[-380, 430 - k * 210, 0]) for k in range(5)
+                position=[-380, RESEARCH_TOP - k * RESEARCH_STEP, 0]) for k in range(5)
         ]),
         obj("Slots", [box(1000, 1100)], [research_slot(k) for k in range(5)]),          # 2
         speed_up_panel(),                                                               # 3
@@ -433,19 +438,21 @@ def fabricator_screen():
                        children=[label("Caption", "x10", 0, 0, 180, 100, 40)]),
             fab_button("x100", 300, 0, 180, 100, "SetMultiplikator", 100,
                        children=[label("Caption", "x100", 0, 0, 180, 100, 40)]),
-        ], position=[0, -280, 0]),
-        obj("Buy", [box(900, 200)], [                                                 # 7
-            label("Caption", "Buy levels", 0, 100, 600, 50, 34),
-            obj("Icon", [box(80, 80), image("Scene/Income/0")], position=[-330, 0, 0]),
-            obj("Frame", [box(600, 150), image("Scene/Panel/0", [40, 40, 40, 255])]),
-            fab_button("Buy Button", 0, 0, 560, 130, "BuyOne", children=[
-                label("Price", "", 0, 0, 540, 110, 44),
+        ], position=[0, -620, 0]),
+        # The buy and research buttons sit where the tutorial's pointer shows them.
+        obj("Buy", [box(300, 200)], [                                                 # 7
+            label("Caption", "Buy levels", 0, 100, 300, 50, 34),
+            obj("Icon", [box(70, 70), image("Scene/Income/0")], position=[-140, 0, 0]),
+            obj("Frame", [box(240, 150), image("Scene/Panel/0", [40, 40, 40, 255])]),
+            fab_button("Buy Button", 0, 0, 220, 130, "BuyOne", children=[
+                label("Price", "", 0, 0, 210, 110, 38),
             ]),
-        ], position=[0, -470, 0]),
+        ], position=tutorial_spot(328, -373)),
         obj("Buttons", [box(1000, 1700)], [                                           # 8
             fab_button("Close", 440, 790, 100, 100, "Exit", sprite="Scene/Button/Close/0"),
-            fab_button("Research Button", 0, -700, 460, 130, "OpenResearchScreen",
-                       children=[label("Caption", "Research", 0, 0, 440, 110, 44)]),
+            fab_button("Research Button", *tutorial_spot(-14, -542)[:2], 260, 130,
+                       "OpenResearchScreen",
+                       children=[label("Caption", "Research", 0, 0, 250, 110, 42)]),
         ]),
         research_panel(),                                                             # 9
     ], active=False)
@@ -500,27 +507,44 @@ def deliveryman_screen():
         figure("Storage", 130, "Parts per second"),                             # 3
         figure("Speed", -110, "Trip time"),                                     # 4
         obj("Buy", [box(860, 300)], [                                           # 5
-            ui_button("x1", -300, 80, 180, 100, d, "Deliveryman_UI.SetMultiplikator", 1,
+            ui_button("x1", -300, -120, 180, 100, d, "Deliveryman_UI.SetMultiplikator", 1,
                       caption="x1"),
-            ui_button("x10", 0, 80, 180, 100, d, "Deliveryman_UI.SetMultiplikator", 10,
+            ui_button("x10", 0, -120, 180, 100, d, "Deliveryman_UI.SetMultiplikator", 10,
                       caption="x10"),
-            ui_button("x100", 300, 80, 180, 100, d, "Deliveryman_UI.SetMultiplikator", 100,
+            ui_button("x100", 300, -120, 180, 100, d, "Deliveryman_UI.SetMultiplikator", 100,
                       caption="x100"),
-            ui_button("Buy Button", 0, -70, 560, 130, d, "Deliveryman_UI.BuyOne", children=[
-                label("Price", "", 0, 0, 540, 110, 44),
+            # Where the tutorial's pointer shows it.
+            ui_button("Buy Button", tutorial_spot(328, -373)[0], tutorial_spot(328, -373)[1] + 430,
+                      240, 130, d, "Deliveryman_UI.BuyOne", children=[
+                label("Price", "", 0, 0, 230, 110, 38),
             ]),
         ], position=[0, -430, 0]),
     ], active=False)
 
 
+# The tutorial moves its pointer to fixed positions between x -835 and 352, y -542 and 202:
+# scaled by 0.7 and shifted, that span sits inside the portrait canvas. The screens' buttons
+# the pointer shows are laid out under those spots.
+TUTORIAL_SCALE = 0.7
+TUTORIAL_OFFSET = (170, -40)
+
+
+def tutorial_spot(x, y):
+    """Where a pointer position of the tutorial lands on the canvas."""
+    return [x * TUTORIAL_SCALE + TUTORIAL_OFFSET[0], y * TUTORIAL_SCALE + TUTORIAL_OFFSET[1], 0]
+
+
 def tutorial():
+    pointer = 230  # canvas units once scaled: about 160
     return obj("Tutorial", [box(1080, 1920), {"component": "Tutorial_Sc"}], [
-        obj("Pointer", [box(160, 160), {"component": "Collider", "width": 160, "height": 160},
+        obj("Pointer", [box(pointer, pointer),
+                        {"component": "Collider", "width": pointer, "height": pointer},
                         {"component": "Cursor_Sc"}], [
-            obj("Frame 0", [box(160, 160), image("Scene/Pointer/0")]),
-            obj("Frame 1", [box(160, 160), image("Scene/Pointer/1")], active=False),
+            obj("Frame 0", [box(pointer, pointer), image("Scene/Pointer/0")]),
+            obj("Frame 1", [box(pointer, pointer), image("Scene/Pointer/1")], active=False),
         ], position=[-835, 202, 0]),
-    ])
+    ], position=[TUTORIAL_OFFSET[0], TUTORIAL_OFFSET[1], 0],
+        scale=[TUTORIAL_SCALE, TUTORIAL_SCALE, 1])
 
 
 def video_button(name, x, y, target, method, caption):
