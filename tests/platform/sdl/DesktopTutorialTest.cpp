@@ -129,4 +129,58 @@ TEST(DesktopTutorial, ANewGameOpensAndTheTutorialPointerTakesARealClick) {
     fs::remove_all(work);
 }
 
+// A game past its tutorial, saved with the first fabricator at level 12: the window opens it
+// and the script goes through the screens a player opens most.
+TEST(DesktopScreens, AGameInProgressShowsEachScreen) {
+    if (!OnPath("Xvfb") || !OnPath("xdpyinfo"))
+        GTEST_SKIP() << "Xvfb or xdpyinfo is not installed (tools/deps screen)";
+    VirtualScreen screen(700 + ::getpid() % 200);
+    ASSERT_TRUE(screen.Up()) << "Xvfb did not start on " << screen.Name();
+
+    fs::path shots = fs::path(FOUNDRY_ROOT) / "build" / "screenshots";
+    fs::create_directories(shots);
+    fs::path work = fs::temp_directory_path() / ("foundry_screens_" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "save");
+    {
+        std::ofstream save(work / "save" / "save.json");
+        save << R"({"format": "undead-foundry-save", "version": 1, "keys": {"MainScene": {
+            "Main": {"Undead_Creation_Sc": {"skulls": 75, "rated": true,
+                     "income": {"coefficient": 5.0, "magnitude": 1}}},
+            "Fabricators/Fabricator 1": {"Fabricator_Sc": {"level": 12}},
+            "Delivery Road/Deliveryman": {"Deliveryman_Sc": {"level": 9}},
+            "GUI/Tutorial": {"Tutorial_Sc": {"phase": 29}}}}})";
+    }
+    const char* names[] = {"main-in-progress", "fabricator", "research", "shop", "settings"};
+    auto shot = [&](const char* n) { return (shots / (std::string(n) + ".png")).string(); };
+    for (const char* n : names) fs::remove(shot(n));
+    {
+        std::ofstream script(work / "script.txt");
+        script << "wait 2\nscreenshot " << shot("main-in-progress") << "\n"
+               << "tap Fabricators/Fabricator 1\nwait-active GUI/#1 5\nwait 0.5\n"
+               << "screenshot " << shot("fabricator") << "\n"
+               << "tap GUI/#1/#8/#1\nwait-active GUI/#1/#9 5\nwait 0.5\n"
+               << "screenshot " << shot("research") << "\n"
+               << "tap GUI/#1/#9/#0/#1\nwait 0.3\ntap GUI/#1/#8/#0\nwait-inactive GUI/#1 5\n"
+               << "tap GUI/#0/Shop Button\nwait-active GUI/#4 5\nwait 0.5\n"
+               << "screenshot " << shot("shop") << "\n"
+               << "tap GUI/#4/#0/#3\nwait-inactive GUI/#4 5\n"
+               << "tap GUI/#0/Settings Button\nwait-active GUI/#5 5\nwait 0.5\n"
+               << "screenshot " << shot("settings") << "\nquit\n";
+    }
+    std::string command = "DISPLAY=" + screen.Name() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \"" +
+                          FOUNDRY_DESKTOP_BIN "\" --assets \"" FOUNDRY_ROOT "/assets\" --size 540x960 --scene MainScene --save-dir \"" +
+                          (work / "save").string() + "\" --script \"" + (work / "script.txt").string() + "\" >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "the script did not run through";
+
+    std::set<std::string> pictures;
+    for (const char* n : names) {
+        SCOPED_TRACE(shot(n));
+        EXPECT_GT(ColoursOf(shot(n)).size(), 50u) << "blank";
+        pictures.insert(Bytes(shot(n)));
+    }
+    EXPECT_EQ(pictures.size(), std::size(names)) << "two screens look the same";
+    fs::remove_all(work);
+}
+
 }  // namespace
