@@ -34,12 +34,21 @@ constexpr std::array<Stop, 8> kStops{{
 
 }  // namespace
 
+void MouseCamera::PerFrame() {
+    // The camera ticks every other frame or so; notches of the frames between are kept.
+    wheel_ += runtime().input.wheel;
+    MainCamera_SK::PerFrame();
+}
+
 void MouseCamera::camMovementTask() {
+    float wheel = wheel_;
+    wheel_ = 0;
     if (!Undead_Creation_Sc::enableInput) {
         velocityY = 0;
         return;
     }
     TrackPress();
+    if (wheel != 0 && !runtime().input.pointerDown) velocityY += wheel * kWheelPush;
     if (velocityY > 0 && level > 0)
         Scroll(-50, 0, 31, -0.05f);
     else if (velocityY < 0 && level <= 3)

@@ -16,11 +16,17 @@ public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<MouseCamera>(*this);
     }
+    void PerFrame() override;
     void camMovementTask() override;
     void zoom(Vec3 /*vec*/) override {}
     void ClipLevel();
 
+    // On the desktop a wheel notch pushes the scroll like a flick of the finger: about one
+    // stop per notch.
+    static constexpr float kWheelPush = 3.0f;
+
 private:
     void TrackPress();
+    float wheel_ = 0;  // notches since the last tick
     void Scroll(float minY, float minSpeed, float maxSpeed, float speedChange);
 };

@@ -242,3 +242,18 @@ TEST_F(TouchCameraTest, OneFingerPansWithInertiaWithinItsClamps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CameraTest, AWheelNotchScrollsOneStopEitherWay) {
+    runtime.input.wheel = -1;  // towards the player: the view goes down
+    Ticks(200);
+    EXPECT_EQ(mouse.level, 1);
+    EXPECT_EQ(cam.localPosition.y, 18.83f);
+    runtime.input.wheel = 1;
+    Ticks(200);
+    EXPECT_EQ(mouse.level, 0);
+    EXPECT_EQ(cam.localPosition.y, 23.27f);
+}
+
+}  // namespace
