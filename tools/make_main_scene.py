@@ -745,7 +745,12 @@ def save_manager():
 
 
 def scene():
+    # The fabricators and the deliveryman come before "Main": their first frames set their
+    # speeds and loads, which the controller's first frame reads for the "/S" rate and the
+    # offline income (first frames run in scene order).
     return {"objects": fit_frames([
+        fabricators(),
+        delivery_road(),
         main_object(),
         camera(),
         backdrop(),
@@ -753,8 +758,6 @@ def scene():
         drip(),
         *belt(),
         factory_floor(),
-        fabricators(),
-        delivery_road(),
         deliveryman_gate(),
         *walkers(),
         gui(),

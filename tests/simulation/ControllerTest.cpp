@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "MainSceneFixture.h"
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "screens/Tutorial_Sc.h"
@@ -138,6 +140,20 @@ TEST_F(ControllerTest, TheBatWaitsForTheEndOfTheTutorial) {
     runtime().clock.ShiftWallClock(TimeSpan::FromMinutes(10));
     Frame();
     EXPECT_FALSE(At("Main Camera/#0").ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The rate shown at start-up (and the offline income counted from it) uses each
+// fabricator's production interval of its level, not the field's construction value.
+TEST_F(ControllerTest, TheStartUpRateCountsTheFabricatorsRealSpeeds) {
+    fabricator(1).level = 12;  // as a saved game would set it
+    Frame();
+    const double income = 10 * std::exp(static_cast<double>(12 * 0.0583f)) * 1.01;
+    const double rate = income / 2.2 * static_cast<double>(1.0f / 2.2f);
+    EXPECT_EQ(Text("Income per Sec Text"), AlphabeticNotation(rate).ToString() + "/S");
 }
 
 }  // namespace
