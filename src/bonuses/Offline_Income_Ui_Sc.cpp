@@ -29,14 +29,10 @@ void Offline_Income_Ui_Sc::Destroyed() { video_.Disconnect(); }
 
 void Offline_Income_Ui_Sc::Show(AlphabeticNotation amount) {
     ++shows;
-    // The player may leave again while an amount waits here; that amount was earned
-    // too and must not be thrown away by the next one.
-    if (object().ActiveSelf()) {
-        if (ResultShown())
-            Collect(offlineIncome * kVideoFactor);
-        else
-            amount = offlineIncome + amount;
-    }
+    // A new amount replaces the one on offer: the controller may offer the same time away
+    // twice (at start-up and on the first focus), so adding them up would pay it twice. A
+    // reward the player already watched a video for is paid before it is replaced.
+    if (object().ActiveSelf() && ResultShown()) Collect(offlineIncome * kVideoFactor);
     object().SetActive(true);
     ShowPanel(kOfferPanel);
     offlineIncome = amount;

@@ -112,12 +112,12 @@ TEST_F(Offline_Income_Ui_ScTest, NotReadyLogsAndKeepsTheOffer) {
     EXPECT_TRUE(offer().ActiveSelf());
 }
 
-TEST_F(Offline_Income_Ui_ScTest, AnAmountStillOnOfferIsAddedToTheNextOne) {
+TEST_F(Offline_Income_Ui_ScTest, ASecondOfferReplacesTheFirst) {
     offline().Show(AlphabeticNotation(2500));
-    offline().Show(AlphabeticNotation(500));
-    EXPECT_EQ(OfferText(), "Offline Income\n3K");
+    offline().Show(AlphabeticNotation(2600));  // the same time away, offered again
+    EXPECT_EQ(OfferText(), "Offline Income\n2.6K");
     Tap("GUI/#8/Offer/Collect");
-    EXPECT_EQ(Income(), "4K");
+    EXPECT_EQ(Income(), "3.6K");  // 1000 + 2600, not both
 }
 
 TEST_F(Offline_Income_Ui_ScTest, AWatchedAmountIsGrantedWhenTheNextOneComes) {
