@@ -70,9 +70,9 @@ void MovementTick(benchmark::State& state) {
     }
     double army = static_cast<double>(game.controller->undeadArmy.size());
     state.counters["walkers"] = army;
-    state.counters["ns_per_walker"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * army,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_walker"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * army,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_tick"] =
         static_cast<double>(made) / static_cast<double>(state.iterations());
 }

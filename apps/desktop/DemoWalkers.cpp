@@ -25,18 +25,21 @@ void Dress(CharacterRig& rig, Resources& res, unsigned n) {
     rig.body = res.LoadAll(body);
     rig.head = Pick(res, std::string("Undead Parts/BodyParts/Head/") + kBodies[kind], n / 3);
     CharacterRig::Expression face;
-    face.eyes = Pick(res, kind == 2 ? "Undead Parts/BodyParts/Eyes/0" : "Undead Parts/BodyParts/Eyes/3", n);
+    face.eyes =
+        Pick(res, kind == 2 ? "Undead Parts/BodyParts/Eyes/0" : "Undead Parts/BodyParts/Eyes/3", n);
     face.mouth = Pick(res, "Undead Parts/BodyParts/Mouth/2", n / 2);
     rig.expressions = {face};
-    rig.ears = Pick(res, kind == 2 ? "Undead Parts/BodyParts/Ears/1" : "Undead Parts/BodyParts/Ears/0", n);
+    rig.ears =
+        Pick(res, kind == 2 ? "Undead Parts/BodyParts/Ears/1" : "Undead Parts/BodyParts/Ears/0", n);
     std::string type = std::to_string(1 + n % 20);
     const auto& armour = res.LoadAll("Equipment/Armour/" + type);
     unsigned pieces = n % 3 == 0 ? 7 : n % 3 == 1 ? 10 : 12;
-    for (unsigned i = 0; i < 12; ++i) rig.armour[i] = i < pieces && i < armour.size() ? armour[i] : Sprite{};
+    for (unsigned i = 0; i < 12; ++i)
+        rig.armour[i] = i < pieces && i < armour.size() ? armour[i] : Sprite{};
     rig.helmet = n % 2 ? Pick(res, "Equipment/Helmet/" + type, 0) : Sprite{};
     rig.primaryMeleeWeapon = Pick(res, "Equipment/Weapons/" + type, 0);
-    static const Color32 kSkins[] = {{170, 210, 150, 255}, {200, 190, 170, 255},
-                                     {255, 255, 255, 255}, {150, 180, 200, 255}};
+    static const Color32 kSkins[] = {
+        {170, 210, 150, 255}, {200, 190, 170, 255}, {255, 255, 255, 255}, {150, 180, 200, 255}};
     rig.SetBodyColor(kSkins[kind]);
     rig.headColor = kSkins[kind];
     rig.Rebuild();

@@ -47,7 +47,8 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, std::st
             o.seed = static_cast<unsigned>(s);
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
-            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 64 ||
+                o.height < 64) {
                 error = "--size wants WIDTHxHEIGHT, at least 64x64: " + std::string(v);
                 return std::nullopt;
             }
@@ -88,9 +89,12 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, std::st
 const char* DesktopUsage() {
     return "Desktop window options:\n"
            "  --size WxH              window size at start (default 540x960; it can be resized)\n"
-           "  --screenshot PATH       run --frames frames of 1/60 s, write the picture as PNG, exit\n"
-           "  --script FILE           timed actions: wait S, wait-scene NAME S, wait-(in)active PATH S,\n"
-           "                          tap PATH, layout PATH (prints its screen rect), screenshot FILE,\n"
+           "  --screenshot PATH       run --frames frames of 1/60 s, write the picture as PNG, "
+           "exit\n"
+           "  --script FILE           timed actions: wait S, wait-scene NAME S, wait-(in)active "
+           "PATH S,\n"
+           "                          tap PATH, layout PATH (prints its screen rect), screenshot "
+           "FILE,\n"
            "                          quit\n"
            "  --frames N              frames before the screenshot (default 60)\n"
            "  --walkers N             demo: N dressed undead walking in view\n"

@@ -16,7 +16,8 @@ bool DesktopScript::Load(const std::string& file, std::string& error) {
     }
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
-        if (auto hash = text.find('#'); hash != std::string::npos && (hash == 0 || text[hash - 1] == ' '))
+        if (auto hash = text.find('#');
+            hash != std::string::npos && (hash == 0 || text[hash - 1] == ' '))
             text.erase(hash);
         std::istringstream words(text);
         Step s;
@@ -43,8 +44,8 @@ bool DesktopScript::Load(const std::string& file, std::string& error) {
 }
 
 DesktopScript::Result DesktopScript::Fail(const Step& s, const std::string& why) {
-    std::fprintf(stderr, "foundry: script line %d (%s %s): %s\n", s.line, s.verb.c_str(), s.arg.c_str(),
-                 why.c_str());
+    std::fprintf(stderr, "foundry: script line %d (%s %s): %s\n", s.line, s.verb.c_str(),
+                 s.arg.c_str(), why.c_str());
     return Result::Failed;
 }
 
@@ -63,8 +64,8 @@ bool RectOf(const DrawList& shown, const SceneObject* o, float& x, float& y, flo
 
 }  // namespace
 
-bool DesktopScript::Do(const Step& s, double now, GameSession& session, const DrawList& shown, float pixelScale,
-                       std::string& shotFile) {
+bool DesktopScript::Do(const Step& s, double now, GameSession& session, const DrawList& shown,
+                       float pixelScale, std::string& shotFile) {
     Scene* scene = session.scene();
     Step& step = steps_[next_];
     double waited = now - since_;
@@ -97,8 +98,8 @@ bool DesktopScript::Do(const Step& s, double now, GameSession& session, const Dr
         step = {"fail", s.arg + " is not drawn", 0, s.line};
         return false;
     }
-    std::printf("layout %s %.1f %.1f %.1f %.1f\n", s.arg.c_str(), x / pixelScale, y / pixelScale, w / pixelScale,
-                h / pixelScale);
+    std::printf("layout %s %.1f %.1f %.1f %.1f\n", s.arg.c_str(), x / pixelScale, y / pixelScale,
+                w / pixelScale, h / pixelScale);
     std::fflush(stdout);
     return true;
 }

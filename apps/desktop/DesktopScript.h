@@ -31,11 +31,12 @@ public:
     // Runs the steps that are due after a frame was drawn (now: seconds since start).
     // screenshot is called with the file to write; pixelScale turns pixels to window units.
     template <class Shot>
-    Result Advance(double now, GameSession& session, const DrawList& shown, float pixelScale, Shot&& screenshot);
+    Result Advance(double now, GameSession& session, const DrawList& shown, float pixelScale,
+                   Shot&& screenshot);
 
 private:
-    bool Do(const Step& s, double now, GameSession& session, const DrawList& shown, float pixelScale,
-            std::string& shotFile);
+    bool Do(const Step& s, double now, GameSession& session, const DrawList& shown,
+            float pixelScale, std::string& shotFile);
     Result Fail(const Step& s, const std::string& why);
 
     std::vector<Step> steps_;
@@ -44,8 +45,9 @@ private:
 };
 
 template <class Shot>
-DesktopScript::Result DesktopScript::Advance(double now, GameSession& session, const DrawList& shown,
-                                             float pixelScale, Shot&& screenshot) {
+DesktopScript::Result DesktopScript::Advance(double now, GameSession& session,
+                                             const DrawList& shown, float pixelScale,
+                                             Shot&& screenshot) {
     while (next_ < steps_.size()) {
         const Step& s = steps_[next_];
         if (since_ < 0) since_ = now;

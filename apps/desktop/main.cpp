@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "DemoWalkers.h"
-#include "DesktopScript.h"
 #include "DesktopOptions.h"
+#include "DesktopScript.h"
 #include "game/GameSession.h"
 #include "platform/DrawList.h"
 #include "platform/Overlays.h"
@@ -106,8 +106,10 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
         bool quit = false;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) draw.DropPictures();
-            if (events.Handle(e, scene, runtime.input, shown, pixelScale) == SdlEvents::Result::Quit)
+            if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+                draw.DropPictures();
+            if (events.Handle(e, scene, runtime.input, shown, pixelScale) ==
+                SdlEvents::Result::Quit)
                 quit = true;
         }
         if (quit || runtime.app.quitRequested) {
@@ -132,11 +134,13 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
         overlays.Append(runtime, shown);
         audio.Update(shown.audioSources);
         draw.Draw(shown);
-        if (fixedSteps && frame >= options.frames) return SavePng(renderer, w, h, options.screenshot) ? 0 : 1;
+        if (fixedSteps && frame >= options.frames)
+            return SavePng(renderer, w, h, options.screenshot) ? 0 : 1;
         if (!options.script.empty()) {
             double since = std::chrono::duration<double>(Clock::now() - start).count();
-            auto result = script.Advance(since, session, shown, pixelScale,
-                                         [&](const std::string& file) { return SavePng(renderer, w, h, file); });
+            auto result = script.Advance(
+                since, session, shown, pixelScale,
+                [&](const std::string& file) { return SavePng(renderer, w, h, file); });
             if (result != DesktopScript::Result::Running) {
                 CloseGame(session);
                 return result == DesktopScript::Result::Done ? 0 : 1;
@@ -148,7 +152,8 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
         auto spent = Clock::now() - now;
         auto budget = std::chrono::microseconds(events.Paused() ? 50000 : 16000);
         if (!fixedSteps && spent < budget)
-            SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent).count()));
+            SDL_Delay(static_cast<Uint32>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent).count()));
     }
 }
 
@@ -158,8 +163,8 @@ int RunBench(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* re
     int w, h;
     float pixelScale;
     OutputSize(window, renderer, w, h, pixelScale);
-    std::printf("desktop frame, %s renderer, %dx%d, %d frames each (ms per frame)\n", info.name, w, h,
-                options.benchFrames);
+    std::printf("desktop frame, %s renderer, %dx%d, %d frames each (ms per frame)\n", info.name, w,
+                h, options.benchFrames);
     std::printf("%8s %8s %8s %8s %8s %8s %8s %8s\n", "walkers", "items", "frame", "step", "list",
                 "draw", "present", "fps");
     for (int count : options.benchWalkers) {
@@ -174,7 +179,9 @@ int RunBench(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* re
         DrawListBuilder builder = MakeBuilder(session.runtime(), draw);
         DrawList list;
         using Clock = std::chrono::steady_clock;
-        auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        auto ms = [](Clock::duration d) {
+            return std::chrono::duration<double, std::milli>(d).count();
+        };
         double step = 0, build = 0, paint = 0, present = 0;
         // The first stride rasterises every sprite and composes every walker's poses once.
         const int warmup = 60;
@@ -198,8 +205,8 @@ int RunBench(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* re
             present += ms(t4 - t3);
         }
         double n = options.benchFrames, frame = (step + build + paint + present) / n;
-        std::printf("%8d %8zu %8.2f %8.2f %8.2f %8.2f %8.2f %8.1f\n", count, list.items.size(), frame,
-                    step / n, build / n, paint / n, present / n, 1000 / frame);
+        std::printf("%8d %8zu %8.2f %8.2f %8.2f %8.2f %8.2f %8.1f\n", count, list.items.size(),
+                    frame, step / n, build / n, paint / n, present / n, 1000 / frame);
         std::fflush(stdout);
     }
     return 0;
@@ -226,15 +233,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     TTF_Init();
-    SDL_Window* window =
-        SDL_CreateWindow("Undead Foundry", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options->width,
-                         options->height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("Undead Foundry", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options->width, options->height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::fprintf(stderr, "foundry: no window: %s\n", SDL_GetError());
         SDL_Quit();
         return 1;
     }
-    Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    Uint32 flags =
+        software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
@@ -243,7 +251,8 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
-    int rc = options->bench ? RunBench(*options, window, renderer) : RunGame(*options, window, renderer);
+    int rc =
+        options->bench ? RunBench(*options, window, renderer) : RunGame(*options, window, renderer);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     TTF_Quit();

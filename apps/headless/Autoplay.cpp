@@ -79,8 +79,8 @@ bool Autoplay::StartResearch(long when) {
         screen->CloseResearchScreen();
         screen->Exit();
         if (game->upgradeInProgress != f) return false;
-        Say(when, "started research " + std::to_string(n) + " on fabricator " +
-                      std::to_string(f->type));
+        Say(when,
+            "started research " + std::to_string(n) + " on fabricator " + std::to_string(f->type));
         return true;
     }
     return false;

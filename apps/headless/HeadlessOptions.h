@@ -5,8 +5,8 @@
 
 // Command line of the headless game.
 struct HeadlessOptions {
-    double warp = 60;         // game seconds per real second; 0 runs as fast as it can
-    double duration = 120;    // game seconds to run
+    double warp = 60;       // game seconds per real second; 0 runs as fast as it can
+    double duration = 120;  // game seconds to run
     unsigned seed = 1;
     std::string assets = "assets";
     std::string saveDir;  // where save.json lives; empty: $UNDEAD_FOUNDRY_SAVE_DIR, else no save

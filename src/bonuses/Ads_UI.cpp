@@ -35,14 +35,18 @@ void Ads_UI::FirstFrame() {
     video_.Connect(rt.rewardedVideo, *this, gameId, testMode);
 }
 
-void Ads_UI::Destroyed() { video_.Disconnect(); }
+void Ads_UI::Destroyed() {
+    video_.Disconnect();
+}
 
 double Ads_UI::MinutesLeft() const {
     if (!undeadArmy) return 0;
     return (undeadArmy->bonusDateTimer - runtime().clock.Now()).TotalMinutes();
 }
 
-bool Ads_UI::RoomForAnotherHour() const { return MinutesLeft() + kMinutesPerVideo < max; }
+bool Ads_UI::RoomForAnotherHour() const {
+    return MinutesLeft() + kMinutesPerVideo < max;
+}
 
 void Ads_UI::PerFrame() {
     float now = runtime().clock.RealtimeSinceStartup();

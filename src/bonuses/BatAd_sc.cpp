@@ -72,7 +72,8 @@ void BatAd_sc::PerFrame() {
             state = 0;
             Leave();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -30,7 +30,9 @@ void Bat_Ads_UI_Sc::Activated() {
     SetLabel(kOfferPanel, "Earn\n" + rewardIncome.ToString());
 }
 
-void Bat_Ads_UI_Sc::Destroyed() { video_.Disconnect(); }
+void Bat_Ads_UI_Sc::Destroyed() {
+    video_.Disconnect();
+}
 
 void Bat_Ads_UI_Sc::ShowPanel(size_t shown) {
     if (SceneObject* o = object().Child(kResultPanel)) o->SetActive(shown == kResultPanel);

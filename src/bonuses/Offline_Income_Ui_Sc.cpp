@@ -25,7 +25,9 @@ void Offline_Income_Ui_Sc::Activated() {
     if (!joined_) Join();
 }
 
-void Offline_Income_Ui_Sc::Destroyed() { video_.Disconnect(); }
+void Offline_Income_Ui_Sc::Destroyed() {
+    video_.Disconnect();
+}
 
 void Offline_Income_Ui_Sc::Show(AlphabeticNotation amount) {
     ++shows;

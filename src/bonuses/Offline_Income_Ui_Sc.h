@@ -23,7 +23,7 @@ public:
     std::string myPlacementId = "rewardedVideo";
     bool testMode = false;
     AlphabeticNotation offlineIncome;  // on offer until collected; not saved
-    int shows = 0;  // amounts offered since launch
+    int shows = 0;                     // amounts offered since launch
 
     void Activated() override;
     void Destroyed() override;

@@ -27,7 +27,9 @@ void GameSession::ResetClassState() {
     MyStoreClass::m_StoreExtensionProvider = nullptr;
 }
 
-bool GameSession::LoadMainScene() { return LoadScene("MainScene"); }
+bool GameSession::LoadMainScene() {
+    return LoadScene("MainScene");
+}
 
 bool GameSession::LoadScene(const std::string& name) {
     auto next = SceneFile::Read(runtime_, name, registry_);

@@ -166,7 +166,9 @@ std::string TwoDecimals(double x) {
 
 }  // namespace
 
-std::string FormatTwoDecimals(double value) { return TwoDecimals(value); }
+std::string FormatTwoDecimals(double value) {
+    return TwoDecimals(value);
+}
 
 double AlphabeticNotation::Standard() const {
     if (CountsAsZero(coefficient)) {

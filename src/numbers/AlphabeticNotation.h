@@ -87,7 +87,7 @@ struct AlphabeticNotation {
                     static_cast<std::int64_t>(a.magnitude) - b.magnitude);
     }
 
-  private:
+private:
     static AlphabeticNotation Make(double c, std::int64_t m) {
         AlphabeticNotation r;
         r.Set(c, m);

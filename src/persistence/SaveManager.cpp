@@ -91,7 +91,9 @@ bool SaveManager::SaveNow() {
     }
 }
 
-void SaveManager::SceneCreated() { Load(); }
+void SaveManager::SceneCreated() {
+    Load();
+}
 
 void SaveManager::Load() {
     if (loadOutcome != LoadOutcome::NotYet) return;
@@ -103,9 +105,10 @@ void SaveManager::Load() {
 
     if (result.status == SaveStore::LoadStatus::Broken) {
         loadOutcome = LoadOutcome::BrokenNewGame;
-        loadReport = "save: " + where + " could not be read (" + result.problem + "); " +
-                     (result.keptAs.empty() ? "it stays untouched" : "kept aside as " + result.keptAs) +
-                     "; a new game starts";
+        loadReport =
+            "save: " + where + " could not be read (" + result.problem + "); " +
+            (result.keptAs.empty() ? "it stays untouched" : "kept aside as " + result.keptAs) +
+            "; a new game starts";
         rt.log.Warning(loadReport);
         return;
     }
@@ -130,11 +133,14 @@ void SaveManager::Load() {
                 if (auto* r = record("Undead_Creation_Sc"))
                     SavedRecords::ReadController(*r, *g, scene(), army, problems);
             } else if (auto* f = dynamic_cast<Fabricator_Sc*>(comp)) {
-                if (auto* r = record("Fabricator_Sc")) SavedRecords::ReadFabricator(*r, *f, problems);
+                if (auto* r = record("Fabricator_Sc"))
+                    SavedRecords::ReadFabricator(*r, *f, problems);
             } else if (auto* m = dynamic_cast<Deliveryman_Sc*>(comp)) {
-                if (auto* r = record("Deliveryman_Sc")) SavedRecords::ReadDeliveryman(*r, *m, problems);
+                if (auto* r = record("Deliveryman_Sc"))
+                    SavedRecords::ReadDeliveryman(*r, *m, problems);
             } else if (auto* s = dynamic_cast<Settings_UI_Sc*>(comp)) {
-                if (auto* r = record("Settings_UI_Sc")) SavedRecords::ReadSettings(*r, *s, problems);
+                if (auto* r = record("Settings_UI_Sc"))
+                    SavedRecords::ReadSettings(*r, *s, problems);
             } else if (auto* t = dynamic_cast<Tutorial_Sc*>(comp)) {
                 if (auto* r = record("Tutorial_Sc"))
                     SavedRecords::ReadTutorial(*r, *t, problems, notes);
@@ -193,7 +199,8 @@ void SaveManager::Load() {
     }
     for (const std::string& p : problems) rt.log.Warning("save: unsound value skipped: " + p);
     // The next save would replace the file: keep the original for whoever wants to look at it.
-    std::string kept = store.KeepAside(std::to_string(problems.size()) + " unsound values", rt.log, now);
+    std::string kept =
+        store.KeepAside(std::to_string(problems.size()) + " unsound values", rt.log, now);
     loadOutcome = LoadOutcome::LoadedSound;
     loadReport = "save: loaded what is sound from " + where + "; " +
                  std::to_string(problems.size()) + " unsound values keep their defaults; " +

@@ -31,10 +31,11 @@ public:
     float interval = 30;            // seconds of real time between periodic saves
 
     enum class LoadOutcome {
-        NotYet,       // the scene has not been set up yet: nothing is saved either
-        NewGame,      // there was no saved game
-        Loaded,       // the saved game was loaded in full
-        LoadedSound,  // unsound values were skipped (they keep their defaults); the file was kept aside
+        NotYet,         // the scene has not been set up yet: nothing is saved either
+        NewGame,        // there was no saved game
+        Loaded,         // the saved game was loaded in full
+        LoadedSound,    // unsound values were skipped (they keep their defaults); the file was kept
+                        // aside
         BrokenNewGame,  // the file could not be read; it was kept aside and a new game starts
     };
     LoadOutcome loadOutcome = LoadOutcome::NotYet;
@@ -57,6 +58,7 @@ public:
 
 private:
     void Load();
-    std::vector<Undead_Sc*> restored_;  // walkers made from the army list, to dress on the first frame
-    float lastSave_ = 0;                // seconds, unscaled
+    std::vector<Undead_Sc*>
+        restored_;        // walkers made from the army list, to dress on the first frame
+    float lastSave_ = 0;  // seconds, unscaled
 };

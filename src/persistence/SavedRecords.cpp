@@ -58,7 +58,10 @@ Vec3 ReadVec3(const SaveProperty& p, double limit) {
     Vec3 v;
     SaveRecord r = p.AsRecord();  // properties refer into r: keep it alive while reading
     for (const SaveProperty& c : r.Properties()) {
-        float* at = c.Name() == "x" ? &v.x : c.Name() == "y" ? &v.y : c.Name() == "z" ? &v.z : nullptr;
+        float* at = c.Name() == "x"   ? &v.x
+                    : c.Name() == "y" ? &v.y
+                    : c.Name() == "z" ? &v.z
+                                      : nullptr;
         if (at) *at = static_cast<float>(DoubleIn(c, -limit, limit));
     }
     return v;
@@ -210,8 +213,8 @@ void ReadController(const SaveRecord& record, Undead_Creation_Sc& g, Scene& scen
                     g.upgradeInProgress = nullptr;
                     return;
                 }
-                SceneObject* o = ref->component == "Fabricator_Sc" ? scene.FindPath(ref->object)
-                                                                    : nullptr;
+                SceneObject* o =
+                    ref->component == "Fabricator_Sc" ? scene.FindPath(ref->object) : nullptr;
                 Fabricator_Sc* f = o ? o->Get<Fabricator_Sc>() : nullptr;
                 if (!f) Unsound(p, "no fabricator at \"" + ref->object + "\" in this scene");
                 g.upgradeInProgress = f;
@@ -277,7 +280,9 @@ void ReadDeliveryman(const SaveRecord& record, Deliveryman_Sc& man, Problems& pr
 
 SaveRecord WriteSettings(const Settings_UI_Sc& s) {
     SaveRecord r;
-    r.WriteBool("musicOn", s.musicOn).WriteBool("soundOn", s.soundOn).WriteInt("maxZombies", s.maxZombies);
+    r.WriteBool("musicOn", s.musicOn)
+        .WriteBool("soundOn", s.soundOn)
+        .WriteInt("maxZombies", s.maxZombies);
     return r;
 }
 

@@ -6,7 +6,8 @@
 // in the game reads the system clock, so tests and simulations are deterministic.
 class Clock {
 public:
-    explicit Clock(DateTime launchDate = DateTime::FromCivil(2026, 1, 1, 12)) : launch_(launchDate) {}
+    explicit Clock(DateTime launchDate = DateTime::FromCivil(2026, 1, 1, 12))
+        : launch_(launchDate) {}
 
     // Unscaled seconds since launch.
     float RealtimeSinceStartup() const { return static_cast<float>(elapsed_); }

@@ -42,12 +42,24 @@ Component* FindComponent(SceneLoad& load, SceneObject* o, const std::type_info& 
     return nullptr;
 }
 
-void Read(bool& out, const json& j, SceneLoad&) { out = j.get<bool>(); }
-void Read(int& out, const json& j, SceneLoad&) { out = j.get<int>(); }
-void Read(long& out, const json& j, SceneLoad&) { out = j.get<long>(); }
-void Read(float& out, const json& j, SceneLoad&) { out = j.get<float>(); }
-void Read(double& out, const json& j, SceneLoad&) { out = j.get<double>(); }
-void Read(std::string& out, const json& j, SceneLoad&) { out = j.get<std::string>(); }
+void Read(bool& out, const json& j, SceneLoad&) {
+    out = j.get<bool>();
+}
+void Read(int& out, const json& j, SceneLoad&) {
+    out = j.get<int>();
+}
+void Read(long& out, const json& j, SceneLoad&) {
+    out = j.get<long>();
+}
+void Read(float& out, const json& j, SceneLoad&) {
+    out = j.get<float>();
+}
+void Read(double& out, const json& j, SceneLoad&) {
+    out = j.get<double>();
+}
+void Read(std::string& out, const json& j, SceneLoad&) {
+    out = j.get<std::string>();
+}
 void Read(Vec3& out, const json& j, SceneLoad&) {
     out = {Num(j, 0, 0), Num(j, 1, 0), Num(j, 2, 0)};
 }
@@ -67,7 +79,9 @@ void Read(AlphabeticNotation& out, const json& j, SceneLoad&) {
     else
         out = AlphabeticNotation(j.get<double>());
 }
-void Read(DateTime& out, const json& j, SceneLoad&) { out = DateTime{j.get<std::int64_t>()}; }
+void Read(DateTime& out, const json& j, SceneLoad&) {
+    out = DateTime{j.get<std::int64_t>()};
+}
 
 void Read(SceneObject*& out, const json& j, SceneLoad& load) {
     load.Defer([&out, j, &load] { out = Resolve(load, j); });

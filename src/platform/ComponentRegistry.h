@@ -67,7 +67,7 @@ void Read(std::vector<Binding>& out, const nlohmann::json& j, SceneLoad&);
 void Read(SceneObject*& out, const nlohmann::json& j, SceneLoad& load);
 
 template <class U>
-    requires std::is_base_of_v<Component, U>
+requires std::is_base_of_v<Component, U>
 void Read(U*& out, const nlohmann::json& j, SceneLoad& load) {
     load.Defer([&out, j, &load] {
         out = static_cast<U*>(FindComponent(load, Resolve(load, j), typeid(U)));
@@ -88,15 +88,17 @@ public:
     explicit TypeBuilder(ComponentType& t) : t_(t) {}
 
     template <class V, class Owner>
-        requires std::is_base_of_v<Owner, T>
-    TypeBuilder& Field(const std::string& name, V Owner::*member) {
+    requires std::is_base_of_v<Owner, T> TypeBuilder& Field(const std::string& name,
+                                                            V Owner::*member) {
         t_.fields[name] = [member](Component& c, const nlohmann::json& j, SceneLoad& load) {
             scenefield::Read(static_cast<T&>(c).*member, j, load);
         };
         return *this;
     }
     TypeBuilder& Method(const std::string& name, void (T::*m)()) {
-        t_.methods[name] = [m](Component& c, int, const std::string&) { (static_cast<T&>(c).*m)(); };
+        t_.methods[name] = [m](Component& c, int, const std::string&) {
+            (static_cast<T&>(c).*m)();
+        };
         return *this;
     }
     TypeBuilder& Method(const std::string& name, void (T::*m)(int)) {

@@ -31,7 +31,8 @@ void CivilFromDays(std::int64_t z, int& y, unsigned& m, unsigned& d) {
 }  // namespace
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second) {
-    std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    std::int64_t days =
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     std::int64_t secs = days * 86400 + hour * 3600 + minute * 60 + second;
     return {kUnixEpochTicks + secs * TimeSpan::kTicksPerSecond};
 }

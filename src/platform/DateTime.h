@@ -12,8 +12,12 @@ struct TimeSpan {
     static constexpr std::int64_t kTicksPerHour = 60 * kTicksPerMinute;
     static constexpr std::int64_t kTicksPerDay = 24 * kTicksPerHour;
 
-    static TimeSpan FromSeconds(double s) { return {static_cast<std::int64_t>(s * kTicksPerSecond)}; }
-    static TimeSpan FromMinutes(double m) { return {static_cast<std::int64_t>(m * kTicksPerMinute)}; }
+    static TimeSpan FromSeconds(double s) {
+        return {static_cast<std::int64_t>(s * kTicksPerSecond)};
+    }
+    static TimeSpan FromMinutes(double m) {
+        return {static_cast<std::int64_t>(m * kTicksPerMinute)};
+    }
     static TimeSpan FromHours(double h) { return {static_cast<std::int64_t>(h * kTicksPerHour)}; }
 
     double TotalSeconds() const { return static_cast<double>(ticks) / kTicksPerSecond; }

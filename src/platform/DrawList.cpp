@@ -9,13 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Animator.h"
-#include "platform/VideoPlayer.h"
 #include "platform/Camera.h"
 #include "platform/CharacterRig.h"
 #include "platform/Material.h"
 #include "platform/RigPose.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/VideoPlayer.h"
 #include "platform/Widgets.h"
 
 namespace {
@@ -355,7 +355,8 @@ void DrawListBuilder::ExpandRig(const SceneObject& o, const CharacterRig& rig, b
     if (compose_ && unitX <= kMaxComposedUnit && std::fabs(unitY) <= kMaxComposedUnit) {
         int pose = -1;
         if (walking && layout.walkPeriod > 0)
-            pose = static_cast<int>(std::floor((stride - std::floor(stride)) * kWalkPoses)) % kWalkPoses;
+            pose = static_cast<int>(std::floor((stride - std::floor(stride)) * kWalkPoses)) %
+                   kWalkPoses;
         float footX, footY;
         const CharacterPicture& picture = Picture(rig, flip, pose, unitX, unitY, footX, footY);
         DrawItem item;
@@ -371,8 +372,8 @@ void DrawListBuilder::ExpandRig(const SceneObject& o, const CharacterRig& rig, b
     RigPoses poses;
     if (walking && layout.walkPeriod > 0) poses = PoseAt(layout, stride);
     parts_.clear();
-    LayOutSlots(layout, rig, walking && layout.walkPeriod > 0 ? &poses : nullptr, flip, unitX, unitY,
-                parts_);
+    LayOutSlots(layout, rig, walking && layout.walkPeriod > 0 ? &poses : nullptr, flip, unitX,
+                unitY, parts_);
     for (const DrawItem& part : parts_) place(part, part.x, part.y);
 }
 
@@ -433,8 +434,8 @@ const CharacterPicture& DrawListBuilder::Picture(const CharacterRig& rig, bool f
     return cached.picture;
 }
 
-void DrawListBuilder::AddRipples(const SceneObject& o, const Material& material, int order,
-                                 float z, DrawList& out) {
+void DrawListBuilder::AddRipples(const SceneObject& o, const Material& material, int order, float z,
+                                 DrawList& out) {
     float amplitude = material.GetFloat("_EffectAmplitude");
     float radius = material.GetFloat("_EffectRadius");  // world units
     if (!(amplitude > 0) || !(radius > 0)) return;
@@ -553,5 +554,6 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
         region.target = tapTarget;
         out.uiRegions.push_back(region);
     }
-    for (SceneObject* child : o.Children()) WalkUi(*child, x, y, scaleX, scaleY, turn, tapTarget, out);
+    for (SceneObject* child : o.Children())
+        WalkUi(*child, x, y, scaleX, scaleY, turn, tapTarget, out);
 }

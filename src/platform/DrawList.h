@@ -52,9 +52,9 @@ struct DrawItem {
     float fill = 1;               // part shown from the left, 0 to 1 (progress bars)
     float fontPixels = 0;         // text only: font size in pixels
     float line = 0;               // ring only: line width, pixels
-    const std::string* sprite = nullptr;  // sprite path ("Scene/Gate/0"), kind Sprite
-    const std::string* text = nullptr;    // UTF-8, kind Text
-    const SceneObject* object = nullptr;  // the object it was drawn for
+    const std::string* sprite = nullptr;        // sprite path ("Scene/Gate/0"), kind Sprite
+    const std::string* text = nullptr;          // UTF-8, kind Text
+    const SceneObject* object = nullptr;        // the object it was drawn for
     const CharacterPicture* picture = nullptr;  // kind Picture
 };
 
@@ -119,10 +119,10 @@ struct View {
 
 struct DrawList {
     View view;
-    std::vector<DrawItem> items;  // in drawing order
-    size_t worldCount = 0;        // items[0, worldCount) are the world, the rest UI
-    std::vector<HitRegion> uiRegions;     // drawing order: the last one is on top
-    std::vector<HitRegion> worldRegions;  // colliders of active world objects
+    std::vector<DrawItem> items;             // in drawing order
+    size_t worldCount = 0;                   // items[0, worldCount) are the world, the rest UI
+    std::vector<HitRegion> uiRegions;        // drawing order: the last one is on top
+    std::vector<HitRegion> worldRegions;     // colliders of active world objects
     std::vector<AudioSource*> audioSources;  // of active objects, for the sound backend
     size_t characters = 0;                   // rigs expanded this frame
     size_t pictures = 0;                     // of them drawn as one composed picture
@@ -136,27 +136,38 @@ struct DrawList {
 // part it moves with, and the walk cycle.
 struct RigLayout {
     enum class Slot : std::uint8_t {
-        Body, Armour, Ears, Head, Eyes, Eyebrows, Mouth, Hair, Beard, Helmet, Weapon, Load
+        Body,
+        Armour,
+        Ears,
+        Head,
+        Eyes,
+        Eyebrows,
+        Mouth,
+        Hair,
+        Beard,
+        Helmet,
+        Weapon,
+        Load
     };
     struct Entry {
         Slot slot = Slot::Body;
-        int index = 0;    // body part or armour piece
+        int index = 0;                     // body part or armour piece
         float x = 0, y = 0, w = 0, h = 0;  // centre and size, world units at scale 1
-        int z = 0;        // slot drawing order, back to front
-        int part = -1;    // the body part (0..11) it turns with; its own index for a part
+        int z = 0;                         // slot drawing order, back to front
+        int part = -1;  // the body part (0..11) it turns with; its own index for a part
     };
     struct Part {
         float pivotX = 0, pivotY = 0;
-        int parent = -1;  // body part index, parents come first
+        int parent = -1;           // body part index, parents come first
         float swingAmplitude = 0;  // degrees, counter-clockwise positive
         float swingPhase = 0;      // fraction of a stride
     };
 
     std::vector<Entry> entries;  // sorted by z
     std::array<Part, 12> parts{};
-    float walkPeriod = 0.7f;     // seconds per stride
-    float bobAmplitude = 0;      // world units
-    float bobCycles = 2;         // bobs per stride
+    float walkPeriod = 0.7f;  // seconds per stride
+    float bobAmplitude = 0;   // world units
+    float bobCycles = 2;      // bobs per stride
 
     // Reads the rig file; nothing (and error filled) when it cannot be read.
     static std::optional<RigLayout> Load(const std::string& file, std::string& error);
@@ -203,11 +214,12 @@ private:
     void ExpandRig(const SceneObject& o, const CharacterRig& rig, bool walking, DrawList& out);
     const CharacterPicture& Picture(const CharacterRig& rig, bool flip, int pose, float unitX,
                                     float unitY, float& originX, float& originY);
-    void AddRipples(const SceneObject& o, const Material& material, int order, float z, DrawList& out);
+    void AddRipples(const SceneObject& o, const Material& material, int order, float z,
+                    DrawList& out);
     struct CachedPicture {
         CharacterPicture picture;
         float originX = 0, originY = 0;  // the feet, pixels from the top left
-        std::uint64_t lastUsed = 0;       // build number
+        std::uint64_t lastUsed = 0;      // build number
     };
     void AddWorld(const DrawItem& item, int order, float z, DrawList& out);
 
@@ -216,7 +228,7 @@ private:
     std::uint64_t builds_ = 0;
     std::unordered_map<std::uint64_t, CachedPicture> pictures_;
     std::vector<DrawItem> parts_;  // one character's slots while it is laid out
-    float time_ = 0;  // seconds since launch, for the walk cycle
+    float time_ = 0;               // seconds since launch, for the walk cycle
     std::vector<DrawItem> world_;
     std::vector<SortKey> keys_;
     std::vector<std::uint32_t> orderIndex_;

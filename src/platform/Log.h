@@ -31,10 +31,12 @@ public:
 
 private:
     void Add(Level level, const std::string& text) {
-        if (lines_.size() >= kMaxLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxLines / 2);
+        if (lines_.size() >= kMaxLines)
+            lines_.erase(lines_.begin(), lines_.begin() + kMaxLines / 2);
         lines_.push_back({level, text});
         if (echo_ && (!echoWarningsOnly_ || level == Level::Warning))
-            std::fprintf(stderr, "%s%s\n", level == Level::Warning ? "warning: " : "", text.c_str());
+            std::fprintf(stderr, "%s%s\n", level == Level::Warning ? "warning: " : "",
+                         text.c_str());
     }
 
     static constexpr size_t kMaxLines = 10000;  // a long session must not grow without bound

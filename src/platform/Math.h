@@ -31,7 +31,9 @@ struct Rotation {
 
     static Rotation Identity() { return {}; }
     static Rotation Euler(float x, float y, float z) { return {x, y, z}; }
-    friend bool operator==(Rotation a, Rotation b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+    friend bool operator==(Rotation a, Rotation b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    }
 
     // True when the rotation shows a sprite mirrored (facing the other way).
     bool Mirrored() const {

@@ -32,7 +32,8 @@ void Overlays::Perform(OverlayAction action, Runtime& runtime) {
         case OverlayAction::CancelPurchase:
             if (runtime.store.OpenDialog()) runtime.store.Cancel();
             break;
-        case OverlayAction::None: break;
+        case OverlayAction::None:
+            break;
     }
 }
 
@@ -99,8 +100,9 @@ void Overlays::AppendVideo(const Runtime& runtime, const Frame& f) {
 
 void Overlays::AppendDialog(const Runtime& runtime, const Frame& f) {
     const Product& product = runtime.store.OpenDialog()->product;
-    const std::string& title = product.metadata.localizedTitle.empty() ? product.definition.id
-                                                                       : product.metadata.localizedTitle;
+    const std::string& title = product.metadata.localizedTitle.empty()
+                                   ? product.definition.id
+                                   : product.metadata.localizedTitle;
     question_ = "Buy " + title + " for " + product.metadata.localizedPriceString + "?";
 
     const View& v = f.out->view;

@@ -31,10 +31,11 @@ private:
     static DrawItem Label(const Frame& f, const std::string& text, float x, float y, float w,
                           float fontSize, Color32 colour);
     static void Blocker(const Frame& f);
-    static void ButtonAt(const Frame& f, const std::string& text, float x, float y, float w, float h,
-                         Color32 colour, OverlayAction action);
+    static void ButtonAt(const Frame& f, const std::string& text, float x, float y, float w,
+                         float h, Color32 colour, OverlayAction action);
 
     std::string question_;
-    const std::string caption_ = "Advertisement", skip_ = "Skip", confirm_ = "Confirm", cancel_ = "Cancel";
+    const std::string caption_ = "Advertisement", skip_ = "Skip", confirm_ = "Confirm",
+                      cancel_ = "Cancel";
     const std::array<std::string, 2> bat_{"Scene/Bat/0", "Scene/Bat/1"};
 };

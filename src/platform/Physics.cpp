@@ -1,9 +1,8 @@
 #include "platform/Physics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include <algorithm>
 
 #include "platform/Runtime.h"
 #include "platform/Scene.h"

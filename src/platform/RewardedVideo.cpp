@@ -6,9 +6,12 @@
 
 const char* ToString(ShowResult result) {
     switch (result) {
-        case ShowResult::Failed: return "Failed";
-        case ShowResult::Skipped: return "Skipped";
-        case ShowResult::Finished: return "Finished";
+        case ShowResult::Failed:
+            return "Failed";
+        case ShowResult::Skipped:
+            return "Skipped";
+        case ShowResult::Finished:
+            return "Finished";
     }
     return "Failed";
 }
@@ -57,7 +60,7 @@ bool RewardedVideo::IsReady(const std::string& placementId) const {
 
 void RewardedVideo::Show(const std::string& placementId) {
     if (!IsReady(placementId)) {
-        std::string why = !initialized_ ? "not initialised"
+        std::string why = !initialized_           ? "not initialised"
                           : state_ != State::Idle ? "another video is showing"
                                                   : "no video ready";
         queued_.push_back({Kind::Error, "Placement '" + placementId + "' cannot be shown: " + why});
@@ -127,12 +130,21 @@ void RewardedVideo::Deliver(const Report& report) {
         IRewardedVideoListener* l = listeners_[i];
         if (!l) continue;
         switch (report.kind) {
-            case Kind::Ready: l->Ready(report.text); break;
-            case Kind::Error: l->Error(report.text); break;
-            case Kind::Started: l->Started(report.text); break;
-            case Kind::Finished: l->Finished(report.text, report.result); break;
+            case Kind::Ready:
+                l->Ready(report.text);
+                break;
+            case Kind::Error:
+                l->Error(report.text);
+                break;
+            case Kind::Started:
+                l->Started(report.text);
+                break;
+            case Kind::Finished:
+                l->Finished(report.text, report.result);
+                break;
         }
     }
     if (--delivering_ == 0)
-        listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
+        listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr),
+                         listeners_.end());
 }

@@ -81,7 +81,10 @@ public:
     // Test controls. Unavailable: every placement reports not ready (a clip already
     // playing goes on). FailNext: the next shown clip fails with this error message.
     void SetAvailable(bool available) { available_ = available; }
-    void FailNext(std::string message) { failNext_ = std::move(message); failPending_ = true; }
+    void FailNext(std::string message) {
+        failNext_ = std::move(message);
+        failPending_ = true;
+    }
 
 private:
     enum class State { Idle, Requested, Playing };
@@ -104,7 +107,7 @@ private:
 
     std::vector<IRewardedVideoListener*> listeners_;  // null: removed during a delivery
     int delivering_ = 0;                              // depth of Deliver calls
-    std::vector<Report> queued_;  // due on the next Update (refused shows)
+    std::vector<Report> queued_;                      // due on the next Update (refused shows)
 
     State state_ = State::Idle;
     std::string placement_;  // the placement being shown

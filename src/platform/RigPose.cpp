@@ -22,16 +22,33 @@ const Sprite* SlotSprite(const CharacterRig& rig, const RigLayout::Entry& e, Col
             return &rig.body[e.index];
         case Slot::Armour:
             return e.index < 12 ? &rig.armour[e.index] : nullptr;
-        case Slot::Ears: tint = rig.earsColor; return &rig.ears;
-        case Slot::Head: tint = rig.headColor; return &rig.head;
-        case Slot::Eyes: tint = rig.eyesColor; return face ? &face->eyes : nullptr;
-        case Slot::Eyebrows: tint = rig.eyebrowsColor; return face ? &face->eyebrows : nullptr;
-        case Slot::Mouth: tint = rig.mouthColor; return face ? &face->mouth : nullptr;
-        case Slot::Hair: tint = rig.hairColor; return &rig.hair;
-        case Slot::Beard: tint = rig.beardColor; return &rig.beard;
-        case Slot::Helmet: return &rig.helmet;
-        case Slot::Weapon: return &rig.primaryMeleeWeapon;
-        case Slot::Load: return nullptr;  // the deliveryman's crate is a sprite of its own
+        case Slot::Ears:
+            tint = rig.earsColor;
+            return &rig.ears;
+        case Slot::Head:
+            tint = rig.headColor;
+            return &rig.head;
+        case Slot::Eyes:
+            tint = rig.eyesColor;
+            return face ? &face->eyes : nullptr;
+        case Slot::Eyebrows:
+            tint = rig.eyebrowsColor;
+            return face ? &face->eyebrows : nullptr;
+        case Slot::Mouth:
+            tint = rig.mouthColor;
+            return face ? &face->mouth : nullptr;
+        case Slot::Hair:
+            tint = rig.hairColor;
+            return &rig.hair;
+        case Slot::Beard:
+            tint = rig.beardColor;
+            return &rig.beard;
+        case Slot::Helmet:
+            return &rig.helmet;
+        case Slot::Weapon:
+            return &rig.primaryMeleeWeapon;
+        case Slot::Load:
+            return nullptr;  // the deliveryman's crate is a sprite of its own
     }
     return nullptr;
 }
@@ -63,8 +80,8 @@ RigPoses PoseAt(const RigLayout& layout, float stride) {
     return poses;
 }
 
-void LayOutSlots(const RigLayout& layout, const CharacterRig& rig, const RigPoses* poses,
-                 bool flip, float unitX, float unitY, std::vector<DrawItem>& out) {
+void LayOutSlots(const RigLayout& layout, const CharacterRig& rig, const RigPoses* poses, bool flip,
+                 float unitX, float unitY, std::vector<DrawItem>& out) {
     float mx = flip ? -1.0f : 1.0f;
     for (const RigLayout::Entry& e : layout.entries) {
         Color32 tint;
@@ -101,7 +118,8 @@ std::uint64_t LookKey(const RigLayout& layout, const CharacterRig& rig) {
             continue;
         }
         h = MixKey(h, hash(sprite->path));
-        h = MixKey(h, static_cast<std::uint64_t>(tint.r) << 24 | tint.g << 16 | tint.b << 8 | tint.a);
+        h = MixKey(h,
+                   static_cast<std::uint64_t>(tint.r) << 24 | tint.g << 16 | tint.b << 8 | tint.a);
     }
     return h;
 }

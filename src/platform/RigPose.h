@@ -31,8 +31,8 @@ RigPoses PoseAt(const RigLayout& layout, float stride);
 // How the character's slots lie around its feet on the screen, before the object's own
 // plane turn: one sprite item per filled slot, centres in pixels relative to the feet
 // (y down). unitX, unitY: pixels per rig unit (unitY negative turns it upside down).
-void LayOutSlots(const RigLayout& layout, const CharacterRig& rig, const RigPoses* poses,
-                 bool flip, float unitX, float unitY, std::vector<DrawItem>& out);
+void LayOutSlots(const RigLayout& layout, const CharacterRig& rig, const RigPoses* poses, bool flip,
+                 float unitX, float unitY, std::vector<DrawItem>& out);
 
 // Identifies what a character looks like: every slot's sprite and colour. Characters
 // with equal keys (and equal pose, mirroring and size) share one picture.

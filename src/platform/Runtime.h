@@ -10,10 +10,10 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
-#include "platform/SceneLoader.h"
 #include "platform/RewardedVideo.h"
-#include "platform/Store.h"
 #include "platform/SaveStore.h"
+#include "platform/SceneLoader.h"
+#include "platform/Store.h"
 
 // The app's life-cycle requests, recorded for the backend to carry out.
 struct App {

@@ -24,7 +24,8 @@ std::int32_t SaveProperty::AsInt() const {
         return static_cast<std::int32_t>(v);
     }
     auto v = value_->get<std::int64_t>();
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max())
         Fail("a 32-bit integer");
     return static_cast<std::int32_t>(v);
 }
@@ -45,7 +46,8 @@ DateTime SaveProperty::AsDateTime() const {
     if (!value_->is_object() || !value_->contains("ticks")) Fail("a date-time {\"ticks\": N}");
     const ordered_json& t = (*value_)["ticks"];
     if (!t.is_number_integer()) Fail("a date-time {\"ticks\": N}");
-    if (t.is_number_unsigned() && t.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxDateTicks))
+    if (t.is_number_unsigned() &&
+        t.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxDateTicks))
         Fail("a date-time between years 1 and 9999");
     auto ticks = t.get<std::int64_t>();
     if (ticks < 0 || ticks > kMaxDateTicks) Fail("a date-time between years 1 and 9999");
@@ -78,7 +80,8 @@ std::optional<SaveReference> SaveProperty::AsReference() const {
     if (!value_->is_object()) Fail("a reference or null");
     auto text = [&](const char* key) {
         auto it = value_->find(key);
-        if (it == value_->end() || !it->is_string()) Fail("a reference {\"object\", \"component\"}");
+        if (it == value_->end() || !it->is_string())
+            Fail("a reference {\"object\", \"component\"}");
         return it->get<std::string>();
     };
     return SaveReference{text("object"), text("component")};

@@ -51,7 +51,8 @@ private:
 
 // A saved record: named properties in the order they were written. JSON forms:
 //   int, bool, double, string  their JSON value (a double always keeps a fraction or exponent)
-//   date-time                  {"ticks": 100-ns ticks since 0001-01-01, "local": "YYYY-MM-DD hh:mm:ss"}
+//   date-time                  {"ticks": 100-ns ticks since 0001-01-01, "local": "YYYY-MM-DD
+//   hh:mm:ss"}
 //                              ("local" is for people reading the file; only "ticks" is read)
 //   nested record              a JSON object
 //   list of records            a JSON array of objects

@@ -62,8 +62,7 @@ SaveDocument SaveDocument::FromJson(const ordered_json& j) {
     if (j.value("format", std::string()) != "undead-foundry-save")
         fail("the file is not an Undead Foundry save (no \"format\": \"undead-foundry-save\")");
     auto version = j.find("version");
-    if (version == j.end() || !version->is_number_integer())
-        fail("the save has no version number");
+    if (version == j.end() || !version->is_number_integer()) fail("the save has no version number");
     if (version->get<std::int64_t>() != kVersion)
         fail("the save has version " + version->dump() + "; this game reads version " +
              std::to_string(kVersion));
@@ -88,7 +87,9 @@ SaveDocument SaveDocument::FromJson(const ordered_json& j) {
 // ---------------------------------------------------------------- file medium
 
 namespace {
-std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string ErrnoText(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 bool MakeFolders(const std::string& folder, std::string& error) {
     std::string at;
@@ -263,8 +264,8 @@ std::string SaveStore::KeepAside(const std::string& problem, Log& log, DateTime 
                     ") and could not be kept aside (" + error +
                     "); the game will not save over it this session");
     } else {
-        log.Warning("save: " + medium_->Describe() + " is unsound (" + problem + "); kept aside as " +
-                    aside);
+        log.Warning("save: " + medium_->Describe() + " is unsound (" + problem +
+                    "); kept aside as " + aside);
     }
     return aside;
 }

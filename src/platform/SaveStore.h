@@ -83,9 +83,9 @@ public:
     std::string KeepAside(const std::string& suffix, std::string& error) override;
     std::string Describe() const override { return "memory"; }
 
-    std::optional<std::string> text;           // the current save, if any
-    std::vector<std::string> keptAside;        // saves moved aside, oldest first
-    bool failWrites = false;                   // tests: the disk is full
+    std::optional<std::string> text;     // the current save, if any
+    std::vector<std::string> keptAside;  // saves moved aside, oldest first
+    bool failWrites = false;             // tests: the disk is full
 };
 
 // The save store service: reads and writes whole save documents. A save that cannot be read is
@@ -106,8 +106,8 @@ public:
     struct LoadResult {
         LoadStatus status = LoadStatus::NoSave;
         SaveDocument document;
-        std::string problem;   // why a broken save could not be read
-        std::string keptAs;    // where it was moved, "" when it could not be moved
+        std::string problem;  // why a broken save could not be read
+        std::string keptAs;   // where it was moved, "" when it could not be moved
     };
     // now names the kept-aside copy (save.json.broken-YYYYMMDD-hhmmss).
     LoadResult Load(Log& log, DateTime now);

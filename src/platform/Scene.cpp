@@ -50,8 +50,7 @@ void Scene::Join(SceneObject& o) {
 void Scene::Awake() {
     if (awoken_) return;
     for (auto& o : objects_) {
-        o->activeInHierarchy_ =
-            o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+        o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
         o->joined_ = true;
         for (auto& c : o->components_) Register(*c);
     }
@@ -144,7 +143,7 @@ SceneObject* Scene::FindPath(const std::string& path) const {
             auto [end, err] =
                 std::from_chars(segment.data() + 1, segment.data() + segment.size(), index);
             at = (err == std::errc() && end == segment.data() + segment.size()) ? at->Child(index)
-                                                                                  : nullptr;
+                                                                                : nullptr;
         } else {
             at = at->FindChild(segment);
         }

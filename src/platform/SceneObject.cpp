@@ -4,8 +4,12 @@
 
 #include "platform/Scene.h"
 
-Scene& Component::scene() const { return owner_->scene(); }
-Runtime& Component::runtime() const { return owner_->scene().runtime(); }
+Scene& Component::scene() const {
+    return owner_->scene();
+}
+Runtime& Component::runtime() const {
+    return owner_->scene().runtime();
+}
 
 SceneObject* SceneObject::ChildAt(std::initializer_list<size_t> path) const {
     const SceneObject* at = this;

@@ -1,33 +1,45 @@
 #include "platform/Store.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "platform/Log.h"
 
 const char* ToString(InitializationFailureReason reason) {
     switch (reason) {
-        case InitializationFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-        case InitializationFailureReason::NoProductsAvailable: return "NoProductsAvailable";
-        case InitializationFailureReason::AppNotKnown: return "AppNotKnown";
+        case InitializationFailureReason::PurchasingUnavailable:
+            return "PurchasingUnavailable";
+        case InitializationFailureReason::NoProductsAvailable:
+            return "NoProductsAvailable";
+        case InitializationFailureReason::AppNotKnown:
+            return "AppNotKnown";
     }
     return "PurchasingUnavailable";
 }
 
 const char* ToString(PurchaseFailureReason reason) {
     switch (reason) {
-        case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-        case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
-        case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
-        case PurchaseFailureReason::SignatureInvalid: return "SignatureInvalid";
-        case PurchaseFailureReason::UserCancelled: return "UserCancelled";
-        case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
-        case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
-        case PurchaseFailureReason::Unknown: return "Unknown";
+        case PurchaseFailureReason::PurchasingUnavailable:
+            return "PurchasingUnavailable";
+        case PurchaseFailureReason::ExistingPurchasePending:
+            return "ExistingPurchasePending";
+        case PurchaseFailureReason::ProductUnavailable:
+            return "ProductUnavailable";
+        case PurchaseFailureReason::SignatureInvalid:
+            return "SignatureInvalid";
+        case PurchaseFailureReason::UserCancelled:
+            return "UserCancelled";
+        case PurchaseFailureReason::PaymentDeclined:
+            return "PaymentDeclined";
+        case PurchaseFailureReason::DuplicateTransaction:
+            return "DuplicateTransaction";
+        case PurchaseFailureReason::Unknown:
+            return "Unknown";
     }
     return "Unknown";
 }
@@ -70,8 +82,9 @@ void Store::Initialize(IStoreListener& listener, const ConfigurationBuilder& bui
             p.metadata = *e.metadata;
             p.availableToPurchase = true;
         } else {
-            auto listed = std::find_if(listing_.begin(), listing_.end(),
-                                       [&](const ListedProduct& l) { return l.id == e.definition.id; });
+            auto listed =
+                std::find_if(listing_.begin(), listing_.end(),
+                             [&](const ListedProduct& l) { return l.id == e.definition.id; });
             if (listed != listing_.end()) {
                 p.metadata = listed->metadata;
                 p.availableToPurchase = true;
@@ -150,18 +163,22 @@ void Store::Cancel() {
     queued_.push_back(std::move(ev));
 }
 
-void Store::ConfirmPendingPurchase(const Product& product) { Acknowledge(product.transactionID); }
+void Store::ConfirmPendingPurchase(const Product& product) {
+    Acknowledge(product.transactionID);
+}
 
 void Store::Acknowledge(const std::string& transactionID) {
-    auto found = std::find_if(pending_.begin(), pending_.end(),
-                              [&](const PendingPurchase& p) { return p.transactionID == transactionID; });
+    auto found = std::find_if(pending_.begin(), pending_.end(), [&](const PendingPurchase& p) {
+        return p.transactionID == transactionID;
+    });
     if (found == pending_.end()) return;
     pending_.erase(found);
     SavePending();
 }
 
 std::string Store::ToString() const {
-    return "LocalStore(" + platformName_ + ", " + std::to_string(products_.All().size()) + " products)";
+    return "LocalStore(" + platformName_ + ", " + std::to_string(products_.All().size()) +
+           " products)";
 }
 
 void Store::RestoreTransactions(std::function<void(bool)> callback) {
@@ -186,9 +203,10 @@ void Store::Update() {
                 break;
             case Event::Kind::Completed: {
                 // Acknowledged already (ConfirmPendingPurchase before delivery): nothing left.
-                bool stillPending = std::any_of(pending_.begin(), pending_.end(), [&](const PendingPurchase& p) {
-                    return p.transactionID == ev.product.transactionID;
-                });
+                bool stillPending =
+                    std::any_of(pending_.begin(), pending_.end(), [&](const PendingPurchase& p) {
+                        return p.transactionID == ev.product.transactionID;
+                    });
                 if (!stillPending || !listener_) break;
                 if (listener_->ProcessPurchase(ev.product) == PurchaseProcessingResult::Complete)
                     Acknowledge(ev.product.transactionID);
@@ -212,10 +230,12 @@ void Store::LoadPending() {
     try {
         nlohmann::json doc = nlohmann::json::parse(in);
         for (const auto& p : doc.at("pending")) {
-            PendingPurchase purchase{p.at("productId").get<std::string>(), p.at("transactionID").get<std::string>()};
-            bool known = std::any_of(pending_.begin(), pending_.end(), [&](const PendingPurchase& q) {
-                return q.transactionID == purchase.transactionID;
-            });
+            PendingPurchase purchase{p.at("productId").get<std::string>(),
+                                     p.at("transactionID").get<std::string>()};
+            bool known =
+                std::any_of(pending_.begin(), pending_.end(), [&](const PendingPurchase& q) {
+                    return q.transactionID == purchase.transactionID;
+                });
             if (!known) pending_.push_back(std::move(purchase));
         }
         nextTransaction_ = std::max(nextTransaction_, doc.value("nextTransaction", 1ULL));
@@ -224,7 +244,8 @@ void Store::LoadPending() {
         in.close();
         std::error_code ec;
         std::filesystem::rename(pendingFile_, pendingFile_ + ".unreadable", ec);
-        log_->Warning("Store: pending purchases in '" + pendingFile_ + "' cannot be read; kept as .unreadable");
+        log_->Warning("Store: pending purchases in '" + pendingFile_ +
+                      "' cannot be read; kept as .unreadable");
     }
 }
 
@@ -240,8 +261,8 @@ void Store::SavePending() {
     // Replaced atomically: a crash leaves either the old file or the new one.
     const std::string temp = pendingFile_ + ".tmp";
     FILE* f = std::fopen(temp.c_str(), "wb");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-              ::fsync(::fileno(f)) == 0;
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size() &&
+              std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
     if (f) ok = (std::fclose(f) == 0) && ok;
     std::error_code ec;
     if (ok) std::filesystem::rename(temp, pendingFile_, ec);

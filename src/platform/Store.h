@@ -184,7 +184,9 @@ public:
 private:
     // IStoreController
     const ProductCollection& Products() const override { return products_; }
-    void InitiatePurchase(const Product& product) override { InitiatePurchase(product.definition.id); }
+    void InitiatePurchase(const Product& product) override {
+        InitiatePurchase(product.definition.id);
+    }
     void InitiatePurchase(const std::string& productId) override;
     void ConfirmPendingPurchase(const Product& product) override;
     std::string ToString() const override;

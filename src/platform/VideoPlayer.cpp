@@ -18,7 +18,8 @@ void VideoPlayer::Play() {
 void VideoPlayer::PickPicture() {
     const auto& pictures = runtime().resources.LoadAll(clip);
     if (pictures.empty() || frameCount <= 0) return;
-    long index = std::clamp(frame, 0L, frameCount - 1) * static_cast<long>(pictures.size()) / frameCount;
+    long index =
+        std::clamp(frame, 0L, frameCount - 1) * static_cast<long>(pictures.size()) / frameCount;
     picture = pictures[static_cast<size_t>(index)];
 }
 

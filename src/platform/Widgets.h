@@ -17,7 +17,7 @@
 // Marks an object as the root of the screen-space user interface.
 class Canvas : public ComponentOf<Canvas> {
 public:
-    float referenceWidth = 1080;   // portrait reference resolution, canvas units
+    float referenceWidth = 1080;  // portrait reference resolution, canvas units
     float referenceHeight = 1920;
 };
 
@@ -112,8 +112,8 @@ public:
     bool mute = false;
     bool loop = false;
     bool playOnAwake = false;
-    int plays = 0;     // how often Play was called
-    int audible = 0;   // plays that were not muted
+    int plays = 0;    // how often Play was called
+    int audible = 0;  // plays that were not muted
     bool playing = false;
 
     void Play() {
@@ -130,4 +130,3 @@ public:
     float lastPlayTime = -1;  // seconds since launch of the last Play, for the renderer
     void Play();
 };
-

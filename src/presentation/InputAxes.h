@@ -10,8 +10,12 @@ namespace input_axes {
 
 inline constexpr float kAxisPerPixel = 0.1f;
 
-inline float MouseX(const Input& in) { return in.dragX * kAxisPerPixel; }
-inline float MouseY(const Input& in) { return -in.dragY * kAxisPerPixel; }
+inline float MouseX(const Input& in) {
+    return in.dragX * kAxisPerPixel;
+}
+inline float MouseY(const Input& in) {
+    return -in.dragY * kAxisPerPixel;
+}
 
 inline Vec3 PointerPosition(const Input& in) {
     return {in.pointerX, in.screenHeight - in.pointerY, 0};

@@ -2,4 +2,6 @@
 
 #include "platform/Runtime.h"
 
-void LevelController::LoadScene(const std::string& sceneN) { runtime().scenes.LoadScene(sceneN); }
+void LevelController::LoadScene(const std::string& sceneN) {
+    runtime().scenes.LoadScene(sceneN);
+}

@@ -2,9 +2,13 @@
 
 #include "platform/Runtime.h"
 
-void MainCamera_SK::Created() { movementVector = Vec3{0, 0, 0}; }
+void MainCamera_SK::Created() {
+    movementVector = Vec3{0, 0, 0};
+}
 
-void MainCamera_SK::FirstFrame() { time = runtime().clock.RealtimeSinceStartup(); }
+void MainCamera_SK::FirstFrame() {
+    time = runtime().clock.RealtimeSinceStartup();
+}
 
 void MainCamera_SK::PerFrame() {
     float now = runtime().clock.RealtimeSinceStartup();

@@ -4,7 +4,8 @@
 
 void SMoothmovement::Created() {
     if (!player)
-        runtime().log.Warning("SMoothmovement on " + object().Path() + ": no player set; it stays put");
+        runtime().log.Warning("SMoothmovement on " + object().Path() +
+                              ": no player set; it stays put");
 }
 
 void SMoothmovement::LatePerFrame() {

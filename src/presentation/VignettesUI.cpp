@@ -9,7 +9,8 @@ void VignettesUI::FirstFrame() {
 
 void VignettesUI::OnChange(int index) {
     if (!image) return;
-    bool chosen = index >= 0 && index < static_cast<int>(options.size()) && !options[index].IsNone();
+    bool chosen =
+        index >= 0 && index < static_cast<int>(options.size()) && !options[index].IsNone();
     image->object().SetActive(chosen);
     if (chosen) image->sprite = options[index];
 }

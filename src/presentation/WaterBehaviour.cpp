@@ -3,7 +3,9 @@
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 
-void WaterBehaviour::Created() { material_ = object().Get<Material>(); }
+void WaterBehaviour::Created() {
+    material_ = object().Get<Material>();
+}
 
 void WaterBehaviour::TriggerEntered(SceneObject& other) {
     const Collider* collider = other.Get<Collider>();

@@ -11,7 +11,8 @@ void WaterRipple::Created() {
     SceneObject* water = object().Parent();
     if (!water) return;
     material_ = water->Get<Material>();
-    if (const auto* behaviour = water->Get<WaterBehaviour>(); behaviour && behaviour->effectAmplitude > 0)
+    if (const auto* behaviour = water->Get<WaterBehaviour>();
+        behaviour && behaviour->effectAmplitude > 0)
         fullAmplitude_ = behaviour->effectAmplitude;
 }
 

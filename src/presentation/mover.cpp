@@ -3,10 +3,13 @@
 #include "platform/Runtime.h"
 
 void mover::Created() {
-    if (!Player) runtime().log.Warning("mover on " + object().Path() + ": no Player set; it does not move");
+    if (!Player)
+        runtime().log.Warning("mover on " + object().Path() + ": no Player set; it does not move");
 }
 
-void mover::FirstFrame() { AutomoveOff(); }
+void mover::FirstFrame() {
+    AutomoveOff();
+}
 
 void mover::LatePerFrame() {
     if (!Player) return;

@@ -4,7 +4,9 @@
 #include "platform/Scene.h"
 #include "screens/Tutorial_Sc.h"
 
-void Cursor_Sc::Created() { updateTime = runtime().clock.RealtimeSinceStartup(); }
+void Cursor_Sc::Created() {
+    updateTime = runtime().clock.RealtimeSinceStartup();
+}
 
 void Cursor_Sc::PerFrame() {
     float now = runtime().clock.RealtimeSinceStartup();

@@ -109,12 +109,18 @@ void Fabricator_UI_Sc::FindController() {
 
 std::string Fabricator_UI_Sc::GetName(int type) {
     switch (type) {
-        case 1: return "Old Veteran";
-        case 2: return "Archer";
-        case 3: return "The Shield";
-        case 4: return "Mage";
-        case 5: return "Skeleton Captain";
-        default: return "Undead";
+        case 1:
+            return "Old Veteran";
+        case 2:
+            return "Archer";
+        case 3:
+            return "The Shield";
+        case 4:
+            return "Mage";
+        case 5:
+            return "Skeleton Captain";
+        default:
+            return "Undead";
     }
 }
 
@@ -142,9 +148,9 @@ void Fabricator_UI_Sc::Show(Fabricator_Sc* f) {
     ShowFigures(*f);
     CalculateNeedsSlider();
     CalculateNextNeedsSlider();
-    SetText({7, 3, 0}, currentNextX < kMarkerRight
-                           ? "x" + std::to_string(f->multiplikator) + ": " + f->GetNextPrice().ToString()
-                           : "Delivery man lvl.");
+    SetText({7, 3, 0}, currentNextX < kMarkerRight ? "x" + std::to_string(f->multiplikator) + ": " +
+                                                         f->GetNextPrice().ToString()
+                                                   : "Delivery man lvl.");
 }
 
 // Only the next fabricator in line is released, and only for more than its price. The screen
@@ -414,11 +420,13 @@ void Fabricator_UI_Sc::Finished(const std::string& /*placementId*/, ShowResult r
     if (result != ShowResult::Finished || !undeadArmy || undeadArmy->ad != kAdTag) return;
     // The research check may have finished it while the clip played: no second level.
     if (!ResearchRunsOnShown()) {
-        runtime().log.Info("Research video finished, but no research of the shown fabricator runs.");
+        runtime().log.Info(
+            "Research video finished, but no research of the shown fabricator runs.");
         return;
     }
     double m = TimeLeft().TotalMinutes();
-    undead->upgradeDatetime = undead->upgradeDatetime - TimeSpan::FromMinutes(WholeMinutes(m / 100 * 20));
+    undead->upgradeDatetime =
+        undead->upgradeDatetime - TimeSpan::FromMinutes(WholeMinutes(m / 100 * 20));
     undead->researchAds = undead->researchLvl;
     if (TimeLeft().TotalMinutes() <= 0)
         FinishResearch();

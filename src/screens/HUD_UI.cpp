@@ -12,9 +12,15 @@ void HUD_UI::Created() {
     if (SceneObject* o = scene().Find("Click Sound")) clickSound_ = o->Get<AudioSource>();
 }
 
-void HUD_UI::OpenAdsUI() { Open(kAdsScreen); }
-void HUD_UI::OpenShopUI() { Open(kShopScreen); }
-void HUD_UI::OpenSettingsUI() { Open(kSettingsScreen); }
+void HUD_UI::OpenAdsUI() {
+    Open(kAdsScreen);
+}
+void HUD_UI::OpenShopUI() {
+    Open(kShopScreen);
+}
+void HUD_UI::OpenSettingsUI() {
+    Open(kSettingsScreen);
+}
 
 void HUD_UI::Open(size_t child) {
     if (disableUIClick) return;

@@ -28,8 +28,7 @@ const std::string kBlanks(8, ' ');
 
 MyStoreClass::~MyStoreClass() {
     // The store outlives the scene: it must not call a wrapper that is gone.
-    if (scene_)
-        Services().store.RemoveListener(*this);
+    if (scene_) Services().store.RemoveListener(*this);
 }
 
 Runtime& MyStoreClass::Services() const {
@@ -42,16 +41,14 @@ void MyStoreClass::Created() {
 
 void MyStoreClass::FirstFrame() {
     Services().log.Info("initialiszise Store");
-    if (m_StoreController)
-        return;
+    if (m_StoreController) return;
     DebugText("Initializeing" + kBlanks);
     InitializePurchasing();
 }
 
 void MyStoreClass::InitializePurchasing() {
     DebugText("Initializeing 2" + kBlanks);
-    if (IsInitialized())
-        return;
+    if (IsInitialized()) return;
     ConfigurationBuilder builder;
     for (const SkullPack& pack : kSkullPacks) builder.AddProduct(pack.id, ProductType::Consumable);
     Services().store.Initialize(*this, builder);
@@ -139,8 +136,7 @@ PurchaseProcessingResult MyStoreClass::ProcessPurchase(const Product& purchasedP
     const std::string& id = purchasedProduct.definition.id;
     const std::string& transaction = purchasedProduct.transactionID;
     rt.log.Info("Purchase " + id);
-    if (SkullAmount(id) == 0)
-        return PurchaseProcessingResult::Complete;
+    if (SkullAmount(id) == 0) return PurchaseProcessingResult::Complete;
 
     const bool creditedBefore = !transaction.empty() && credited_.count(transaction) != 0;
     if (!creditedBefore) {
@@ -148,8 +144,7 @@ PurchaseProcessingResult MyStoreClass::ProcessPurchase(const Product& purchasedP
             rt.log.Warning("Purchase " + id + " not credited: no game controller; left pending");
             return PurchaseProcessingResult::Pending;
         }
-        if (!transaction.empty())
-            credited_.insert(transaction);
+        if (!transaction.empty()) credited_.insert(transaction);
     }
     // Acknowledged only once the skulls are on disk: the store delivers it again otherwise.
     SaveManager* saves = SaveManager::In(*scene_);
@@ -166,8 +161,7 @@ void MyStoreClass::OnPurchaseFailed(const Product&, PurchaseFailureReason) {}
 bool MyStoreClass::Credit(const std::string& productId) {
     SceneObject* main = scene_->Find("Main");
     Undead_Creation_Sc* game = main ? main->Get<Undead_Creation_Sc>() : nullptr;
-    if (!game)
-        return false;
+    if (!game) return false;
     game->skulls += SkullAmount(productId);
     if (TextLabel* label = Shop_UI_Sc::ActiveLabel(*scene_, "Skulls Text"))
         label->SetText(std::to_string(game->skulls));
@@ -176,30 +170,25 @@ bool MyStoreClass::Credit(const std::string& productId) {
 
 int MyStoreClass::SkullAmount(const std::string& productId) {
     for (const SkullPack& pack : kSkullPacks)
-        if (productId == pack.id)
-            return pack.skulls;
+        if (productId == pack.id) return pack.skulls;
     return 0;
 }
 
 std::optional<std::string> MyStoreClass::PriceText(const IStoreController& controller,
                                                    const std::string& productId) {
     const Product* product = controller.Products().WithID(productId);
-    if (!product || !product->availableToPurchase)
-        return std::nullopt;
+    if (!product || !product->availableToPurchase) return std::nullopt;
     char text[32];
     auto [end, error] = std::to_chars(text, text + sizeof text, product->metadata.localizedPrice);
-    if (error != std::errc())
-        return std::nullopt;
+    if (error != std::errc()) return std::nullopt;
     return std::string(text, end);
 }
 
 void MyStoreClass::AppendDebugText(Scene& scene, const std::string& text) {
     SceneObject* o = scene.Find("Debug Text");
-    if (TextLabel* label = o ? o->Get<TextLabel>() : nullptr)
-        label->text += text;
+    if (TextLabel* label = o ? o->Get<TextLabel>() : nullptr) label->text += text;
 }
 
 void MyStoreClass::DebugText(const std::string& text) const {
-    if (debug)
-        AppendDebugText(*scene_, text);
+    if (debug) AppendDebugText(*scene_, text);
 }

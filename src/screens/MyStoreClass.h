@@ -11,7 +11,7 @@
 // at scene start and credits bought skulls; the shop makes its own, not placed in the scene,
 // only to start purchases through the class-wide connection.
 class MyStoreClass : public ComponentOf<MyStoreClass>, public IStoreListener {
-  public:
+public:
     // The purchase connection, shared by every wrapper; set once the service is initialised.
     static IStoreController* m_StoreController;
     static IExtensionProvider* m_StoreExtensionProvider;
@@ -59,7 +59,7 @@ class MyStoreClass : public ComponentOf<MyStoreClass>, public IStoreListener {
     const std::set<std::string>& CreditedUnacknowledged() const { return credited_; }
     void SetCreditedUnacknowledged(std::set<std::string> ids) { credited_ = std::move(ids); }
 
-  private:
+private:
     Runtime& Services() const;
     bool Credit(const std::string& productId);
     void DebugText(const std::string& text) const;
@@ -69,5 +69,4 @@ class MyStoreClass : public ComponentOf<MyStoreClass>, public IStoreListener {
     // saved with the game, so a purchase delivered again, in this run or after a crash that
     // followed a later good save, is not credited twice.
     std::set<std::string> credited_;
-
 };

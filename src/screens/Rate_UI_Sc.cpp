@@ -41,7 +41,13 @@ void Rate_UI_Sc::FocusChanged(bool focused) {
     }
 }
 
-void Rate_UI_Sc::No() { Hide(); }
-void Rate_UI_Sc::Exit() { Hide(); }
+void Rate_UI_Sc::No() {
+    Hide();
+}
+void Rate_UI_Sc::Exit() {
+    Hide();
+}
 
-void Rate_UI_Sc::Hide() { object().SetActive(false); }
+void Rate_UI_Sc::Hide() {
+    object().SetActive(false);
+}

@@ -11,7 +11,7 @@ class Undead_Creation_Sc;
 // Children: 0 the question panel (its child 2 is the price label), 1 the thank-you panel.
 class Rate_UI_Sc : public ComponentOf<Rate_UI_Sc> {
 public:
-    bool rate = false;  // the player followed the link this run; not saved
+    bool rate = false;         // the player followed the link this run; not saved
     std::string storePageUrl;  // the game's store page, set by the scene
 
     void Created() override;

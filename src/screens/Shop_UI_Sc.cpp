@@ -29,13 +29,10 @@ std::string SkullPackId(int row) {
 // Goes by each object's own flag: while the shop's Activated runs, its children have not
 // been told yet that they are shown.
 SceneObject* FindShown(SceneObject& root, const std::string& name) {
-    if (!root.ActiveSelf())
-        return nullptr;
-    if (root.name == name)
-        return &root;
+    if (!root.ActiveSelf()) return nullptr;
+    if (root.name == name) return &root;
     for (SceneObject* c : root.Children())
-        if (SceneObject* found = FindShown(*c, name))
-            return found;
+        if (SceneObject* found = FindShown(*c, name)) return found;
     return nullptr;
 }
 }  // namespace
@@ -47,29 +44,24 @@ TextLabel* Shop_UI_Sc::ActiveLabel(Scene& scene, const std::string& name) {
 }
 
 void Shop_UI_Sc::Activated() {
-    if (!myStore)
-        FirstActivation();
+    if (!myStore) FirstActivation();
     ShowSkullScreen();
 }
 
 void Shop_UI_Sc::FirstActivation() {
-    if (SceneObject* o = scene().Find("Main"))
-        undeadArmy = o->Get<Undead_Creation_Sc>();
-    if (SceneObject* o = scene().Find("GUI"))
-        hud_ = o->Get<HUD_UI>();
+    if (SceneObject* o = scene().Find("Main")) undeadArmy = o->Get<Undead_Creation_Sc>();
+    if (SceneObject* o = scene().Find("GUI")) hud_ = o->Get<HUD_UI>();
     myStore = std::make_shared<MyStoreClass>(scene());
     if (SceneObject* restore = object().ChildAt({kSkullPage, kRestoreButton}))
         restore->SetActive(runtime().store.RestoreSupported());
 }
 
 void Shop_UI_Sc::ShowPage(size_t page, bool shown) {
-    if (SceneObject* o = object().Child(page))
-        o->SetActive(shown);
+    if (SceneObject* o = object().Child(page)) o->SetActive(shown);
 }
 
 void Shop_UI_Sc::WriteBalance(const char* labelName) {
-    if (!undeadArmy)
-        return;
+    if (!undeadArmy) return;
     if (TextLabel* label = ActiveLabel(scene(), labelName))
         label->SetText(std::to_string(undeadArmy->skulls));
 }
@@ -87,8 +79,7 @@ void Shop_UI_Sc::ShowSkullScreen() {
     if (debug)
         MyStoreClass::AppendDebugText(
             scene(), "store ready " + (controller ? controller->ToString() : "") + kBlanks);
-    if (myStore && myStore->IsInitialized())
-        LoadPrices();
+    if (myStore && myStore->IsInitialized()) LoadPrices();
 }
 
 void Shop_UI_Sc::LoadPrices() {
@@ -96,12 +87,10 @@ void Shop_UI_Sc::LoadPrices() {
         const std::string id = SkullPackId(r);
         std::optional<std::string> price =
             MyStoreClass::PriceText(*MyStoreClass::m_StoreController, id);
-        if (!price)
-            continue;
+        if (!price) continue;
         if (debug)
             MyStoreClass::AppendDebugText(scene(), "Load price " + id + " = " + *price + kBlanks);
-        if (TextLabel* label = RowLabel(kSkullPage, r, kPriceHolder))
-            label->SetText(*price);
+        if (TextLabel* label = RowLabel(kSkullPage, r, kPriceHolder)) label->SetText(*price);
     }
 }
 
@@ -115,8 +104,7 @@ void Shop_UI_Sc::ShowBrainsScreen() {
 }
 
 AlphabeticNotation Shop_UI_Sc::GetIncome(int type) {
-    if (!undeadArmy)
-        return AlphabeticNotation::zero();
+    if (!undeadArmy) return AlphabeticNotation::zero();
     const double seconds = type >= 0 && type < kRowCount ? kIncomePackSeconds[type] : 0;
     return undeadArmy->CalculateOverallIncome() * seconds;
 }
@@ -135,12 +123,10 @@ void Shop_UI_Sc::BuyProduct(int product) {
         undeadArmy->income = undeadArmy->income + GetIncome(type);
     }
     WriteBalance("Skulls Text 2");
-    if (undeadArmy)
-        undeadArmy->RefreshIncomeText(false);
+    if (undeadArmy) undeadArmy->RefreshIncomeText(false);
 }
 
 void Shop_UI_Sc::Exit() {
     object().SetActive(false);
-    if (hud_)
-        hud_->disableUIClick = false;
+    if (hud_) hud_->disableUIClick = false;
 }

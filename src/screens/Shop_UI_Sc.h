@@ -16,7 +16,7 @@ class Undead_Creation_Sc;
 // brains page is child 1 / r, its amount label child 2 / 0. The skull page's child 2 is the
 // restore button, shown only where the store restores transactions.
 class Shop_UI_Sc : public ComponentOf<Shop_UI_Sc> {
-  public:
+public:
     std::shared_ptr<MyStoreClass> myStore;     // only starts purchases; set on first activation
     Undead_Creation_Sc* undeadArmy = nullptr;  // on "Main"; set on first activation
     bool debug = false;                        // appends progress to "Debug Text"
@@ -35,7 +35,7 @@ class Shop_UI_Sc : public ComponentOf<Shop_UI_Sc> {
     // head-up display has a label of the same name.
     static TextLabel* ActiveLabel(Scene& scene, const std::string& name);
 
-  private:
+private:
     void FirstActivation();
     void ShowPage(size_t page, bool shown);
     void WriteBalance(const char* labelName);

@@ -38,7 +38,9 @@ void Tutorial_Sc::FirstFrame() {
     }
 }
 
-void Tutorial_Sc::ShowTutorial(bool shown) { object().SetActive(shown); }
+void Tutorial_Sc::ShowTutorial(bool shown) {
+    object().SetActive(shown);
+}
 
 void Tutorial_Sc::PointerAt(float x, float y) {
     if (SceneObject* pointer = object().Child(0)) pointer->localPosition = {x, y, 0};

@@ -50,7 +50,9 @@ float Deliveryman_Sc::SpeedOfLevel(int level) {
     return 0.27f;
 }
 
-float Deliveryman_Sc::GetSpeed() const { return SpeedOfLevel(level); }
+float Deliveryman_Sc::GetSpeed() const {
+    return SpeedOfLevel(level);
+}
 
 float Deliveryman_Sc::GetNextSpeed() const {
     return GetRealSpeed(SpeedOfLevel(level + multiplikator));

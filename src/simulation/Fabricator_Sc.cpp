@@ -19,13 +19,21 @@ double Grow(int levels, float rate) {
     return std::pow(kE, static_cast<double>(exponent));
 }
 
-AlphabeticNotation Big(double x) { return LargeNumber(x); }
+AlphabeticNotation Big(double x) {
+    return LargeNumber(x);
+}
 
 // Bases written b × 10ⁿ in the table are the double power 10ⁿ times b; 2 × 10ⁿ is
 // 10ⁿ + 10ⁿ. Constants marked * in the table are floats, widened (W).
-double P(int n) { return std::pow(10.0, n); }
-double Two(int n) { return P(n) + P(n); }
-double W(float f) { return static_cast<double>(f); }
+double P(int n) {
+    return std::pow(10.0, n);
+}
+double Two(int n) {
+    return P(n) + P(n);
+}
+double W(float f) {
+    return static_cast<double>(f);
+}
 
 struct TypeRow {
     double needs;
@@ -85,7 +93,8 @@ void Fabricator_Sc::Created() {
     lockMarker_ = o.Child(4);
     if (SceneObject* gui = s.Find("GUI")) {
         hud_ = gui->Get<HUD_UI>();
-        if (SceneObject* screen = gui->Child(1)) fabricatorScreen_ = screen->Get<Fabricator_UI_Sc>();
+        if (SceneObject* screen = gui->Child(1))
+            fabricatorScreen_ = screen->Get<Fabricator_UI_Sc>();
     }
 }
 
@@ -113,42 +122,69 @@ void Fabricator_Sc::Tapped() {
     if (fabricatorScreen_) fabricatorScreen_->Show(this);
 }
 
-double Fabricator_Sc::GetBaseNeedsValue() const { return RowOf(type).needs; }
-double Fabricator_Sc::GetPowNeedsValue() const { return RowOf(type).needsPow; }
-double Fabricator_Sc::GetBasePriceValue() const { return RowOf(type).price; }
-double Fabricator_Sc::GetPowPriceValue() const { return RowOf(type).pricePow; }
-double Fabricator_Sc::GetBaseIncomeValue() const { return RowOf(type).income; }
-double Fabricator_Sc::GetPowIncomeValue() const { return RowOf(type).incomePow; }
+double Fabricator_Sc::GetBaseNeedsValue() const {
+    return RowOf(type).needs;
+}
+double Fabricator_Sc::GetPowNeedsValue() const {
+    return RowOf(type).needsPow;
+}
+double Fabricator_Sc::GetBasePriceValue() const {
+    return RowOf(type).price;
+}
+double Fabricator_Sc::GetPowPriceValue() const {
+    return RowOf(type).pricePow;
+}
+double Fabricator_Sc::GetBaseIncomeValue() const {
+    return RowOf(type).income;
+}
+double Fabricator_Sc::GetPowIncomeValue() const {
+    return RowOf(type).incomePow;
+}
 
 int Fabricator_Sc::GetUpgradeValue(int upgrade) {
     switch (upgrade) {
-        case 1: return 10;
-        case 2: return 100;
-        case 3: return 250;
-        case 4: return 400;
-        case 5: return 600;
-        default: return 1;
+        case 1:
+            return 10;
+        case 2:
+            return 100;
+        case 3:
+            return 250;
+        case 4:
+            return 400;
+        case 5:
+            return 600;
+        default:
+            return 1;
     }
 }
 
 float Fabricator_Sc::GetUpgradeBonusValue(int upgrade) {
     switch (upgrade) {
-        case 1: return 25;
-        case 2: return 60;
-        case 3: return 140;
-        case 4: return 320;
-        case 5: return 750;
-        default: return 1;
+        case 1:
+            return 25;
+        case 2:
+            return 60;
+        case 3:
+            return 140;
+        case 4:
+            return 320;
+        case 5:
+            return 750;
+        default:
+            return 1;
     }
 }
 
 // B ÷ 100 in single precision: research level 0 gives 0.01f, so income is ×1.01.
-float Fabricator_Sc::ResearchFactor() const { return GetUpgradeBonusValue(researchLvl) / 100.0f; }
+float Fabricator_Sc::ResearchFactor() const {
+    return GetUpgradeBonusValue(researchLvl) / 100.0f;
+}
 
 void Fabricator_Sc::CalculateIncome() {
     const TypeRow& row = RowOf(type);
     int boost = undeadArmy ? undeadArmy->adsMultiplikator : 1;
-    AlphabeticNotation x = Big(row.income * Grow(level, row.incomePow) * static_cast<double>(boost));
+    AlphabeticNotation x =
+        Big(row.income * Grow(level, row.incomePow) * static_cast<double>(boost));
     income = x + x * static_cast<double>(ResearchFactor());
     if (static_cast<double>(income) == 0) income = 1.0;
 }
@@ -172,7 +208,9 @@ AlphabeticNotation Fabricator_Sc::GetNextPrice() const {
     return total;
 }
 
-AlphabeticNotation Fabricator_Sc::GetReleasePrice() const { return Big(RowOf(type).release); }
+AlphabeticNotation Fabricator_Sc::GetReleasePrice() const {
+    return Big(RowOf(type).release);
+}
 
 float Fabricator_Sc::SpeedOfLevel(int level) {
     if (level > 1000) return 1.0f;
@@ -184,9 +222,13 @@ float Fabricator_Sc::SpeedOfLevel(int level) {
     return 2.2f;
 }
 
-void Fabricator_Sc::GetSpeed() { speed = SpeedOfLevel(level); }
+void Fabricator_Sc::GetSpeed() {
+    speed = SpeedOfLevel(level);
+}
 
-float Fabricator_Sc::GetNextSpeed() const { return SpeedOfLevel(level + multiplikator); }
+float Fabricator_Sc::GetNextSpeed() const {
+    return SpeedOfLevel(level + multiplikator);
+}
 
 void Fabricator_Sc::SetType() {
     CalculateIncome();
@@ -248,9 +290,15 @@ void Fabricator_Sc::SetArmour() {
         for (size_t i = 0; i < count && i < sprites.size(); ++i) armour[first + i] = sprites[i];
     };
     switch (researchLvl) {
-        case 1: take("Equipment/Armour/", 0, 7); break;
-        case 2: take("Equipment/Armour/", 0, 10); break;
-        case 3: take("Equipment/Armour/", 0, 12); break;
+        case 1:
+            take("Equipment/Armour/", 0, 7);
+            break;
+        case 2:
+            take("Equipment/Armour/", 0, 10);
+            break;
+        case 3:
+            take("Equipment/Armour/", 0, 12);
+            break;
         case 4:
             take("Equipment/Armour/", 0, 12);
             take("Equipment/Helmet/", 12, 1);
@@ -260,6 +308,7 @@ void Fabricator_Sc::SetArmour() {
             take("Equipment/Helmet/", 12, 1);
             take("Equipment/Weapons/", 13, 1);
             break;
-        default: break;
+        default:
+            break;
     }
 }

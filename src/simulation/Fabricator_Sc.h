@@ -16,20 +16,20 @@ class Fabricator_Sc : public ComponentOf<Fabricator_Sc> {
 public:
     Undead_Creation_Sc* undeadArmy = nullptr;  // the controller on "Main"
     TextLabel* partsText = nullptr;            // "Parts Text"
-    int level = 0;        // 0: locked; persisted
-    int researchLvl = 0;  // completed research levels, 0 to 5; persisted
+    int level = 0;                             // 0: locked; persisted
+    int researchLvl = 0;                       // completed research levels, 0 to 5; persisted
     int researchAds = -1;  // researchLvl at the last speed-up by video, -1: none; persisted
-    float speed = 1;      // seconds, base production interval, from GetSpeed
-    int type = 0;         // 1 to 20, set in the scene
+    float speed = 1;       // seconds, base production interval, from GetSpeed
+    int type = 0;          // 1 to 20, set in the scene
     AlphabeticNotation releasePrice;  // set by SetType while locked
     AlphabeticNotation needs;         // parts per walker
     AlphabeticNotation income;        // income per walker, with boost and research bonus
     int multiplikator = 1;            // levels one purchase buys
-    DateTime upgradeDatetime;  // end of this fabricator's running research; persisted
-    Sprite empty;              // blank sprite of the armour slots that stay empty
-    look_Sc* look = nullptr;   // the appearance generator on the same object
-    ArmourSet armour{};        // 0-11 armour slots, 12 helmet, 13 primary melee weapon
-    float updateTime = 0;      // seconds, unscaled: last production step
+    DateTime upgradeDatetime;         // end of this fabricator's running research; persisted
+    Sprite empty;                     // blank sprite of the armour slots that stay empty
+    look_Sc* look = nullptr;          // the appearance generator on the same object
+    ArmourSet armour{};               // 0-11 armour slots, 12 helmet, 13 primary melee weapon
+    float updateTime = 0;             // seconds, unscaled: last production step
 
     void Created() override;
     void FirstFrame() override;
@@ -72,10 +72,10 @@ private:
     bool NextInLine() const;
     float ResearchFactor() const;
 
-    TextLabel* levelLabel_ = nullptr;  // child 1
-    SceneObject* needsMarker_ = nullptr;    // child 2
-    SceneObject* releaseMarker_ = nullptr;  // child 3
-    SceneObject* lockMarker_ = nullptr;     // child 4
-    HUD_UI* hud_ = nullptr;                      // on "GUI"
+    TextLabel* levelLabel_ = nullptr;               // child 1
+    SceneObject* needsMarker_ = nullptr;            // child 2
+    SceneObject* releaseMarker_ = nullptr;          // child 3
+    SceneObject* lockMarker_ = nullptr;             // child 4
+    HUD_UI* hud_ = nullptr;                         // on "GUI"
     Fabricator_UI_Sc* fabricatorScreen_ = nullptr;  // "GUI" child 1
 };

@@ -27,9 +27,15 @@ constexpr float kReentryLowY = 13.18f, kReentryHighY = 15.17f;
 const Vec3 kEndPoint{19.0f, 14.27f, -48.59f};
 constexpr int kLastStretchLimit = 14;  // more than this many walking: cash in at the row end
 
-bool ValidType(int type) { return type >= 1 && type <= 20; }
-const Row& RowOf(int type) { return kRows[(type - 1) / 5]; }
-float ColumnXOf(int type) { return kColumnX[(type - 1) % 5]; }
+bool ValidType(int type) {
+    return type >= 1 && type <= 20;
+}
+const Row& RowOf(int type) {
+    return kRows[(type - 1) / 5];
+}
+float ColumnXOf(int type) {
+    return kColumnX[(type - 1) % 5];
+}
 }  // namespace
 
 void Undead_Creation_Sc::CreateUndead(int type, AlphabeticNotation walkerIncome, look_Sc* look,

@@ -24,9 +24,13 @@ TextLabel* LabelNamed(Scene& scene, const char* name) {
 }
 }  // namespace
 
-SceneObject* Undead_Creation_Sc::Gui() const { return scene().Find("GUI"); }
+SceneObject* Undead_Creation_Sc::Gui() const {
+    return scene().Find("GUI");
+}
 
-int Undead_Creation_Sc::TutorialPhase() const { return tutorial ? tutorial->phase : 29; }
+int Undead_Creation_Sc::TutorialPhase() const {
+    return tutorial ? tutorial->phase : 29;
+}
 
 void Undead_Creation_Sc::Created() {
     undeadArmy.clear();
@@ -204,7 +208,8 @@ void Undead_Creation_Sc::BoostTick(float now) {
     int before = adsMultiplikator;
     if (minutes > 0) {
         if (adsTimerText)
-            adsTimerText->text = std::to_string(left.Hours()) + ":" + std::to_string(left.Minutes());
+            adsTimerText->text =
+                std::to_string(left.Hours()) + ":" + std::to_string(left.Minutes());
         adsMultiplikator = 2;
     } else {
         if (adsTimerText) adsTimerText->text = "00:00";

@@ -44,7 +44,7 @@ public:
     int adsMultiplikator = 1;
     Deliveryman_Sc* deliveryMan = nullptr;
     DateTime batTimer;
-    DateTime offlineDate;  // when the app last lost focus
+    DateTime offlineDate;    // when the app last lost focus
     int walkingZombies = 0;  // walkers on the last stretch
     float updateTime = 0;    // seconds, unscaled: last movement tick
     float researchTime = 0;  // seconds, unscaled: last research check

@@ -2,7 +2,9 @@
 
 #include "platform/SceneObject.h"
 
-void Undead_Sc::Created() { model = object().Get<CharacterRig>(); }
+void Undead_Sc::Created() {
+    model = object().Get<CharacterRig>();
+}
 
 void Undead_Sc::ArmourUp(const ArmourSet& armour) {
     if (!model) return;

@@ -92,13 +92,26 @@ void look_Sc::getAussehen(int type, int kind, int look) {
     }
     Sprite* slot = nullptr;
     switch (type) {
-        case kEars: slot = &ears; break;
-        case kEyebrows: slot = &eyebrows; break;
-        case kEyes: slot = &eyes; break;
-        case kHair: slot = &hair; break;
-        case kHead: slot = &head; break;
-        case kMouth: slot = &mouth; break;
-        default: return;
+        case kEars:
+            slot = &ears;
+            break;
+        case kEyebrows:
+            slot = &eyebrows;
+            break;
+        case kEyes:
+            slot = &eyes;
+            break;
+        case kHair:
+            slot = &hair;
+            break;
+        case kHead:
+            slot = &head;
+            break;
+        case kMouth:
+            slot = &mouth;
+            break;
+        default:
+            return;
     }
     if (kind == -1) {
         *slot = empty;

@@ -51,8 +51,8 @@ TEST_F(Ads_UITest, EachFinishedVideoAddsAnHourFromTheLaterOfNowAndTheEnd) {
         DateTime finished = Now();
         double clipMinutes = (finished - requested).TotalMinutes();
         // The end is set when the report arrives, counted from then or from the old end.
-        double expected = c.minutesLeftBefore > 0 ? c.minutesLeftAfter - clipMinutes
-                                                  : c.minutesLeftAfter;
+        double expected =
+            c.minutesLeftBefore > 0 ? c.minutesLeftAfter - clipMinutes : c.minutesLeftAfter;
         EXPECT_NEAR(MinutesLeft(), expected, 1e-6);
         EXPECT_EQ(game().ad, Ads_UI::kTag);
         EXPECT_TRUE(At("GUI/#3").ActiveSelf());  // the screen stays open
@@ -67,7 +67,8 @@ TEST_F(Ads_UITest, TheBoostDoublesTheRateAtTheControllersNextTick) {
     Watch();
     Run(1.1);
     EXPECT_EQ(game().adsMultiplikator, 2);
-    EXPECT_EQ(scene().Find("Income per Sec Text")->Get<TextLabel>()->text, (plain * 2.0).ToString() + "/S");
+    EXPECT_EQ(scene().Find("Income per Sec Text")->Get<TextLabel>()->text,
+              (plain * 2.0).ToString() + "/S");
 }
 
 TEST_F(Ads_UITest, TheBarAndTheTimerShowTheTimeLeft) {
@@ -79,10 +80,10 @@ TEST_F(Ads_UITest, TheBarAndTheTimerShowTheTimeLeft) {
     const Case cases[] = {
         {-30, "00:00:00", -265},
         // Half a second more than shown: the screen opens a frame after the end is set.
-        {3600.5, "1:0:0", -209.99f},                    // 60 / 480 × 440 − 265
-        {2 * 3600 + 5 * 60 + 9.5, "2:5:9", -150.27f},   // no leading zeros
-        {8 * 3600 + 0.5, "8:0:0", 175.01f},             // the end of the bar
-        {25 * 3600 + 0.5, "1:0:0", 1110.01f},           // clock turned back: days dropped, past the bar
+        {3600.5, "1:0:0", -209.99f},                   // 60 / 480 × 440 − 265
+        {2 * 3600 + 5 * 60 + 9.5, "2:5:9", -150.27f},  // no leading zeros
+        {8 * 3600 + 0.5, "8:0:0", 175.01f},            // the end of the bar
+        {25 * 3600 + 0.5, "1:0:0", 1110.01f},  // clock turned back: days dropped, past the bar
     };
     Open();
     for (const Case& c : cases) {

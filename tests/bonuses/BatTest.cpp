@@ -61,8 +61,7 @@ TEST_F(BatTest, TheFirstFlightHasThreeLegsAndLaterFlightsOne) {
         float x;
         bool mirrored;
     };
-    const Expected first[] = {
-        {0, 1, kRight, false}, {1, 2, kLeft, true}, {2, 0, kRight, false}};
+    const Expected first[] = {{0, 1, kRight, false}, {1, 2, kLeft, true}, {2, 0, kRight, false}};
     // A later flight starts at its own target: two turns on the spot, then one leg.
     const Expected later[] = {{0, 1, kLeft, false}, {1, 2, kLeft, true}, {2, 0, kRight, false}};
 

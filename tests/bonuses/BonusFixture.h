@@ -27,9 +27,7 @@ protected:
     std::string Text(const std::string& path) { return Get<TextLabel>(path).text; }
 
     // Releases fabricator 1 before the first frame, so the income rate is above zero.
-    void ReleaseFirstFabricator() {
-        Get<Fabricator_Sc>("Fabricators/Fabricator 1").level = 1;
-    }
+    void ReleaseFirstFabricator() { Get<Fabricator_Sc>("Fabricators/Fabricator 1").level = 1; }
 
     // Frames until the clip that was just requested has been reported; the clock then
     // reads the moment of the report.

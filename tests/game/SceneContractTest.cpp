@@ -48,7 +48,8 @@ protected:
 TEST_F(SceneContractTest, ObjectsFoundByName) {
     Has<Undead_Creation_Sc>("Main");
     Has<AudioSource>("Main");
-    for (const char* label : {"Income Text", "Parts Text", "Income per Sec Text", "Ads Timer Text"}) {
+    for (const char* label :
+         {"Income Text", "Parts Text", "Income per Sec Text", "Ads Timer Text"}) {
         SceneObject* o = scene().Find(label);
         ASSERT_NE(o, nullptr) << label;
         EXPECT_NE(o->Get<TextLabel>(), nullptr) << label;
@@ -106,11 +107,13 @@ TEST_F(SceneContractTest, ChildPathsTheScreensWriteTo) {
         "GUI/#1/#4/#2/#0", "GUI/#1/#4/#2/#1", "GUI/#1/#7/#3/#0", "GUI/#1/#9/#3/#1/#0/#0",
         "GUI/#1/#9/#3/#1/#1/#0", "GUI/#1/#9/#3/#1/#2/#0",
         // deliveryman screen
-        "GUI/#2/#3/#2/#0", "GUI/#2/#3/#2/#1", "GUI/#2/#4/#2/#0", "GUI/#2/#4/#2/#1", "GUI/#2/#5/#3/#0",
+        "GUI/#2/#3/#2/#0", "GUI/#2/#3/#2/#1", "GUI/#2/#4/#2/#0", "GUI/#2/#4/#2/#1",
+        "GUI/#2/#5/#3/#0",
         // settings and rating prompt
         "GUI/#5/#5/#1", "GUI/#10/#0/#2"};
     for (const char* path : texts) Has<TextLabel>(path);
-    for (const char* path : {"GUI/#1/#1/#0", "GUI/#1/#1/#2", "GUI/#1/#1/#3", "GUI/#1/#9/#3/#1/#0/#1"})
+    for (const char* path :
+         {"GUI/#1/#1/#0", "GUI/#1/#1/#2", "GUI/#1/#1/#3", "GUI/#1/#9/#3/#1/#0/#1"})
         Has<Image>(path);
     for (int k = 0; k < 5; ++k) {
         std::string slot = "GUI/#1/#9/#2/#" + std::to_string(k);

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "numbers/AlphabeticNotation.h"
-#include "numbers/StringBuilderExtensions.h"
 #include "numbers/LargeNumber.h"
+#include "numbers/StringBuilderExtensions.h"
 
 namespace {
 

@@ -14,10 +14,12 @@ std::string Save(const std::string& objects) {
            "}}}";
 }
 // A sound game in tutorial phase 12 with 77 skulls, deliveryman level 4; each case breaks a part.
-std::string SoundGame(const std::string& controllerExtra = "", const std::string& extraObjects = "") {
+std::string SoundGame(const std::string& controllerExtra = "",
+                      const std::string& extraObjects = "") {
     return Save(R"("Main": {"Undead_Creation_Sc": {"skulls": 77)" + controllerExtra + R"(}},
         "Delivery Road/Deliveryman": {"Deliveryman_Sc": {"level": 4}},
-        "GUI/Tutorial": {"Tutorial_Sc": {"phase": 12}})" + extraObjects);
+        "GUI/Tutorial": {"Tutorial_Sc": {"phase": 12}})" +
+                extraObjects);
 }
 
 struct BadCase {
@@ -40,7 +42,8 @@ TEST_P(BadSaveTest, TheGameStartsTheFileIsKeptAsideAndTheLogSaysSo) {
     EXPECT_EQ(ReadFile(aside[0]), c.text);  // kept byte for byte
     bool warned = false;
     for (const Log::Line& l : game->runtime().log.Lines())
-        if (l.level == Log::Level::Warning && l.text.find(aside[0]) != std::string::npos) warned = true;
+        if (l.level == Log::Level::Warning && l.text.find(aside[0]) != std::string::npos)
+            warned = true;
     EXPECT_TRUE(warned) << "no warning names " << aside[0];
 
     if (c.newGame) {
@@ -80,7 +83,8 @@ const BadCase kCases[] = {
     {"NotJson", "skulls = 5\n", true},
     {"BinaryJunk", std::string("\x00\xff\xfe{", 4), true},
     {"NaNLiteral", SoundGame(R"(, "income": {"coefficient": NaN, "magnitude": 1})"), true},
-    {"NumberBeyondDouble", SoundGame(R"(, "income": {"coefficient": 1e400, "magnitude": 1})"), true},
+    {"NumberBeyondDouble", SoundGame(R"(, "income": {"coefficient": 1e400, "magnitude": 1})"),
+     true},
     {"NotAnObject", "[1, 2, 3]", true},
     {"OtherFormat", R"({"format": "other-game", "version": 1, "keys": {}})", true},
     {"NewerVersion", R"({"format": "undead-foundry-save", "version": 2, "keys": {}})", true},
@@ -90,25 +94,37 @@ const BadCase kCases[] = {
     {"SkullsNegative", SoundGame(R"(, "skulls": -5)"), false},
     {"RatedAsNumber", SoundGame(R"(, "rated": 1)"), false},
     {"CoefficientHuge", SoundGame(R"(, "income": {"coefficient": 1e300, "magnitude": 1})"), false},
-    {"CoefficientNegative", SoundGame(R"(, "parts": {"coefficient": -3.0, "magnitude": 1})"), false},
+    {"CoefficientNegative", SoundGame(R"(, "parts": {"coefficient": -3.0, "magnitude": 1})"),
+     false},
     {"CoefficientNull", SoundGame(R"(, "income": {"coefficient": null, "magnitude": 1})"), false},
-    {"MagnitudeHuge", SoundGame(R"(, "income": {"coefficient": 1.5, "magnitude": 2147483647})"), false},
+    {"MagnitudeHuge", SoundGame(R"(, "income": {"coefficient": 1.5, "magnitude": 2147483647})"),
+     false},
     {"DateAsText", SoundGame(R"(, "offlineDate": "yesterday")"), false},
     {"DateBeforeYearOne", SoundGame(R"(, "bonusDateTimer": {"ticks": -10})"), false},
     {"MultiplierTen", SoundGame(R"(, "adsMultiplikator": 10)"), false},
     {"ResearchOfAMissingFabricator",
-     SoundGame(R"(, "upgradeInProgress": {"object": "Fabricators/Fabricator 99", "component": "Fabricator_Sc"})"),
+     SoundGame(
+         R"(, "upgradeInProgress": {"object": "Fabricators/Fabricator 99", "component": "Fabricator_Sc"})"),
      false},
     {"ArmyNotAList", SoundGame(R"(, "undeadArmy": {"state": 1})"), false},
     {"WalkerInStateNine", SoundGame(R"(, "undeadArmy": [{"state": 9, "type": 3}])"), false},
     {"WalkerWithoutType", SoundGame(R"(, "undeadArmy": [{"state": 1}])"), false},
-    {"NegativeLevel", SoundGame("", R"(, "Fabricators/Fabricator 2": {"Fabricator_Sc": {"level": -3}})"), false},
-    {"LevelFarOut", SoundGame("", R"(, "Fabricators/Fabricator 2": {"Fabricator_Sc": {"level": 2000000000}})"), false},
-    {"ResearchLevelSix", SoundGame("", R"(, "Fabricators/Fabricator 2": {"Fabricator_Sc": {"researchLvl": 6}})"), false},
-    {"HugeArmyLimit", SoundGame("", R"(, "GUI/Settings Screen": {"Settings_UI_Sc": {"maxZombies": 2000000000}})"), false},
-    {"NegativeArmyLimit", SoundGame("", R"(, "GUI/Settings Screen": {"Settings_UI_Sc": {"maxZombies": -50}})"), false},
+    {"NegativeLevel",
+     SoundGame("", R"(, "Fabricators/Fabricator 2": {"Fabricator_Sc": {"level": -3}})"), false},
+    {"LevelFarOut",
+     SoundGame("", R"(, "Fabricators/Fabricator 2": {"Fabricator_Sc": {"level": 2000000000}})"),
+     false},
+    {"ResearchLevelSix",
+     SoundGame("", R"(, "Fabricators/Fabricator 2": {"Fabricator_Sc": {"researchLvl": 6}})"),
+     false},
+    {"HugeArmyLimit",
+     SoundGame("", R"(, "GUI/Settings Screen": {"Settings_UI_Sc": {"maxZombies": 2000000000}})"),
+     false},
+    {"NegativeArmyLimit",
+     SoundGame("", R"(, "GUI/Settings Screen": {"Settings_UI_Sc": {"maxZombies": -50}})"), false},
     {"PhaseFarOut", Save(R"("Delivery Road/Deliveryman": {"Deliveryman_Sc": {"level": 4}},
-        "GUI/Tutorial": {"Tutorial_Sc": {"phase": 12, "phase": 99999}})"), false, -1},
+        "GUI/Tutorial": {"Tutorial_Sc": {"phase": 12, "phase": 99999}})"),
+     false, -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(BrokenFiles, BadSaveTest, ::testing::ValuesIn(kCases),

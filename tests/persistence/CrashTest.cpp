@@ -22,13 +22,16 @@ SaveDocument State(int which) {
     std::vector<SaveRecord> army;
     for (int i = 0; i < 1500; ++i) {
         SaveRecord w;
-        w.WriteInt("state", (i + which) % 5).WriteInt("type", 1 + i % 20).WriteDouble("speed", 0.1 * which + i);
+        w.WriteInt("state", (i + which) % 5)
+            .WriteInt("type", 1 + i % 20)
+            .WriteDouble("speed", 0.1 * which + i);
         army.push_back(w);
     }
     SaveRecord game;
     game.WriteList("undeadArmy", army).WriteInt("skulls", which == 0 ? 111 : 222);
     d.Put("MainScene", "Main", "Undead_Creation_Sc", game);
-    d.Put("MainScene", "Delivery Road/Deliveryman", "Deliveryman_Sc", SaveRecord().WriteInt("level", which));
+    d.Put("MainScene", "Delivery Road/Deliveryman", "Deliveryman_Sc",
+          SaveRecord().WriteInt("level", which));
     return d;
 }
 
@@ -81,7 +84,8 @@ TEST_F(CrashTest, AKillAtAnyMomentLeavesTheOldOrTheNewSave) {
         store.SetMedium(std::make_unique<FileSaveMedium>(dir.string()));
         Log log;
         SaveStore::LoadResult r = store.Load(log, DateTime::FromCivil(2026, 1, 1));
-        ASSERT_EQ(r.status, SaveStore::LoadStatus::Loaded) << "round " << round << ": " << r.problem;
+        ASSERT_EQ(r.status, SaveStore::LoadStatus::Loaded)
+            << "round " << round << ": " << r.problem;
         nlohmann::ordered_json got = r.document.ToJson();
         bool isOld = got == states[0], isNew = got == states[1];
         ASSERT_TRUE(isOld || isNew) << "round " << round << ": a mix of two saves";

@@ -22,10 +22,13 @@ std::vector<std::string> Names(const SaveRecord& r) {
     return names;
 }
 
-SaveRecord Parse(const char* text) { return SaveRecord::FromJson(ordered_json::parse(text)); }
+SaveRecord Parse(const char* text) {
+    return SaveRecord::FromJson(ordered_json::parse(text));
+}
 
 TEST(SaveRecordTest, DoublesReadBackBitForBit) {
-    const double values[] = {0.1, 1.0 / 3, 5e-324, 999.9999999999999, 2.0, -0.0, 1.7976931348623157e308};
+    const double values[] = {
+        0.1, 1.0 / 3, 5e-324, 999.9999999999999, 2.0, -0.0, 1.7976931348623157e308};
     for (double v : values) {
         SaveRecord r;
         r.WriteDouble("v", v);
@@ -55,7 +58,8 @@ TEST(SaveRecordTest, EveryKindRoundTripsAndWrongTypesAreRefused) {
         .WriteReference("ref", SaveReference{"Fabricators/Fabricator 3", "Fabricator_Sc"})
         .WriteReference("none", std::nullopt);
     SaveRecord back = SaveRecord::FromJson(ordered_json::parse(r.Json().dump()));
-    EXPECT_EQ(Names(back), (std::vector<std::string>{"i", "b", "d", "t", "s", "r", "l", "ref", "none"}));
+    EXPECT_EQ(Names(back),
+              (std::vector<std::string>{"i", "b", "d", "t", "s", "r", "l", "ref", "none"}));
     auto p = back.Properties();
     EXPECT_EQ(p[0].AsInt(), -7);
     EXPECT_TRUE(p[1].AsBool());
@@ -81,7 +85,8 @@ TEST(BigNumberRecordTest, IsCoefficientThenMagnitudeAndReadsBackAsStored) {
     a.magnitude = 2;
     SaveRecord r = SavedRecords::WriteBigNumber(a);
     EXPECT_EQ(Names(r), (std::vector<std::string>{"coefficient", "magnitude"}));
-    AlphabeticNotation back = SavedRecords::ReadBigNumber(SaveRecord::FromJson(ordered_json::parse(r.Json().dump())));
+    AlphabeticNotation back =
+        SavedRecords::ReadBigNumber(SaveRecord::FromJson(ordered_json::parse(r.Json().dump())));
     EXPECT_EQ(back.coefficient, 0.05);
     EXPECT_EQ(back.magnitude, 2);
     EXPECT_EQ(back.ToString(), "0M");
@@ -96,7 +101,8 @@ TEST(BigNumberRecordTest, OnlyMagnitudeIsZeroAndOtherPropertiesAreSkipped) {
     AlphabeticNotation a = SavedRecords::ReadBigNumber(Parse(R"({"magnitude": 5})"));
     EXPECT_EQ(a.coefficient, 0.0);
     EXPECT_TRUE(a.isZero());
-    AlphabeticNotation b = SavedRecords::ReadBigNumber(Parse(R"({"colour": "red", "coefficient": 1.5})"));
+    AlphabeticNotation b =
+        SavedRecords::ReadBigNumber(Parse(R"({"colour": "red", "coefficient": 1.5})"));
     EXPECT_EQ(b.coefficient, 1.5);
     EXPECT_EQ(b.magnitude, 0);
 }
@@ -113,12 +119,14 @@ TEST_F(SavedGameTest, RecordsAreWrittenWithTheNamesAndOrderOfThePart) {
         EXPECT_NE(r, nullptr) << path;
         return r ? Names(*r) : std::vector<std::string>{};
     };
-    EXPECT_EQ(names("Main", "Undead_Creation_Sc"),
-              (std::vector<std::string>{"undeadArmy", "skulls", "rated", "upgradeInProgress", "parts",
-                                        "income", "bonusDateTimer", "adsMultiplikator", "offlineDate"}));
+    EXPECT_EQ(
+        names("Main", "Undead_Creation_Sc"),
+        (std::vector<std::string>{"undeadArmy", "skulls", "rated", "upgradeInProgress", "parts",
+                                  "income", "bonusDateTimer", "adsMultiplikator", "offlineDate"}));
     EXPECT_EQ(names("Fabricators/Fabricator 7", "Fabricator_Sc"),
               (std::vector<std::string>{"level", "researchLvl", "researchAds", "upgradeDatetime"}));
-    EXPECT_EQ(names("Delivery Road/Deliveryman", "Deliveryman_Sc"), (std::vector<std::string>{"level"}));
+    EXPECT_EQ(names("Delivery Road/Deliveryman", "Deliveryman_Sc"),
+              (std::vector<std::string>{"level"}));
     EXPECT_EQ(names("GUI/Settings Screen", "Settings_UI_Sc"),
               (std::vector<std::string>{"musicOn", "soundOn", "maxZombies"}));
     EXPECT_EQ(names("GUI/Tutorial", "Tutorial_Sc"), (std::vector<std::string>{"phase"}));
@@ -175,11 +183,13 @@ TEST_F(SavedGameTest, EverySavedFieldSurvivesARestart) {
     EXPECT_FALSE(s.musicOn);
     EXPECT_FALSE(s.soundOn);
     EXPECT_EQ(s.maxZombies, 70);
-    // Saved in tutorial phase 5: loads phase 5 before any first frame (the replay is the tutorial's).
+    // Saved in tutorial phase 5: loads phase 5 before any first frame (the replay is the
+    // tutorial's).
     EXPECT_EQ(Get<Tutorial_Sc>(*game, "GUI/#7").phase, 5);
     // The deliveryman's speed comes from the loaded level on his first frame.
     game->Step(1.0 / 60);
-    EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Delivery Road/Deliveryman").speed, Deliveryman_Sc::SpeedOfLevel(33));
+    EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Delivery Road/Deliveryman").speed,
+              Deliveryman_Sc::SpeedOfLevel(33));
 }
 
 TEST_F(SavedGameTest, NoResearchLoadsAsNone) {
@@ -203,8 +213,8 @@ TEST_F(SavedGameTest, UnknownPropertiesAreSkippedAndAbsentOnesKeepTheirValue) {
     EXPECT_EQ(Manager(*game).loadOutcome, SaveManager::LoadOutcome::Loaded);
     auto& g = Get<Undead_Creation_Sc>(*game, "Main");
     EXPECT_EQ(g.skulls, 9);
-    EXPECT_FALSE(g.rated);                 // absent: default
-    EXPECT_TRUE(g.income.isZero());        // only "magnitude": zero
+    EXPECT_FALSE(g.rated);           // absent: default
+    EXPECT_TRUE(g.income.isZero());  // only "magnitude": zero
     EXPECT_EQ(g.adsMultiplikator, 1);
     EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Delivery Road/Deliveryman").level, 0);
     auto& s = Get<Settings_UI_Sc>(*game, "GUI/#5");
@@ -329,8 +339,7 @@ TEST(SaveStoreTest, TheFolderComesFromTheFlagThenTheVariableThenXdg) {
             }
         }
         ~Restore() {
-            for (auto& [n, v] : saved)
-                v ? setenv(n, v->c_str(), 1) : unsetenv(n);
+            for (auto& [n, v] : saved) v ? setenv(n, v->c_str(), 1) : unsetenv(n);
         }
     } restore;
     EXPECT_EQ(SaveStore::ResolveFolder("/x/y"), "/x/y");

@@ -16,7 +16,9 @@
 
 namespace {
 
-std::string RigFile() { return std::string(FOUNDRY_ROOT) + "/assets/rig/undead.json"; }
+std::string RigFile() {
+    return std::string(FOUNDRY_ROOT) + "/assets/rig/undead.json";
+}
 
 class DrawListTest : public ::testing::Test {
 protected:
@@ -65,7 +67,8 @@ protected:
     }
     int IndexOf(const std::string& name) const {
         for (size_t i = 0; i < list.items.size(); ++i)
-            if (list.items[i].object && list.items[i].object->name == name) return static_cast<int>(i);
+            if (list.items[i].object && list.items[i].object->name == name)
+                return static_cast<int>(i);
         return -1;
     }
 };
@@ -422,8 +425,10 @@ TEST_F(RigTest, AComposedCharacterIsOnePictureOfTheSlotsItWouldOtherwiseDraw) {
         EXPECT_EQ(part.flipX, slots[i].flipX);
         // The picture's scale is rounded to steps of 1.1 %, about the feet (540, 960);
         // the parts lie inside it.
-        EXPECT_NEAR(item.x - picture.width / 2.0f + part.x, slots[i].x, 0.5f + 0.006f * std::fabs(slots[i].x - 540));
-        EXPECT_NEAR(item.y - picture.height / 2.0f + part.y, slots[i].y, 0.5f + 0.006f * std::fabs(slots[i].y - 960));
+        EXPECT_NEAR(item.x - picture.width / 2.0f + part.x, slots[i].x,
+                    0.5f + 0.006f * std::fabs(slots[i].x - 540));
+        EXPECT_NEAR(item.y - picture.height / 2.0f + part.y, slots[i].y,
+                    0.5f + 0.006f * std::fabs(slots[i].y - 960));
         EXPECT_NEAR(part.w, slots[i].w, slots[i].w * 0.01f);
         EXPECT_GE(part.x - part.w / 2, 0);
         EXPECT_LE(part.x + part.w / 2, picture.width);
@@ -505,7 +510,8 @@ class MainSceneDrawList : public MainSceneFixture {};
 TEST_F(MainSceneDrawList, TheMainSceneDrawsItsHudAndFabricatorsAndTheButtonsAreTappable) {
     Frame();
     std::string error;
-    DrawListBuilder builder(RigLayout::Load(runtime().resources.AssetFile("rig/undead.json"), error));
+    DrawListBuilder builder(
+        RigLayout::Load(runtime().resources.AssetFile("rig/undead.json"), error));
     DrawList list;
     builder.Build(scene(), 540, 960, list);
     EXPECT_GT(list.worldCount, 0u);

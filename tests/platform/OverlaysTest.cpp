@@ -107,7 +107,8 @@ TEST_F(OverlaysTest, ThePurchaseDialogAsksWithTitleAndPriceAndItsButtonsAnswerIt
         const char* button;
         const char* heard;
     };
-    for (const Case& c : {Case{"Confirm", "bought skulls_1"}, Case{"Cancel", "failed skulls_1 UserCancelled"}}) {
+    for (const Case& c :
+         {Case{"Confirm", "bought skulls_1"}, Case{"Cancel", "failed skulls_1 UserCancelled"}}) {
         SCOPED_TRACE(c.button);
         buyer.heard.clear();
         runtime.store.Controller().InitiatePurchase("skulls_1");

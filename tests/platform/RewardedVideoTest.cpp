@@ -12,7 +12,8 @@ namespace {
 // Writes every report it hears into a shared journal, prefixed with its name.
 class Recorder : public IRewardedVideoListener {
 public:
-    Recorder(std::string name, std::vector<std::string>& journal) : name_(std::move(name)), journal_(&journal) {}
+    Recorder(std::string name, std::vector<std::string>& journal)
+        : name_(std::move(name)), journal_(&journal) {}
 
     std::function<void()> onFinished;  // runs inside Finished, after the note
 
@@ -58,7 +59,8 @@ TEST_F(RewardedVideoTest, ListenersHearReadyStartedAndFinishedInOrder) {
     ASSERT_TRUE(video.Initialize("game-1", false));
     EXPECT_TRUE(journal.empty()) << "nothing is reported from inside Initialize";
     Frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a: ready rewardedVideo", "b: ready rewardedVideo"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a: ready rewardedVideo", "b: ready rewardedVideo"}));
     journal.clear();
 
     ASSERT_TRUE(video.IsReady("rewardedVideo"));
@@ -66,16 +68,18 @@ TEST_F(RewardedVideoTest, ListenersHearReadyStartedAndFinishedInOrder) {
     EXPECT_TRUE(journal.empty()) << "nothing is reported from inside Show";
     EXPECT_FALSE(video.IsReady("rewardedVideo"));
     Frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a: started rewardedVideo", "b: started rewardedVideo"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a: started rewardedVideo", "b: started rewardedVideo"}));
     journal.clear();
 
     Play(4.5f);
     EXPECT_TRUE(journal.empty());
     EXPECT_NEAR(video.Progress(), 0.9f, 0.06f);
     Play(0.75f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a: finished rewardedVideo Finished",
-                                                 "b: finished rewardedVideo Finished",
-                                                 "a: ready rewardedVideo", "b: ready rewardedVideo"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a: finished rewardedVideo Finished",
+                                        "b: finished rewardedVideo Finished",
+                                        "a: ready rewardedVideo", "b: ready rewardedVideo"}));
     EXPECT_FALSE(video.IsShowing());
     EXPECT_TRUE(video.IsReady("rewardedVideo"));
     video.RemoveListener(b);
@@ -116,8 +120,9 @@ TEST_F(RewardedVideoTest, AFailedClipReportsErrorThenFailed) {
     video.FailNext("no fill");
     video.Show("rewardedVideo");
     Frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a: error no fill", "a: finished rewardedVideo Failed",
-                                                 "a: ready rewardedVideo"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a: error no fill", "a: finished rewardedVideo Failed",
+                                        "a: ready rewardedVideo"}));
     journal.clear();
     video.Show("rewardedVideo");  // the failure was for one clip only
     Frame();
@@ -134,7 +139,8 @@ TEST_F(RewardedVideoTest, SkipEndsTheClipWithSkippedOnTheNextUpdate) {
     video.Skip();
     EXPECT_TRUE(journal.empty());
     Frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a: finished rewardedVideo Skipped", "a: ready rewardedVideo"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a: finished rewardedVideo Skipped",
+                                                 "a: ready rewardedVideo"}));
     journal.clear();
     Play(6);
     EXPECT_TRUE(journal.empty()) << "a skipped clip does not finish a second time";
@@ -211,8 +217,9 @@ TEST_F(RewardedVideoTest, AListenerAddedDuringDeliveryHearsTheNextReport) {
     Frame();
     journal.clear();
     Play(5.5f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a: finished rewardedVideo Finished",
-                                                 "a: ready rewardedVideo", "b: ready rewardedVideo"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a: finished rewardedVideo Finished",
+                                        "a: ready rewardedVideo", "b: ready rewardedVideo"}));
     video.RemoveListener(b);
 }
 

@@ -53,11 +53,14 @@ TEST(ServiceSettingsTest, EachSessionStepAdvancesBothServicesOnce) {
         IStoreController* controller = nullptr;
         void OnInitialized(IStoreController& c, IExtensionProvider&) override { controller = &c; }
         void OnInitializeFailed(InitializationFailureReason) override {}
-        PurchaseProcessingResult ProcessPurchase(const Product&) override { return PurchaseProcessingResult::Complete; }
+        PurchaseProcessingResult ProcessPurchase(const Product&) override {
+            return PurchaseProcessingResult::Complete;
+        }
         void OnPurchaseFailed(const Product&, PurchaseFailureReason) override {}
     } listener;
     ConfigurationBuilder b;
-    for (int i = 1; i <= 6; ++i) b.AddProduct("skulls_" + std::to_string(i), ProductType::Consumable);
+    for (int i = 1; i <= 6; ++i)
+        b.AddProduct("skulls_" + std::to_string(i), ProductType::Consumable);
     rt.store.Initialize(listener, b);
     session.Step(1.0 / 60);
     ASSERT_NE(listener.controller, nullptr);

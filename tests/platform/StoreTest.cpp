@@ -46,7 +46,8 @@ public:
 
 ConfigurationBuilder SkullCatalogue() {
     ConfigurationBuilder b;
-    for (int i = 1; i <= 6; ++i) b.AddProduct("skulls_" + std::to_string(i), ProductType::Consumable);
+    for (int i = 1; i <= 6; ++i)
+        b.AddProduct("skulls_" + std::to_string(i), ProductType::Consumable);
     return b;
 }
 
@@ -56,7 +57,8 @@ std::vector<Store::ListedProduct> Listing() {
     for (int i = 1; i <= 6; ++i) {
         char text[16];
         std::snprintf(text, sizeof text, "€%.2f", prices[i - 1]);
-        l.push_back({"skulls_" + std::to_string(i), {text, prices[i - 1], "EUR", "Skulls " + std::to_string(i)}});
+        l.push_back({"skulls_" + std::to_string(i),
+                     {text, prices[i - 1], "EUR", "Skulls " + std::to_string(i)}});
     }
     return l;
 }
@@ -184,17 +186,33 @@ TEST_P(StoreFailureTest, FailsOnTheNextUpdateWithItsReason) {
     EXPECT_TRUE(store.PendingPurchases().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reasons, StoreFailureTest,
-    ::testing::Values(
-        FailureCase{"UnknownProduct", "subscription", true, false, {}, "failed subscription ProductUnavailable"},
-        FailureCase{"NotInitialised", "skulls_1", false, false, {}, "failed skulls_1 PurchasingUnavailable"},
-        FailureCase{"DialogAlreadyOpen", "skulls_3", true, true, {}, "failed skulls_3 ExistingPurchasePending"},
-        FailureCase{"PaymentDeclined", "skulls_5", true, false, PurchaseFailureReason::PaymentDeclined,
-                    "failed skulls_5 PaymentDeclined"},
-        FailureCase{"DuplicateTransaction", "skulls_6", true, false, PurchaseFailureReason::DuplicateTransaction,
-                    "failed skulls_6 DuplicateTransaction"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reasons, StoreFailureTest,
+                         ::testing::Values(FailureCase{"UnknownProduct",
+                                                       "subscription",
+                                                       true,
+                                                       false,
+                                                       {},
+                                                       "failed subscription ProductUnavailable"},
+                                           FailureCase{"NotInitialised",
+                                                       "skulls_1",
+                                                       false,
+                                                       false,
+                                                       {},
+                                                       "failed skulls_1 PurchasingUnavailable"},
+                                           FailureCase{"DialogAlreadyOpen",
+                                                       "skulls_3",
+                                                       true,
+                                                       true,
+                                                       {},
+                                                       "failed skulls_3 ExistingPurchasePending"},
+                                           FailureCase{"PaymentDeclined", "skulls_5", true, false,
+                                                       PurchaseFailureReason::PaymentDeclined,
+                                                       "failed skulls_5 PaymentDeclined"},
+                                           FailureCase{"DuplicateTransaction", "skulls_6", true,
+                                                       false,
+                                                       PurchaseFailureReason::DuplicateTransaction,
+                                                       "failed skulls_6 DuplicateTransaction"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, APendingPurchaseIsConfirmedLaterByTheGame) {
     Initialize();
@@ -283,7 +301,8 @@ TEST_F(StoreTest, RestoreSucceedsWithNothingToRestoreOnTheLocalStore) {
     EXPECT_FALSE(store.RestoreSupported());
     EXPECT_EQ(store.PlatformName(), "Local");
     std::vector<bool> answers;
-    shopper.extensions->GetAppleExtensions().RestoreTransactions([&](bool ok) { answers.push_back(ok); });
+    shopper.extensions->GetAppleExtensions().RestoreTransactions(
+        [&](bool ok) { answers.push_back(ok); });
     EXPECT_TRUE(answers.empty()) << "answered on the next update";
     store.Update();
     EXPECT_EQ(answers, (std::vector<bool>{true}));
@@ -307,7 +326,8 @@ TEST_F(StoreTest, APurchaseStartedFromACallbackIsAnsweredOnALaterUpdate) {
     EXPECT_TRUE(store.OpenDialog().has_value()) << "the callback's purchase waits in its dialog";
     store.Cancel();
     store.Update();
-    EXPECT_EQ(shopper.journal, (std::vector<std::string>{"purchase skulls_1", "failed skulls_1 UserCancelled"}));
+    EXPECT_EQ(shopper.journal,
+              (std::vector<std::string>{"purchase skulls_1", "failed skulls_1 UserCancelled"}));
 }
 
 TEST_F(StoreTest, ReportsArriveInTheOrderTheyHappened) {
@@ -319,8 +339,8 @@ TEST_F(StoreTest, ReportsArriveInTheOrderTheyHappened) {
     store.Confirm();
     shopper.controller->InitiatePurchase("nope");
     store.Update();
-    EXPECT_EQ(shopper.journal,
-              (std::vector<std::string>{"purchase skulls_1", "purchase skulls_2", "failed nope ProductUnavailable"}));
+    EXPECT_EQ(shopper.journal, (std::vector<std::string>{"purchase skulls_1", "purchase skulls_2",
+                                                         "failed nope ProductUnavailable"}));
 }
 
 TEST_F(StoreTest, ARemovedListenerHearsNothingAndThePurchaseStaysPending) {

@@ -29,7 +29,7 @@ TEST_F(AmbientEffectsTest, BeltSegmentsScrollLeftAndWrapBelow48) {
     scene.Awake();
     Frame(0.02);  // first frame, no step yet
     EXPECT_EQ(belt.Child(0)->localPosition.x, 48.05f);
-    Frame(0.02);  // 0.04 s: one step
+    Frame(0.02);                                         // 0.04 s: one step
     EXPECT_EQ(belt.Child(0)->localPosition.x, 141.25f);  // fell below 48 and wrapped
     EXPECT_EQ(belt.Child(0)->localPosition.y, 2);
     EXPECT_NEAR(belt.Child(1)->localPosition.x, 48.0f, 1e-4);  // 48.1 - 0.1 is not below 48

@@ -83,7 +83,8 @@ TEST_F(CameraTest, StopCheckPlacesTheCameraOnlyOncePastTheStopOfItsLevel) {
         {2, -1, 1.4f, false, 1.4f, 2},
     };
     for (const StopCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "level " << c.level << " velocity " << c.velocity << " y " << c.y);
+        SCOPED_TRACE(testing::Message()
+                     << "level " << c.level << " velocity " << c.velocity << " y " << c.y);
         cam.localPosition = {5, c.y, -3};
         mouse.level = c.level;
         mouse.velocityY = c.velocity;
@@ -102,7 +103,7 @@ TEST_F(CameraTest, StopCheckPlacesTheCameraOnlyOncePastTheStopOfItsLevel) {
 
 TEST_F(CameraTest, ADragUpScrollsDownAndHaltsExactlyAtTheNextStop) {
     Hold(540, 1500);
-    Frame();  // the press is recorded
+    Frame();                   // the press is recorded
     Hold(540, 1200, 0, -300);  // 300 px up: past the 200 px dead zone
     Frame();
     EXPECT_EQ(mouse.level, 1);
@@ -201,10 +202,7 @@ TEST_F(TouchCameraTest, PinchStepsZByOneWithinItsRange) {
     };
     const Case cases[] = {
         {0, 0, 0},  // the fingers kept their distance
-        {0, 12, 1},
-        {0, -12, -1},
-        {4, 12, 4},
-        {-5.5f, -12, -6.15f},
+        {0, 12, 1}, {0, -12, -1}, {4, 12, 4}, {-5.5f, -12, -6.15f},
     };
     for (Case c : cases) {
         SCOPED_TRACE(testing::Message() << "z " << c.z << " delta " << c.delta);

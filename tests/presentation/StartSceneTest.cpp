@@ -31,7 +31,8 @@ protected:
     }
     long PlayLines(const char* text) {
         const auto& lines = session.runtime().log.Lines();
-        return std::count_if(lines.begin(), lines.end(), [&](const Log::Line& l) { return l.text == text; });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const Log::Line& l) { return l.text == text; });
     }
 };
 

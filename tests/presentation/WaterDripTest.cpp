@@ -65,7 +65,7 @@ TEST_F(WaterDripTest, TheDropSplashesWhereItFallsAndTheRingShowsThere) {
     EXPECT_TRUE(ringSprite().enabled);
     EXPECT_NEAR(ring.WorldPosition().x, 1.5f, 1e-4);
     EXPECT_NEAR(ring.WorldPosition().y, 0, 1e-4);  // on the surface, where its path met it
-    EXPECT_FLOAT_EQ(ring.WorldPosition().z, 5);  // keeps its own depth
+    EXPECT_FLOAT_EQ(ring.WorldPosition().z, 5);    // keeps its own depth
 }
 
 TEST_F(WaterDripTest, TheRingGrowsAndFadesUntilItIsGone) {

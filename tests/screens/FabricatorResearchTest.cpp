@@ -40,8 +40,12 @@ struct Slot {
 const Slot kDone{false, kWhite, kOrange, false, ""};
 const Slot kNext{true, kWhite, kWhite, false, ""};
 const Slot kLater{false, kFaded, kFaded, false, ""};
-Slot Running(std::string time) { return {true, kFaded, kFaded, true, std::move(time)}; }
-Slot Locked(int level) { return {false, kFaded, kFaded, false, "Lvl. " + std::to_string(level)}; }
+Slot Running(std::string time) {
+    return {true, kFaded, kFaded, true, std::move(time)};
+}
+Slot Locked(int level) {
+    return {false, kFaded, kFaded, false, "Lvl. " + std::to_string(level)};
+}
 
 struct Panel {
     const char* name;
@@ -50,7 +54,8 @@ struct Panel {
     std::vector<Slot> slots;
 };
 
-class ResearchSlotTest : public FabricatorResearchTest, public ::testing::WithParamInterface<Panel> {};
+class ResearchSlotTest : public FabricatorResearchTest,
+                         public ::testing::WithParamInterface<Panel> {};
 
 TEST_P(ResearchSlotTest, SlotsShowTheirState) {
     const Panel& p = GetParam();

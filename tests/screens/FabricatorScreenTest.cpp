@@ -126,8 +126,8 @@ TEST_F(FabricatorScreenTest, ShowWritesNameFiguresAndPortrait) {
 }
 
 TEST(FabricatorScreenNames, FiveNamedTypesAndTheRest) {
-    const char* names[] = {"Undead", "Old Veteran", "Archer", "The Shield", "Mage",
-                           "Skeleton Captain", "Undead"};
+    const char* names[] = {"Undead", "Old Veteran",      "Archer", "The Shield",
+                           "Mage",   "Skeleton Captain", "Undead"};
     for (int type = 0; type <= 6; ++type) EXPECT_EQ(Fabricator_UI_Sc::GetName(type), names[type]);
     EXPECT_EQ(Fabricator_UI_Sc::GetName(20), "Undead");
 }

@@ -47,9 +47,9 @@ TEST_P(ArmyLimit, StepsByTenWithAFloorAndNoCeiling) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ArmyLimit,
-                         ::testing::Values(LimitCase{30, false, 1, 30},   // the floor holds
+                         ::testing::Values(LimitCase{30, false, 1, 30},  // the floor holds
                                            LimitCase{40, false, 1, 30},
-                                           LimitCase{35, false, 1, 25},   // 35 is still lowered
+                                           LimitCase{35, false, 1, 25},  // 35 is still lowered
                                            LimitCase{34, false, 1, 34},
                                            LimitCase{50, false, 5, 30},   // 50, 40, 30, 30 ...
                                            LimitCase{50, true, 20, 250},  // no upper bound

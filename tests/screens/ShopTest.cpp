@@ -17,7 +17,7 @@ const char* const kNotFound =
     "purchase";
 
 class ShopTest : public MainSceneFixture {
-  protected:
+protected:
     // A player past the tutorial who has rated: no prompt or tutorial step in the way.
     void Start() {
         Get<Tutorial_Sc>("GUI/#7").phase = 29;
@@ -183,7 +183,7 @@ TEST_F(ShopTest, ProductsOutsideTheCatalogueAreNotBoughtAndCreditNothing) {
 }
 
 class ShopIncome : public ShopTest {
-  protected:
+protected:
     void StartWithIncome() {
         Get<Fabricator_Sc>("Fabricators/Fabricator 1").level = 12;
         Start();

@@ -17,7 +17,7 @@
 namespace {
 
 class SkullPurchaseSafetyTest : public ::testing::Test {
-  protected:
+protected:
     std::filesystem::path dir;
 
     void SetUp() override {
@@ -38,8 +38,7 @@ class SkullPurchaseSafetyTest : public ::testing::Test {
         o.purchasesFile = (dir / "purchases.json").string();
         auto s = std::make_unique<GameSession>(o);
         auto medium = std::make_unique<MemorySaveMedium>();
-        if (!saved.empty())
-            medium->text = saved;
+        if (!saved.empty()) medium->text = saved;
         s->runtime().saveStore.SetMedium(std::move(medium));
         EXPECT_TRUE(s->LoadMainScene());
         Game(*s).rated = true;
@@ -64,8 +63,7 @@ class SkullPurchaseSafetyTest : public ::testing::Test {
     }
     // The skulls of the game a launch on this save would start with.
     int SavedSkulls(GameSession& s) {
-        if (!Disk(s).text)
-            return -1;  // nothing saved
+        if (!Disk(s).text) return -1;  // nothing saved
         auto next = Launch(*Disk(s).text);
         return Game(*next).skulls;
     }

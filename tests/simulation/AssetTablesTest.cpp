@@ -26,11 +26,13 @@ TEST(AssetTablesTest, EveryLookEntryAndArmourRuleOfTypes1To20HasItsSprites) {
             int kind = look.Ausehen()[row][0], n = look.Ausehen()[row][1];
             if (kind == -1) continue;
             if (row == 1) {
-                std::string sheet = parts + "Body/" + std::to_string(kind) + "/" + std::to_string(n);
+                std::string sheet =
+                    parts + "Body/" + std::to_string(kind) + "/" + std::to_string(n);
                 EXPECT_FALSE(res.LoadAll(sheet).empty()) << sheet;
             } else {
                 std::string folder = parts + folders[row] + "/" + std::to_string(kind);
-                EXPECT_GT(res.LoadAll(folder).size(), static_cast<size_t>(n)) << folder << " sprite " << n;
+                EXPECT_GT(res.LoadAll(folder).size(), static_cast<size_t>(n))
+                    << folder << " sprite " << n;
             }
         }
         const std::string t = std::to_string(type);

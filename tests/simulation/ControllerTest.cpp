@@ -17,9 +17,7 @@ protected:
         return Get<Fabricator_Sc>("Fabricators/Fabricator " + std::to_string(type));
     }
     Offline_Income_Ui_Sc& offline() { return Get<Offline_Income_Ui_Sc>("GUI/#8"); }
-    std::string Text(const std::string& name) {
-        return scene().Find(name)->Get<TextLabel>()->text;
-    }
+    std::string Text(const std::string& name) { return scene().Find(name)->Get<TextLabel>()->text; }
     DateTime Now() { return runtime().clock.Now(); }
     // Leaves the game for some seconds: focus lost, wall clock moves, focus back.
     void AwayFor(double seconds) {
@@ -36,10 +34,9 @@ TEST_F(ControllerTest, BoostTimerShowsHoursAndMinutesAndSetsTheMultiplier) {
         int multiplier;
     };
     const Case cases[] = {
-        {125.5, "2:5", 2},          // 2 h 5 min
-        {25 * 60 + 0.5, "1:0", 2},  // whole days are dropped
-        {26 * 60 + 3.5, "2:3", 2},
-        {0.5, "0:0", 2},  // the last minute
+        {125.5, "2:5", 2},                           // 2 h 5 min
+        {25 * 60 + 0.5, "1:0", 2},                   // whole days are dropped
+        {26 * 60 + 3.5, "2:3", 2}, {0.5, "0:0", 2},  // the last minute
         {-1, "00:00", 1},
     };
     Frame();

@@ -71,12 +71,9 @@ struct LevelCase {
 
 TEST(DeliverymanFormulas, LoadsPricesAndTripTimesShowAsTheGameShowsThem) {
     const LevelCase cases[] = {
-        {0, 1, "824.00", "2.86", 0.25f, "12.00"},
-        {1, 1, "866.07", "3.08", 0.25f, "12.00"},
-        {1, 10, "866.07", "44.14", 0.25f, "12.00"},
-        {10, 1, "1.3K", "6.04", 0.25f, "12.00"},
-        {26, 1, "3K", "20.07", 0.27f, "11.11"},
-        {100, 1, "119K", "5.1K", 0.29f, "10.34"},
+        {0, 1, "824.00", "2.86", 0.25f, "12.00"},   {1, 1, "866.07", "3.08", 0.25f, "12.00"},
+        {1, 10, "866.07", "44.14", 0.25f, "12.00"}, {10, 1, "1.3K", "6.04", 0.25f, "12.00"},
+        {26, 1, "3K", "20.07", 0.27f, "11.11"},     {100, 1, "119K", "5.1K", 0.29f, "10.34"},
         {500, 1, "53T", "55a", 0.33f, "9.09"},
     };
     for (const LevelCase& c : cases) {
@@ -94,10 +91,11 @@ TEST(DeliverymanFormulas, LoadsPricesAndTripTimesShowAsTheGameShowsThem) {
 }
 
 TEST(DeliverymanFormulas, SpeedTiersAndTheirSinglePrecisionValues) {
-    const std::pair<int, float> tiers[] = {{25, 0.25f},  {26, 0.27f},  {50, 0.27f},  {51, 0.29f},
-                                           {100, 0.29f}, {101, 0.31f}, {250, 0.31f}, {251, 0.33f},
+    const std::pair<int, float> tiers[] = {{25, 0.25f},  {26, 0.27f},  {50, 0.27f},   {51, 0.29f},
+                                           {100, 0.29f}, {101, 0.31f}, {250, 0.31f},  {251, 0.33f},
                                            {500, 0.33f}, {501, 0.35f}, {1000, 0.35f}, {1001, 0.4f}};
-    for (auto [level, speed] : tiers) EXPECT_EQ(Deliveryman_Sc::SpeedOfLevel(level), speed) << level;
+    for (auto [level, speed] : tiers)
+        EXPECT_EQ(Deliveryman_Sc::SpeedOfLevel(level), speed) << level;
     EXPECT_EQ(static_cast<double>(Deliveryman_Sc::SpeedOfLevel(26)), 0.27000001072883606);
 }
 

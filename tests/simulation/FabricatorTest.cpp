@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "MainSceneFixture.h"
-#include "simulation/FixtureAssets.h"
 #include "screens/Fabricator_UI_Sc.h"
 #include "screens/HUD_UI.h"
 #include "screens/Settings_UI_Sc.h"
 #include "simulation/Fabricator_Sc.h"
+#include "simulation/FixtureAssets.h"
 #include "simulation/ObjectPool.h"
 #include "simulation/Undead_Creation_Sc.h"
 #include "simulation/Undead_Sc.h"
@@ -110,8 +110,8 @@ TEST_F(FabricatorSceneTest, MarkersShowLockedNextInLineAffordableAndReleased) {
     Fab(1).UpdateFabricator(false);
     EXPECT_TRUE(Shown(2, 3));
     EXPECT_FALSE(Shown(2, 4));
-    EXPECT_FALSE(Shown(3, 3));  // affordable is not enough
-    EXPECT_FALSE(Shown(1, 2));  // parts above needs
+    EXPECT_FALSE(Shown(3, 3));               // affordable is not enough
+    EXPECT_FALSE(Shown(1, 2));               // parts above needs
     EXPECT_TRUE(main().undeadArmy.empty());  // a refresh raises nothing
 }
 
@@ -161,9 +161,9 @@ struct SpeedCase {
     float speed;
 };
 TEST(FabricatorTables, SpeedChangesAtTheLevelThresholds) {
-    const SpeedCase cases[] = {{0, 2.2f},    {25, 2.2f},   {26, 2.0f},   {50, 2.0f},  {51, 1.8f},
-                               {100, 1.8f},  {101, 1.6f},  {250, 1.6f},  {251, 1.4f}, {500, 1.4f},
-                               {501, 1.2f},  {1000, 1.2f}, {1001, 1.0f}};
+    const SpeedCase cases[] = {{0, 2.2f},   {25, 2.2f},   {26, 2.0f},  {50, 2.0f},  {51, 1.8f},
+                               {100, 1.8f}, {101, 1.6f},  {250, 1.6f}, {251, 1.4f}, {500, 1.4f},
+                               {501, 1.2f}, {1000, 1.2f}, {1001, 1.0f}};
     for (const SpeedCase& c : cases) {
         Fabricator_Sc f;
         f.level = c.level;
@@ -181,7 +181,7 @@ struct ResearchCase {
     float bonus;
 };
 TEST(FabricatorTables, ResearchTable) {
-    const ResearchCase cases[] = {{-1, 1, 1},   {0, 1, 1},    {1, 10, 25},  {2, 100, 60},
+    const ResearchCase cases[] = {{-1, 1, 1},    {0, 1, 1},     {1, 10, 25},   {2, 100, 60},
                                   {3, 250, 140}, {4, 400, 320}, {5, 600, 750}, {6, 1, 1}};
     for (const ResearchCase& c : cases) {
         EXPECT_EQ(Fabricator_Sc::GetUpgradeValue(c.research), c.levelNeeded) << c.research;
@@ -278,8 +278,8 @@ TEST(FabricatorArmour, ResearchLevelsDressMoreOfTheArmour) {
     const Sprite blank{"Undead Parts/BodyParts/Other/0"};
     ASSERT_EQ(f.empty, blank);
 
-    const ArmourCase cases[] = {{0, 0, false, false}, {1, 7, false, false}, {2, 10, false, false},
-                                {3, 12, false, false}, {4, 12, true, false},  {5, 12, true, true},
+    const ArmourCase cases[] = {{0, 0, false, false},  {1, 7, false, false}, {2, 10, false, false},
+                                {3, 12, false, false}, {4, 12, true, false}, {5, 12, true, true},
                                 {6, 0, false, false}};
     for (const ArmourCase& c : cases) {
         SCOPED_TRACE("research " + std::to_string(c.research));
@@ -306,7 +306,8 @@ TEST(FabricatorArmour, MissingSpritesLeaveTheirEntriesEmpty) {
     s.scene.Awake();
     f.researchLvl = 5;
     f.SetArmour();
-    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(f.armour[i].path, "Equipment/Armour/3/" + std::to_string(i));
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(f.armour[i].path, "Equipment/Armour/3/" + std::to_string(i));
     for (size_t i = 8; i < 13; ++i) EXPECT_EQ(f.armour[i], f.empty) << "entry " << i;
     EXPECT_EQ(f.armour[13].path, "Equipment/Weapons/3/0");
 }

@@ -41,7 +41,9 @@ public:
 
 // A bare scene whose resources come from a fixture folder.
 struct FixtureScene {
-    explicit FixtureScene(const FixtureAssets& assets) { runtime.resources = Resources(assets.root); }
+    explicit FixtureScene(const FixtureAssets& assets) {
+        runtime.resources = Resources(assets.root);
+    }
     Runtime runtime;
     Scene scene{runtime, "Fixture"};
 };

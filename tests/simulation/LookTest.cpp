@@ -51,8 +51,14 @@ TEST_F(LookTest, TypesDressTheirRigFromTheLookTable) {
         {1, "4/0", 3, {}, Part("Eyes", 3, 3), Part("Head", 4, 7), {}, {255, 190, 120, 255}},
         // Shares type 1's eyes; other body, head and no tint.
         {2, "4/4", 2, {}, Part("Eyes", 3, 3), Part("Head", 4, 5), {}, kWhite},
-        {17, "1/0", 4, Part("Ears", 0, 1), Part("Eyes", 0, 0), Part("Head", 1, 0),
-         Part("Mouth", 0, 0), {82, 66, 48, 255}},
+        {17,
+         "1/0",
+         4,
+         Part("Ears", 0, 1),
+         Part("Eyes", 0, 0),
+         Part("Head", 1, 0),
+         Part("Mouth", 0, 0),
+         {82, 66, 48, 255}},
         // Outside 1 to 20: every part blank, the body list empty, all white.
         {0, "", 0, {}, {}, {}, {}, kWhite},
     };

@@ -13,7 +13,8 @@ void SdlEvents::Press(float x, float y, const DrawList& shown) {
     pressTarget_ = hit.target;
     pressAction_ = hit.action;
     pressUi_ = hit.ui;
-    pressLive_ = (hit.target != nullptr || hit.action != OverlayAction::None) && fingers_.size() < 2;
+    pressLive_ =
+        (hit.target != nullptr || hit.action != OverlayAction::None) && fingers_.size() < 2;
     pressX_ = x;
     pressY_ = y;
 }
@@ -35,12 +36,17 @@ void SdlEvents::Release(float x, float y, Scene& scene, const DrawList& shown) {
 SdlEvents::Result SdlEvents::Handle(const SDL_Event& e, Scene& scene, Input& input,
                                     const DrawList& shown, float pixelScale) {
     switch (e.type) {
-        case SDL_QUIT: return Result::Quit;
+        case SDL_QUIT:
+            return Result::Quit;
 
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: scene.SendFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: scene.SendFocus(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    scene.SendFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    scene.SendFocus(false);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     if (!paused_) {
@@ -55,7 +61,8 @@ SdlEvents::Result SdlEvents::Handle(const SDL_Event& e, Scene& scene, Input& inp
                         scene.SendPause(false);
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
 
@@ -119,19 +126,29 @@ SdlEvents::Result SdlEvents::Handle(const SDL_Event& e, Scene& scene, Input& inp
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
             switch (e.key.keysym.sym) {
-                case SDLK_LEFT: input.left = down; break;
-                case SDLK_RIGHT: input.right = down; break;
-                case SDLK_UP: input.up = down; break;
-                case SDLK_DOWN: input.down = down; break;
+                case SDLK_LEFT:
+                    input.left = down;
+                    break;
+                case SDLK_RIGHT:
+                    input.right = down;
+                    break;
+                case SDLK_UP:
+                    input.up = down;
+                    break;
+                case SDLK_DOWN:
+                    input.down = down;
+                    break;
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK:
                     if (down && !e.key.repeat) input.back = true;
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return Result::None;
 }

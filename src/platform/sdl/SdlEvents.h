@@ -12,8 +12,8 @@ class SceneObject;
 
 // Turns SDL events into the engine's input: pointer, wheel, touch pinch and keys go to
 // the Input service; a press and release on the same target (as the last drawn frame
-// shows it) becomes Scene::Tap, or the overlay button's action; window focus and minimising become SendFocus and
-// SendPause. Positions are scaled from window coordinates to renderer pixels.
+// shows it) becomes Scene::Tap, or the overlay button's action; window focus and minimising become
+// SendFocus and SendPause. Positions are scaled from window coordinates to renderer pixels.
 class SdlEvents {
 public:
     enum class Result { None, Quit };

@@ -44,8 +44,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Resources& resources, Log
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     if (canCompose_) {
         // Probe it on a texture: SDL says no to modes its renderer cannot do.
-        SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_TARGET, 1, 1);
+        SDL_Texture* probe =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
         if (!probe)
             canCompose_ = false;
         else if (SDL_SetTextureBlendMode(probe, premultiplied) == 0)
@@ -69,11 +69,21 @@ void SdlRenderer::Draw(const DrawList& list) {
     SDL_RenderClear(renderer_);
     for (const DrawItem& item : list.items) {
         switch (item.kind) {
-            case DrawItem::Kind::Sprite: DrawSprite(item); break;
-            case DrawItem::Kind::Text: DrawText(item); break;
-            case DrawItem::Kind::Rect: DrawRect(item, false); break;
-            case DrawItem::Kind::Picture: DrawPicture(item); break;
-            case DrawItem::Kind::Ring: DrawRing(item); break;
+            case DrawItem::Kind::Sprite:
+                DrawSprite(item);
+                break;
+            case DrawItem::Kind::Text:
+                DrawText(item);
+                break;
+            case DrawItem::Kind::Rect:
+                DrawRect(item, false);
+                break;
+            case DrawItem::Kind::Picture:
+                DrawPicture(item);
+                break;
+            case DrawItem::Kind::Ring:
+                DrawRing(item);
+                break;
         }
     }
     if (frame_ % 60 == 0) Evict();
@@ -95,7 +105,8 @@ void MirrorSurface(SDL_Surface* s) {
 
 }  // namespace
 
-SdlRenderer::Cached* SdlRenderer::SpriteTexture(const std::string& path, int w, int h, bool flipped) {
+SdlRenderer::Cached* SdlRenderer::SpriteTexture(const std::string& path, int w, int h,
+                                                bool flipped) {
     auto [it, added] = sprites_.try_emplace(path);
     SpriteSource& source = it->second;
     if (added) {
@@ -109,8 +120,8 @@ SdlRenderer::Cached* SdlRenderer::SpriteTexture(const std::string& path, int w, 
     }
     if (source.missing) return nullptr;
 
-    std::uint32_t key = static_cast<std::uint32_t>(flipped) << 31 | static_cast<std::uint32_t>(w) << 16 |
-                        static_cast<std::uint32_t>(h);
+    std::uint32_t key = static_cast<std::uint32_t>(flipped) << 31 |
+                        static_cast<std::uint32_t>(w) << 16 | static_cast<std::uint32_t>(h);
     auto found = source.sizes.find(key);
     if (found != source.sizes.end()) {
         found->second.lastUsed = frame_;
@@ -287,8 +298,9 @@ void Unpremultiply(SDL_Surface* s) {
 }  // namespace
 
 SDL_Texture* SdlRenderer::Compose(const CharacterPicture& picture) {
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                            picture.width, picture.height);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                          picture.width, picture.height);
     if (!target) return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, target) != 0) {
@@ -311,8 +323,8 @@ SDL_Texture* SdlRenderer::Compose(const CharacterPicture& picture) {
         result = nullptr;
         SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32,
                                                              SDL_PIXELFORMAT_ARGB8888);
-        if (pixels && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels,
-                                           pixels->pitch) == 0) {
+        if (pixels && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           pixels->pixels, pixels->pitch) == 0) {
             Unpremultiply(pixels);
             result = SDL_CreateTextureFromSurface(renderer_, pixels);
             if (result) SDL_SetTextureBlendMode(result, SDL_BLENDMODE_BLEND);
@@ -330,17 +342,19 @@ SdlRenderer::Cached* SdlRenderer::PictureTexture(const CharacterPicture& picture
         found->second.lastUsed = frame_;
         return &found->second;
     }
-    if (!canCompose_ || picture.width <= 0 || picture.height <= 0 || picture.width > kMaxTextureSide ||
-        picture.height > kMaxTextureSide)
+    if (!canCompose_ || picture.width <= 0 || picture.height <= 0 ||
+        picture.width > kMaxTextureSide || picture.height > kMaxTextureSide)
         return nullptr;
     SDL_Texture* texture = Compose(picture);
     if (!texture) {
         canCompose_ = false;
-        log_.Warning(std::string("renderer: characters drawn part by part, cannot compose: ") + SDL_GetError());
+        log_.Warning(std::string("renderer: characters drawn part by part, cannot compose: ") +
+                     SDL_GetError());
         return nullptr;
     }
     ++stats_.composed;
-    return &pictures_.emplace(picture.key, Cached{texture, picture.width, picture.height, frame_}).first->second;
+    return &pictures_.emplace(picture.key, Cached{texture, picture.width, picture.height, frame_})
+                .first->second;
 }
 
 void SdlRenderer::DrawPicture(const DrawItem& item) {
@@ -353,7 +367,8 @@ void SdlRenderer::DrawPicture(const DrawItem& item) {
             SDL_RenderCopy(renderer_, c->texture, nullptr, &dst);
         } else {
             SDL_FRect dst{item.x - item.w / 2, item.y - item.h / 2, item.w, item.h};
-            SDL_RenderCopyExF(renderer_, c->texture, nullptr, &dst, item.angle, nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer_, c->texture, nullptr, &dst, item.angle, nullptr,
+                              SDL_FLIP_NONE);
         }
         return;
     }
@@ -385,7 +400,7 @@ void SdlRenderer::DrawRing(const DrawItem& item) {
         int o = 2 * i, n = 2 * ((i + 1) % segments);
         indices.insert(indices.end(), {o, o + 1, n, n, o + 1, n + 1});
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
     ++stats_.rings;
 }

@@ -49,8 +49,8 @@ private:
         std::uint64_t lastUsed = 0;  // frame number
     };
     struct SpriteSource {
-        std::string svg;       // the file's bytes, read once
-        bool missing = false;  // no file, or nanosvg could not read it
+        std::string svg;                                  // the file's bytes, read once
+        bool missing = false;                             // no file, or nanosvg could not read it
         std::unordered_map<std::uint32_t, Cached> sizes;  // key: flipped << 31 | w << 16 | h
     };
     struct TextKey {

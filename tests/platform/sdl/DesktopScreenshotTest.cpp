@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -15,7 +14,8 @@ namespace {
 // and reads back the picture it wrote.
 TEST(DesktopScreenshot, TheMainSceneRendersAPictureThatIsNotBlank) {
     namespace fs = std::filesystem;
-    fs::path png = fs::temp_directory_path() / ("foundry_shot_" + std::to_string(::getpid()) + ".png");
+    fs::path png =
+        fs::temp_directory_path() / ("foundry_shot_" + std::to_string(::getpid()) + ".png");
     fs::remove(png);
     std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") +
                           "ASAN_OPTIONS=detect_leaks=0 \"" FOUNDRY_DESKTOP_BIN "\" --assets \"" +
@@ -34,7 +34,8 @@ TEST(DesktopScreenshot, TheMainSceneRendersAPictureThatIsNotBlank) {
 
     std::set<Uint32> colours;
     for (int y = 0; y < shot->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) + y * shot->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) +
+                                                          y * shot->pitch);
         for (int x = 0; x < shot->w; ++x) colours.insert(row[x]);
     }
     SDL_FreeSurface(shot);

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
-
+#include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -22,16 +21,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool OnPath(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool OnPath(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // A virtual screen of its own, gone with the test.
 class VirtualScreen {
 public:
     explicit VirtualScreen(int number) : name_(":" + std::to_string(number)) {
         std::string screen = "800x1100x24";
-        const char* argv[] = {"Xvfb", name_.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-        if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
-        for (int i = 0; pid_ && i < 100 && !Up(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const char* argv[] = {"Xvfb",         name_.c_str(), "-screen", "0",
+                              screen.c_str(), "-nolisten",   "tcp",     nullptr};
+        if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid_ = 0;
+        for (int i = 0; pid_ && i < 100 && !Up(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ~VirtualScreen() {
         if (!pid_) return;
@@ -39,7 +43,8 @@ public:
         waitpid(pid_, nullptr, 0);
     }
     bool Up() const {
-        return pid_ && std::system(("xdpyinfo -display " + name_ + " >/dev/null 2>&1").c_str()) == 0;
+        return pid_ &&
+               std::system(("xdpyinfo -display " + name_ + " >/dev/null 2>&1").c_str()) == 0;
     }
     const std::string& Name() const { return name_; }
 
@@ -57,7 +62,8 @@ std::set<Uint32> ColoursOf(const fs::path& png) {
     SDL_FreeSurface(loaded);
     if (!shot) return colours;
     for (int y = 0; y < shot->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) + y * shot->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) +
+                                                          y * shot->pitch);
         for (int x = 0; x < shot->w; ++x) colours.insert(row[x]);
     }
     SDL_FreeSurface(shot);
@@ -87,16 +93,19 @@ TEST(DesktopTutorial, ANewGameOpensAndTheTutorialPointerTakesARealClick) {
     {
         std::ofstream script(work / "script.txt");
         script << "wait 0.5\nscreenshot " << (shots / "start.png").string() << "\n"
-               << "wait-scene MainScene 60\nwait 1.5\nscreenshot " << (shots / "main.png").string() << "\n"
+               << "wait-scene MainScene 60\nwait 1.5\nscreenshot " << (shots / "main.png").string()
+               << "\n"
                // The first pointer lies outside the window (see the layout pass); tap it.
                << "tap GUI/#7/#0\nwait-inactive GUI/#7 5\nwait-active GUI/#7 30\n"
                // The second is clicked with the mouse by this test.
                << "layout GUI/#7/#0\nwait-inactive GUI/#7 30\nwait-active GUI/#7 60\n"
-               << "tap GUI/#7/#0\nwait 1\nscreenshot " << (shots / "deliveryman.png").string() << "\nquit\n";
+               << "tap GUI/#7/#0\nwait 1\nscreenshot " << (shots / "deliveryman.png").string()
+               << "\nquit\n";
     }
-    std::string command = "DISPLAY=" + screen.Name() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \"" +
-                          FOUNDRY_DESKTOP_BIN "\" --assets \"" FOUNDRY_ROOT "/assets\" --size 540x960 --save-dir \"" +
-                          (work / "save").string() + "\" --script \"" + (work / "script.txt").string() + "\"";
+    std::string command =
+        "DISPLAY=" + screen.Name() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \"" +
+        FOUNDRY_DESKTOP_BIN "\" --assets \"" FOUNDRY_ROOT "/assets\" --size 540x960 --save-dir \"" +
+        (work / "save").string() + "\" --script \"" + (work / "script.txt").string() + "\"";
     FILE* game = popen(command.c_str(), "r");
     ASSERT_NE(game, nullptr);
     char line[256];
@@ -106,10 +115,13 @@ TEST(DesktopTutorial, ANewGameOpensAndTheTutorialPointerTakesARealClick) {
         std::string verb, path;
         float x = 0, y = 0;
         if (!(words >> verb >> path >> x >> y) || verb != "layout") continue;
-        EXPECT_TRUE(x >= 0 && x < 540 && y >= 0 && y < 960) << "the pointer is drawn off the window: " << line;
-        std::string click = "DISPLAY=" + screen.Name() +
-                            " xdotool search --sync --name 'Undead Foundry' mousemove --window %1 " +
-                            std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)) + " click 1";
+        EXPECT_TRUE(x >= 0 && x < 540 && y >= 0 && y < 960)
+            << "the pointer is drawn off the window: " << line;
+        std::string click =
+            "DISPLAY=" + screen.Name() +
+            " xdotool search --sync --name 'Undead Foundry' mousemove --window %1 " +
+            std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)) +
+            " click 1";
         EXPECT_EQ(std::system(click.c_str()), 0) << click;
         ++clicks;
     }
@@ -168,9 +180,12 @@ TEST(DesktopScreens, AGameInProgressShowsEachScreen) {
                << "tap GUI/#0/Settings Button\nwait-active GUI/#5 5\nwait 0.5\n"
                << "screenshot " << shot("settings") << "\nquit\n";
     }
-    std::string command = "DISPLAY=" + screen.Name() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \"" +
-                          FOUNDRY_DESKTOP_BIN "\" --assets \"" FOUNDRY_ROOT "/assets\" --size 540x960 --scene MainScene --save-dir \"" +
-                          (work / "save").string() + "\" --script \"" + (work / "script.txt").string() + "\" >/dev/null";
+    std::string command =
+        "DISPLAY=" + screen.Name() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \"" +
+        FOUNDRY_DESKTOP_BIN "\" --assets \"" FOUNDRY_ROOT
+                            "/assets\" --size 540x960 --scene MainScene --save-dir \"" +
+        (work / "save").string() + "\" --script \"" + (work / "script.txt").string() +
+        "\" >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << "the script did not run through";
 
     std::set<std::string> pictures;
