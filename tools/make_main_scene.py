@@ -406,6 +406,9 @@ def research_panel():
             label("Title", "Research", 0, 0, 700, 90, 60),
             fab_button("Close", 430, 0, 100, 100, "CloseResearchScreen",
                        sprite="Scene/Button/Close/0"),
+            label("Info", "Research raises what these walkers earn\n"
+                  "and dresses them in armour. It costs\n"
+                  "only time, one research at a time.", 0, -300, 860, 240, 36),
         ], position=[0, 740, 0]),
         obj("Icons", [box(1000, 1100)], [                                               # 1
             obj(f"Icon {k + 1}", [box(150, 150), image(f"UI/{k + 1}")],
