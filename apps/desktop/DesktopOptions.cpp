@@ -108,6 +108,6 @@ const char* DesktopUsage() {
            "                          renderer), then exit; --bench-frames N frames each;\n"
            "                          --default-renderer: with the renderer SDL picks\n"
            "  --seed N, --assets DIR  as for the headless game\n"
-           "Mouse: click = tap, drag and wheel move the camera (once it reads them), arrows pan,\n"
-           "Escape = back.\n";
+           "Mouse: click = tap; drag or wheel scrolls the view between its stops;\n"
+           "Escape = the phone's Back key (the game saves and quits).\n";
 }
