@@ -1,5 +1,6 @@
 #include "bonuses/Ads_UI.h"
 
+#include "bonuses/BonusScreen.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "screens/HUD_UI.h"
@@ -22,10 +23,11 @@ void Ads_UI::LookUp() {
     lookedUp_ = true;
     maker = object().ChildAt({2, 2});
     if (SceneObject* o = object().Child(3)) timerText = o->Get<TextLabel>();
-    if (SceneObject* o = scene().Find("Main")) undeadArmy = o->Get<Undead_Creation_Sc>();
     watchButton_ = object().Child(4);
-    if (SceneObject* o = scene().Find("Click Sound")) click_ = o->Get<AudioSource>();
-    if (SceneObject* o = scene().Find("GUI")) hud_ = o->Get<HUD_UI>();
+    bonus_screen::Links links = bonus_screen::Find(scene());
+    undeadArmy = links.game;
+    click_ = links.click;
+    hud_ = links.hud;
 }
 
 void Ads_UI::FirstFrame() {

@@ -1,22 +1,21 @@
 #include "bonuses/Bat_Ads_UI_Sc.h"
 
+#include "bonuses/BonusScreen.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Undead_Creation_Sc.h"
 
-namespace {
-constexpr size_t kOfferPanel = 0;
-constexpr size_t kResultPanel = 1;
-constexpr size_t kPanelLabel = 1;  // within either panel
-}  // namespace
+using bonus_screen::kOfferPanel;
+using bonus_screen::kResultPanel;
 
 void Bat_Ads_UI_Sc::Join() {
     joined_ = true;
     Runtime& rt = runtime();
-    if (SceneObject* o = scene().Find("Main")) undeadArmy = o->Get<Undead_Creation_Sc>();
-    if (SceneObject* o = scene().Find("Click Sound")) click_ = o->Get<AudioSource>();
-    if (SceneObject* o = scene().Find("GUI")) hud_ = o->Get<HUD_UI>();
+    bonus_screen::Links links = bonus_screen::Find(scene());
+    undeadArmy = links.game;
+    click_ = links.click;
+    hud_ = links.hud;
     if (gameId.empty()) gameId = rt.rewardedVideo.ConfiguredGameId();
     video_.Connect(rt.rewardedVideo, *this, gameId, testMode);
 }
@@ -24,24 +23,14 @@ void Bat_Ads_UI_Sc::Join() {
 void Bat_Ads_UI_Sc::Activated() {
     if (!joined_) Join();
     if (click_) click_->Play();
-    ShowPanel(kOfferPanel);
+    bonus_screen::ShowOnly(object(), kOfferPanel);
     rewardIncome = undeadArmy ? undeadArmy->CalculateOverallIncome() * kRewardSeconds
                               : AlphabeticNotation::zero();
-    SetLabel(kOfferPanel, "Earn\n" + rewardIncome.ToString());
+    bonus_screen::SetLabel(object(), kOfferPanel, "Earn\n" + rewardIncome.ToString());
 }
 
 void Bat_Ads_UI_Sc::Destroyed() {
     video_.Disconnect();
-}
-
-void Bat_Ads_UI_Sc::ShowPanel(size_t shown) {
-    if (SceneObject* o = object().Child(kResultPanel)) o->SetActive(shown == kResultPanel);
-    if (SceneObject* o = object().Child(kOfferPanel)) o->SetActive(shown == kOfferPanel);
-}
-
-void Bat_Ads_UI_Sc::SetLabel(size_t panel, const std::string& text) {
-    if (SceneObject* o = object().ChildAt({panel, kPanelLabel}))
-        if (auto* label = o->Get<TextLabel>()) label->text = text;
 }
 
 void Bat_Ads_UI_Sc::ShowRewardedVideo() {
@@ -54,8 +43,8 @@ void Bat_Ads_UI_Sc::Finished(const std::string& /*placementId*/, ShowResult resu
     } else if (result == ShowResult::Finished && undeadArmy && undeadArmy->ad == kTag) {
         undeadArmy->income = undeadArmy->income + rewardIncome;
         undeadArmy->RefreshIncomeText(false);
-        ShowPanel(kResultPanel);
-        SetLabel(kResultPanel, "You earned\n" + rewardIncome.ToString());
+        bonus_screen::ShowOnly(object(), kResultPanel);
+        bonus_screen::SetLabel(object(), kResultPanel, "You earned\n" + rewardIncome.ToString());
     }
     // Whoever asked for the video, its end frees the user interface.
     if (hud_) hud_->disableUIClick = false;

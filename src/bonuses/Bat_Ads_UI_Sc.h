@@ -32,8 +32,6 @@ public:
 
 private:
     void Join();
-    void ShowPanel(size_t shown);
-    void SetLabel(size_t panel, const std::string& text);
 
     bool joined_ = false;
     AudioSource* click_ = nullptr;

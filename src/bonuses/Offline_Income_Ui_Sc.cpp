@@ -1,22 +1,21 @@
 #include "bonuses/Offline_Income_Ui_Sc.h"
 
+#include "bonuses/BonusScreen.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Undead_Creation_Sc.h"
 
-namespace {
-constexpr size_t kOfferPanel = 0;
-constexpr size_t kResultPanel = 1;
-constexpr size_t kPanelLabel = 1;  // within either panel
-}  // namespace
+using bonus_screen::kOfferPanel;
+using bonus_screen::kResultPanel;
 
 void Offline_Income_Ui_Sc::Join() {
     joined_ = true;
     Runtime& rt = runtime();
-    if (SceneObject* o = scene().Find("Main")) undeadArmy = o->Get<Undead_Creation_Sc>();
-    if (SceneObject* o = scene().Find("Click Sound")) click_ = o->Get<AudioSource>();
-    if (SceneObject* o = scene().Find("GUI")) hud_ = o->Get<HUD_UI>();
+    bonus_screen::Links links = bonus_screen::Find(scene());
+    undeadArmy = links.game;
+    click_ = links.click;
+    hud_ = links.hud;
     if (gameId.empty()) gameId = rt.rewardedVideo.ConfiguredGameId();
     video_.Connect(rt.rewardedVideo, *this, gameId, testMode);
 }
@@ -36,24 +35,14 @@ void Offline_Income_Ui_Sc::Show(AlphabeticNotation amount) {
     // reward the player already watched a video for is paid before it is replaced.
     if (object().ActiveSelf() && ResultShown()) Collect(offlineIncome * kVideoFactor);
     object().SetActive(true);
-    ShowPanel(kOfferPanel);
+    bonus_screen::ShowOnly(object(), kOfferPanel);
     offlineIncome = amount;
-    SetLabel(kOfferPanel, "Offline Income\n" + offlineIncome.ToString());
+    bonus_screen::SetLabel(object(), kOfferPanel, "Offline Income\n" + offlineIncome.ToString());
 }
 
 bool Offline_Income_Ui_Sc::ResultShown() const {
     SceneObject* o = object().Child(kResultPanel);
     return o && o->ActiveSelf();
-}
-
-void Offline_Income_Ui_Sc::ShowPanel(size_t shown) {
-    if (SceneObject* o = object().Child(kResultPanel)) o->SetActive(shown == kResultPanel);
-    if (SceneObject* o = object().Child(kOfferPanel)) o->SetActive(shown == kOfferPanel);
-}
-
-void Offline_Income_Ui_Sc::SetLabel(size_t panel, const std::string& text) {
-    if (SceneObject* o = object().ChildAt({panel, kPanelLabel}))
-        if (auto* label = o->Get<TextLabel>()) label->text = text;
 }
 
 void Offline_Income_Ui_Sc::ShowRewardedVideo() {
@@ -64,8 +53,9 @@ void Offline_Income_Ui_Sc::Finished(const std::string& /*placementId*/, ShowResu
     if (result == ShowResult::Failed) {
         runtime().log.Warning(adtext::kFailed);
     } else if (result == ShowResult::Finished && undeadArmy && undeadArmy->ad == kTag) {
-        ShowPanel(kResultPanel);
-        SetLabel(kResultPanel, "You earned\n" + (offlineIncome * kVideoFactor).ToString());
+        bonus_screen::ShowOnly(object(), kResultPanel);
+        bonus_screen::SetLabel(object(), kResultPanel,
+                               "You earned\n" + (offlineIncome * kVideoFactor).ToString());
     }
     // Whoever asked for the video, its end frees the user interface.
     if (hud_) hud_->disableUIClick = false;

@@ -38,8 +38,6 @@ public:
 
 private:
     void Join();
-    void ShowPanel(size_t shown);
-    void SetLabel(size_t panel, const std::string& text);
     bool ResultShown() const;
     void Collect(AlphabeticNotation amount);
     void Close();

@@ -244,33 +244,26 @@ void SdlRenderer::DrawRect(const DrawItem& item, bool outline) {
     ++stats_.rects;
 }
 
+namespace {
+// Drops the textures of a cache that no frame has used for a while.
+template <class Map, class Stale>
+void DropStale(Map& cache, Stale stale) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (stale(it->second)) {
+            SDL_DestroyTexture(it->second.texture);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+}  // namespace
+
 void SdlRenderer::Evict() {
     auto stale = [&](const Cached& c) { return frame_ - c.lastUsed > kKeepFrames; };
-    for (auto& [path, source] : sprites_)
-        for (auto it = source.sizes.begin(); it != source.sizes.end();) {
-            if (stale(it->second)) {
-                SDL_DestroyTexture(it->second.texture);
-                it = source.sizes.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (stale(it->second)) {
-            SDL_DestroyTexture(it->second.texture);
-            it = pictures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (stale(it->second)) {
-            SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto& [path, source] : sprites_) DropStale(source.sizes, stale);
+    DropStale(pictures_, stale);
+    DropStale(texts_, stale);
 }
 
 void SdlRenderer::DropPictures() {
