@@ -51,7 +51,7 @@ bool Ads_UI::RoomForAnotherHour() const {
 }
 
 void Ads_UI::PerFrame() {
-    float now = runtime().clock.RealtimeSinceStartup();
+    double now = runtime().clock.RealtimeSinceStartup();
     if (!(now - updateTime > kRefreshTick)) return;
     updateTime = now;
     if (MinutesLeft() > 0) CalculateSlider();

@@ -22,7 +22,7 @@ public:
     std::string gameId;  // empty: the advertising service's configured id
     std::string myPlacementId = "rewardedVideo";
     bool testMode = false;
-    float updateTime = 0;  // seconds, unscaled: last refresh tick
+    double updateTime = 0;  // seconds, unscaled: last refresh tick
 
     void Activated() override;
     void FirstFrame() override;

@@ -50,7 +50,7 @@ void BatAd_sc::Leave() {
 }
 
 void BatAd_sc::PerFrame() {
-    float now = runtime().clock.RealtimeSinceStartup();
+    double now = runtime().clock.RealtimeSinceStartup();
     if (!(now - updateTime > kFlightTick)) return;
     updateTime = now;
     SceneObject& bat = object();

@@ -15,8 +15,8 @@ public:
 
     Undead_Creation_Sc* undeadArmy = nullptr;
     Vec3 targetlocation;
-    int state = 0;         // 0, 1: legs of the first flight; 2: the last leg
-    float updateTime = 0;  // seconds, unscaled: last flight tick
+    int state = 0;          // 0, 1: legs of the first flight; 2: the last leg
+    double updateTime = 0;  // seconds, unscaled: last flight tick
 
     void Activated() override;
     void FirstFrame() override;

@@ -229,7 +229,7 @@ void SaveManager::FirstFrame() {
 }
 
 void SaveManager::PerFrame() {
-    float now = runtime().clock.RealtimeSinceStartup();
+    double now = runtime().clock.RealtimeSinceStartup();
     if (now - lastSave_ >= interval) SaveNow();
 }
 

@@ -59,6 +59,6 @@ public:
 private:
     void Load();
     std::vector<Undead_Sc*>
-        restored_;        // walkers made from the army list, to dress on the first frame
-    float lastSave_ = 0;  // seconds, unscaled
+        restored_;         // walkers made from the army list, to dress on the first frame
+    double lastSave_ = 0;  // seconds, unscaled
 };

@@ -6,11 +6,12 @@
 // in the game reads the system clock, so tests and simulations are deterministic.
 class Clock {
 public:
-    explicit Clock(DateTime launchDate = DateTime::FromCivil(2026, 1, 1, 12))
-        : launch_(launchDate) {}
+    // uptime: seconds the app has already been running (a test of a long-open app).
+    explicit Clock(DateTime launchDate = DateTime::FromCivil(2026, 1, 1, 12), double uptime = 0)
+        : launch_(launchDate), elapsed_(uptime) {}
 
     // Unscaled seconds since launch.
-    float RealtimeSinceStartup() const { return static_cast<float>(elapsed_); }
+    double RealtimeSinceStartup() const { return elapsed_; }
     // Seconds between the last two frames.
     float DeltaTime() const { return delta_; }
     // Local wall-clock date-time.

@@ -36,6 +36,13 @@ DrawItem::Align AlignOf(const std::string& align) {
     return DrawItem::Align::Center;
 }
 
+// The fraction of the current stride: taken in double, so the walk keeps its pace after
+// months of uptime.
+float StrideAt(double seconds, float period) {
+    double strides = seconds / period;
+    return static_cast<float>(strides - std::floor(strides));
+}
+
 // Stable per object, so walkers do not stride in lockstep.
 float PhaseOf(const SceneObject& o) {
     auto h = std::hash<const void*>{}(&o);
@@ -335,7 +342,8 @@ void DrawListBuilder::ExpandRig(const SceneObject& o, const CharacterRig& rig, b
     // vertical axis mirrors it, and so reverses it.
     float turn = mirrored ? r.z : -r.z;
     float ct = std::cos(turn * kDegToRad), st = std::sin(turn * kDegToRad);
-    float stride = walking && layout.walkPeriod > 0 ? time_ / layout.walkPeriod + PhaseOf(o) : 0;
+    float stride =
+        walking && layout.walkPeriod > 0 ? StrideAt(time_, layout.walkPeriod) + PhaseOf(o) : 0;
     if (walking && layout.walkPeriod > 0) {
         float bob = layout.bobAmplitude * std::sin(kTwoPi * layout.bobCycles * stride);
         ox += st * bob * unitY;

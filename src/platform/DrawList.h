@@ -228,7 +228,7 @@ private:
     std::uint64_t builds_ = 0;
     std::unordered_map<std::uint64_t, CachedPicture> pictures_;
     std::vector<DrawItem> parts_;  // one character's slots while it is laid out
-    float time_ = 0;               // seconds since launch, for the walk cycle
+    double time_ = 0;              // seconds since launch, for the walk cycle
     std::vector<DrawItem> world_;
     std::vector<SortKey> keys_;
     std::vector<std::uint32_t> orderIndex_;

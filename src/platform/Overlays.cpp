@@ -83,11 +83,13 @@ void Overlays::AppendVideo(const Runtime& runtime, const Frame& f) {
 
     f.out->items.push_back(Label(f, caption_, 0, 700, 1000, 64, kWhite));
     // The clip itself: a bat flapping across, to show something moves.
-    float t = runtime.clock.RealtimeSinceStartup();
-    DrawItem bat = Box(f, 300 * std::sin(t * 1.3f), 60 + 80 * std::sin(t * 2.6f), 360, 240, kWhite);
+    // Angles in double: the flight keeps its pace after long uptime.
+    double t = runtime.clock.RealtimeSinceStartup();
+    DrawItem bat = Box(f, static_cast<float>(300 * std::sin(t * 1.3)),
+                       static_cast<float>(60 + 80 * std::sin(t * 2.6)), 360, 240, kWhite);
     bat.kind = DrawItem::Kind::Sprite;
-    bat.sprite = &bat_[static_cast<int>(t * 6) % 2];
-    bat.flipX = std::cos(t * 1.3f) < 0;
+    bat.sprite = &bat_[static_cast<long long>(t * 6) % 2];
+    bat.flipX = std::cos(t * 1.3) < 0;
     f.out->items.push_back(bat);
 
     DrawItem back = Box(f, 0, -500, 800, 36, kBarBack);

@@ -79,10 +79,10 @@ void RewardedVideo::Skip() {
 float RewardedVideo::Progress() const {
     if (state_ != State::Playing) return 0;
     if (settings_.clipSeconds <= 0) return 1;
-    return std::clamp((now_ - startedAt_) / settings_.clipSeconds, 0.0f, 1.0f);
+    return std::clamp(static_cast<float>((now_ - startedAt_) / settings_.clipSeconds), 0.0f, 1.0f);
 }
 
-void RewardedVideo::Update(float nowSeconds) {
+void RewardedVideo::Update(double nowSeconds) {
     if (delivering_ > 0) return;  // a listener that steps the frame from a report
     now_ = nowSeconds;
 

@@ -69,7 +69,7 @@ public:
     void Show(const std::string& placementId);
 
     // Called once per frame with the unscaled time; delivers whatever became due.
-    void Update(float nowSeconds);
+    void Update(double nowSeconds);
 
     // For the window that draws the clip.
     bool IsShowing() const { return state_ != State::Idle; }
@@ -112,8 +112,8 @@ private:
     State state_ = State::Idle;
     std::string placement_;  // the placement being shown
     bool skipRequested_ = false;
-    float startedAt_ = 0;  // seconds, unscaled; when the clip began
-    float now_ = 0;        // seconds, unscaled; as of the last Update
+    double startedAt_ = 0;  // seconds, unscaled; when the clip began
+    double now_ = 0;        // seconds, unscaled; as of the last Update
 
     bool available_ = true;
     bool failPending_ = false;

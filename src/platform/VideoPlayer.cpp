@@ -25,7 +25,7 @@ void VideoPlayer::PickPicture() {
 
 void VideoPlayer::PerFrame() {
     if (!isPlaying) return;
-    float elapsed = runtime().clock.RealtimeSinceStartup() - startedAt_;
+    double elapsed = runtime().clock.RealtimeSinceStartup() - startedAt_;
     frame = std::min(static_cast<long>(elapsed * frameRate), frameCount - 1);
     PickPicture();
     if (frame >= frameCount - 1) isPlaying = false;

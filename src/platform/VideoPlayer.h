@@ -24,5 +24,5 @@ public:
 private:
     void PickPicture();
 
-    float startedAt_ = 0;  // seconds, unscaled
+    double startedAt_ = 0;  // seconds, unscaled
 };

@@ -127,6 +127,6 @@ public:
 class ParticleEffect : public ComponentOf<ParticleEffect> {
 public:
     int plays = 0;
-    float lastPlayTime = -1;  // seconds since launch of the last Play, for the renderer
+    double lastPlayTime = -1;  // seconds since launch of the last Play, for the renderer
     void Play();
 };

@@ -19,7 +19,7 @@ void Belt_Transition_Sc::FirstFrame() {
 }
 
 void Belt_Transition_Sc::PerFrame() {
-    float now = runtime().clock.RealtimeSinceStartup();
+    double now = runtime().clock.RealtimeSinceStartup();
     if (!(now - updateTime > speed)) return;
     updateTime = now;
     for (SceneObject* belt : belts) {

@@ -9,7 +9,7 @@ class Belt_Transition_Sc : public ComponentOf<Belt_Transition_Sc> {
 public:
     float speed = 0.033f;  // seconds between steps
     std::array<SceneObject*, 4> belts{};
-    float updateTime = 0;  // seconds, unscaled: last step
+    double updateTime = 0;  // seconds, unscaled: last step
 
     void Created() override;
     void FirstFrame() override;

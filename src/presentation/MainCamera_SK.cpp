@@ -11,7 +11,7 @@ void MainCamera_SK::FirstFrame() {
 }
 
 void MainCamera_SK::PerFrame() {
-    float now = runtime().clock.RealtimeSinceStartup();
+    double now = runtime().clock.RealtimeSinceStartup();
     if (now - time <= kTick) return;
     time = now;
     camMovementTask();

@@ -18,7 +18,7 @@ public:
     float MaxToClamp = 10;
     float ROTSpeed = 10;
     Vec3 xVec, yVec, zVec;  // the position written by the last move of each axis
-    float time = 0;         // unscaled seconds of the last tick
+    double time = 0;        // unscaled seconds of the last tick
 
     static constexpr float kTick = 0.033f;
 

@@ -9,7 +9,7 @@ void Cursor_Sc::Created() {
 }
 
 void Cursor_Sc::PerFrame() {
-    float now = runtime().clock.RealtimeSinceStartup();
+    double now = runtime().clock.RealtimeSinceStartup();
     if (!(now - updateTime > 1.5f)) return;
     updateTime = now;
     SceneObject* first = object().Child(0);

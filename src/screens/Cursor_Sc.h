@@ -6,7 +6,7 @@
 // tutorial perform its next step.
 class Cursor_Sc : public ComponentOf<Cursor_Sc> {
 public:
-    float updateTime = 0;  // seconds, unscaled: last blink
+    double updateTime = 0;  // seconds, unscaled: last blink
 
     void Created() override;
     void PerFrame() override;

@@ -88,7 +88,7 @@ void Deliveryman_UI::Exit() {
 
 void Deliveryman_UI::PerFrame() {
     if (!deliveryUI || !deliveryUI->ActiveInHierarchy()) return;
-    float now = runtime().clock.RealtimeSinceStartup();
+    double now = runtime().clock.RealtimeSinceStartup();
     if (!(now - updateTime > 0.3f)) return;
     updateTime = now;
     ColourPrice();

@@ -13,7 +13,7 @@ public:
     Deliveryman_Sc* deliveryman = nullptr;
     SceneObject* deliveryUI = nullptr;
     Undead_Creation_Sc* undeadArmy = nullptr;
-    float updateTime = 0;  // seconds, unscaled: last refresh of the price colour
+    double updateTime = 0;  // seconds, unscaled: last refresh of the price colour
 
     void Created() override;
     void PerFrame() override;

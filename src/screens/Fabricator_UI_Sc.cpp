@@ -67,7 +67,7 @@ void Fabricator_UI_Sc::Destroyed() {
 }
 
 void Fabricator_UI_Sc::PerFrame() {
-    float now = runtime().clock.RealtimeSinceStartup();
+    double now = runtime().clock.RealtimeSinceStartup();
     if (now - updateTime > kResearchRefresh) {
         updateTime = now;
         SceneObject* research = At({9});

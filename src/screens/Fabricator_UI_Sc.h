@@ -22,8 +22,8 @@ public:
     std::string gameId;  // empty: the ad service's configured id, taken at first activation
     std::string myPlacementId = "rewardedVideo";
     bool testMode = false;
-    float updateTime = 0;   // seconds, unscaled: last refresh of the research panel
-    float updateTime2 = 0;  // seconds, unscaled: last refresh of the price colour
+    double updateTime = 0;   // seconds, unscaled: last refresh of the research panel
+    double updateTime2 = 0;  // seconds, unscaled: last refresh of the price colour
 
     static constexpr Color32 kAffordable{255, 255, 255, 255};
     static constexpr Color32 kTooDear{255, 46, 0, 255};

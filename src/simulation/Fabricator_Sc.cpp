@@ -105,7 +105,7 @@ void Fabricator_Sc::FirstFrame() {
 }
 
 void Fabricator_Sc::PerFrame() {
-    float now = runtime().clock.RealtimeSinceStartup();
+    double now = runtime().clock.RealtimeSinceStartup();
     float interval = speed + 0.3f * static_cast<float>(type);
     if (now - updateTime > interval) {
         updateTime = now;

@@ -29,7 +29,7 @@ public:
     Sprite empty;                     // blank sprite of the armour slots that stay empty
     look_Sc* look = nullptr;          // the appearance generator on the same object
     ArmourSet armour{};               // 0-11 armour slots, 12 helmet, 13 primary melee weapon
-    float updateTime = 0;             // seconds, unscaled: last production step
+    double updateTime = 0;            // seconds, unscaled: last production step
 
     void Created() override;
     void FirstFrame() override;

@@ -133,7 +133,7 @@ void Undead_Creation_Sc::FocusChanged(bool focused) {
 
 void Undead_Creation_Sc::PerFrame() {
     Runtime& rt = runtime();
-    float now = rt.clock.RealtimeSinceStartup();
+    double now = rt.clock.RealtimeSinceStartup();
     if (now - updateTime > kMovementTick) {
         updateTime = now;
         MovementTick();
@@ -188,7 +188,7 @@ void Undead_Creation_Sc::MoveDeliveryman() {
     }
 }
 
-void Undead_Creation_Sc::ResearchCheck(float now) {
+void Undead_Creation_Sc::ResearchCheck(double now) {
     if (!(now - researchTime > kResearchCheck)) return;
     researchTime = now;
     if (!upgradeInProgress) return;
@@ -200,7 +200,7 @@ void Undead_Creation_Sc::ResearchCheck(float now) {
     RefreshIncomeText(true);
 }
 
-void Undead_Creation_Sc::BoostTick(float now) {
+void Undead_Creation_Sc::BoostTick(double now) {
     if (!(now - adsUpdateTimer > kBoostTick)) return;
     adsUpdateTimer = now;
     TimeSpan left = bonusDateTimer - runtime().clock.Now();

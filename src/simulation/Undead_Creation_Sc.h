@@ -39,15 +39,15 @@ public:
     AlphabeticNotation parts;
     AlphabeticNotation income;
     int ad = 0;  // requester tag of the video now playing: 1 boost, 2 bat, 3 offline, 4 research
-    float adsUpdateTimer = 0;  // seconds, unscaled: last boost tick
-    DateTime bonusDateTimer;   // end of the income boost
+    double adsUpdateTimer = 0;  // seconds, unscaled: last boost tick
+    DateTime bonusDateTimer;    // end of the income boost
     int adsMultiplikator = 1;
     Deliveryman_Sc* deliveryMan = nullptr;
     DateTime batTimer;
-    DateTime offlineDate;    // when the app last lost focus
-    int walkingZombies = 0;  // walkers on the last stretch
-    float updateTime = 0;    // seconds, unscaled: last movement tick
-    float researchTime = 0;  // seconds, unscaled: last research check
+    DateTime offlineDate;     // when the app last lost focus
+    int walkingZombies = 0;   // walkers on the last stretch
+    double updateTime = 0;    // seconds, unscaled: last movement tick
+    double researchTime = 0;  // seconds, unscaled: last research check
     Vec3 posVector;
     Rotation rotation0 = Rotation::Identity();
     Rotation rotation180 = Rotation::Euler(0, 180, 0);
@@ -72,8 +72,8 @@ public:
 
 private:
     void MoveDeliveryman();
-    void ResearchCheck(float now);
-    void BoostTick(float now);
+    void ResearchCheck(double now);
+    void BoostTick(double now);
     void CashIn(Undead_Sc& undead);
     void RemoveFromArmy(Undead_Sc& undead);
     int TutorialPhase() const;
