@@ -484,7 +484,28 @@ def settings_screen():
         ], position=[0, -150, 0]),
         ui_button("Close", 380, 480, 110, 110, s, "Settings_UI_Sc.Exit",
                   sprite="Scene/Button/Close/0"),
+        save_transfer(s + "/#7"),                                                # 7
     ], active=False)
+
+
+def save_transfer(t):
+    """Export and import of the save file; buttons of at least 140 units stay 44 px tall on
+    a 360x640 phone."""
+    return obj("Save File", [box(860, 300), {"component": "SaveTransfer_UI"}], [
+        ui_button("Export", -215, 40, 400, 140, t, "SaveTransfer_UI.ExportSave",   # 0
+                  caption="Export save", size=40),
+        ui_button("Import", 215, 40, 400, 140, t, "SaveTransfer_UI.ImportSave",    # 1
+                  caption="Import save", size=40),
+        label("Message", "", 0, -100, 840, 120, 30, color=[220, 220, 200, 255]),  # 2
+        # Covers the controls beneath while it asks.
+        panel("Question", 860, 900, [                                             # 3
+            label("Text", "", 0, 160, 800, 260, 40),                              # 0
+            ui_button("Replace", -215, -250, 400, 140, t, "SaveTransfer_UI.ConfirmImport",
+                      caption="Replace", size=44),                                # 1
+            ui_button("Cancel", 215, -250, 400, 140, t, "SaveTransfer_UI.CancelImport",
+                      caption="Cancel", size=44),                                 # 2
+        ], y=320, active=False),
+    ], position=[0, -380, 0])
 
 
 def deliveryman_screen():

@@ -65,6 +65,12 @@ std::optional<DesktopOptions> ParseDesktopOptions(int argc, char** argv, std::st
         } else if (a == "--save-dir") {
             if (!value(v)) return std::nullopt;
             o.saveDir = v;
+        } else if (a == "--import-save") {
+            if (!value(v)) return std::nullopt;
+            o.importSave = v;
+        } else if (a == "--export-save") {
+            if (!value(v)) return std::nullopt;
+            o.exportSave = v;
         } else if (a == "--scene") {
             if (!value(v)) return std::nullopt;
             o.scene = v;
@@ -100,6 +106,9 @@ const char* DesktopUsage() {
            "  --walkers N             demo: N dressed undead walking in view\n"
            "  --save-dir DIR          where the game is saved (default: $UNDEAD_FOUNDRY_SAVE_DIR,\n"
            "                          else $XDG_DATA_HOME/undead-foundry or ~/.local/share/...)\n"
+           "  --import-save PATH      continue the game saved in PATH (checked first; the current\n"
+           "                          save is kept aside as save.json.before-import-...)\n"
+           "  --export-save PATH      when the game closes, copy its save.json to PATH\n"
            "  --scene NAME            open on this scene (default StartScene; MainScene skips\n"
            "                          the intro)\n"
            "  --verbose               echo every log line (default: warnings only)\n"
@@ -109,5 +118,7 @@ const char* DesktopUsage() {
            "                          --default-renderer: with the renderer SDL picks\n"
            "  --seed N, --assets DIR  as for the headless game\n"
            "Mouse: click = tap; drag or wheel scrolls the view between its stops;\n"
-           "Escape = the phone's Back key (the game saves and quits).\n";
+           "Escape = the phone's Back key (the game saves and quits).\n"
+           "Settings, Export save: writes SAVE-DIR/export/save.json; Import save: reads\n"
+           "SAVE-DIR/import/save.json and asks before it replaces the current game.\n";
 }

@@ -19,6 +19,8 @@ struct DesktopOptions {
     std::vector<int> benchWalkers{50, 500, 2000};
     int benchFrames = 120;
     std::string saveDir;               // empty: --save-dir, then the variable, then XDG
+    std::string importSave;            // a save file to continue, checked, before the game starts
+    std::string exportSave;            // where to copy the save when the game closes
     std::string scene = "StartScene";  // the scene the game opens on
     bool verbose = false;              // echo every log line, not only warnings
     bool help = false;

@@ -13,9 +13,11 @@
 #include "DesktopOptions.h"
 #include "DesktopScript.h"
 #include "game/GameSession.h"
+#include "game/SaveFiles.h"
 #include "platform/DrawList.h"
 #include "platform/Overlays.h"
 #include "platform/SaveStore.h"
+#include "platform/SaveTransfer.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlEvents.h"
@@ -25,10 +27,31 @@ namespace {
 
 constexpr double kFixedStep = 1.0 / 60;
 
-// Closing as a phone would: the app loses focus, goes to the background, then is saved.
-void CloseGame(GameSession& session) {
+// Closing as a phone would: the app loses focus, goes to the background, then is saved; then
+// the save is copied where --export-save asks. False when the copy failed.
+bool CloseGame(GameSession& session, const DesktopOptions& options) {
     if (!session.Close() && session.scene() && session.scene()->Name() == "MainScene")
         std::fprintf(stderr, "foundry: the game could not be saved (see the warning above)\n");
+    if (options.exportSave.empty()) return true;
+    std::string report;
+    bool ok = SaveFiles::ExportTo(session, options.exportSave, report);
+    std::fprintf(stderr, "foundry: %s\n", report.c_str());
+    return ok;
+}
+
+// --import-save, then the settings screen's export and import in the save folder.
+bool SetUpSaveFiles(GameSession& session, const DesktopOptions& options,
+                    const std::string& saveDir) {
+    if (!options.importSave.empty()) {
+        std::string report;
+        bool ok = SaveFiles::ImportFrom(session, options.importSave, report);
+        std::fprintf(stderr, "foundry: %s\n", report.c_str());
+        if (!ok) return false;
+    }
+    SaveTransfer& transfer = session.runtime().saveTransfer;
+    if (!saveDir.empty())
+        transfer.SetBackend(std::make_unique<FileSaveTransfer>(transfer, saveDir));
+    return true;
 }
 
 DrawListBuilder MakeBuilder(Runtime& runtime, const SdlRenderer& draw) {
@@ -70,7 +93,9 @@ GameSession::Options SessionOptions(const DesktopOptions& o) {
 }
 
 int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* renderer) {
-    GameSession session(SessionOptions(options));
+    const GameSession::Options sessionOptions = SessionOptions(options);
+    GameSession session(sessionOptions);
+    if (!SetUpSaveFiles(session, options, sessionOptions.saveDir)) return 1;
     if (!session.LoadScene(options.walkers > 0 ? "MainScene" : options.scene)) return 1;
     Runtime& runtime = session.runtime();
     AddDemoWalkers(*session.scene(), options.walkers, options.seed);
@@ -112,10 +137,7 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
                 SdlEvents::Result::Quit)
                 quit = true;
         }
-        if (quit || runtime.app.quitRequested) {
-            CloseGame(session);
-            return 0;
-        }
+        if (quit || runtime.app.quitRequested) return CloseGame(session, options) ? 0 : 1;
 
         auto now = Clock::now();
         double dt = fixedSteps ? kFixedStep : std::chrono::duration<double>(now - last).count();
@@ -142,8 +164,8 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
                 since, session, shown, pixelScale,
                 [&](const std::string& file) { return SavePng(renderer, w, h, file); });
             if (result != DesktopScript::Result::Running) {
-                CloseGame(session);
-                return result == DesktopScript::Result::Done ? 0 : 1;
+                bool exported = CloseGame(session, options);
+                return result == DesktopScript::Result::Done && exported ? 0 : 1;
             }
         }
         SDL_RenderPresent(renderer);

@@ -26,7 +26,10 @@ const char* HeadlessUsage() {
            "                          what can be afforded, printing each step\n"
            "    --assets DIR          asset folder (default: assets)\n"
            "    --save-dir DIR        load DIR/save.json at start, save it at the end (default:\n"
-           "                          $UNDEAD_FOUNDRY_SAVE_DIR; without either nothing is saved)\n";
+           "                          $UNDEAD_FOUNDRY_SAVE_DIR; without either nothing is saved)\n"
+           "    --import-save PATH    run the game saved in PATH (checked first; with a save\n"
+           "                          folder it becomes the save, the old one kept aside)\n"
+           "    --export-save PATH    at the end, copy the game's save.json to PATH\n";
 }
 
 std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::string& error) {
@@ -77,6 +80,10 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::
             const char* v = value();
             ok = v != nullptr && *v != '\0';
             if (ok) o.saveDir = v;
+        } else if (flag == "--import-save" || flag == "--export-save") {
+            const char* v = value();
+            ok = v != nullptr && *v != '\0';
+            if (ok) (flag == "--import-save" ? o.importSave : o.exportSave) = v;
         } else if (flag == "--assets") {
             const char* v = value();
             ok = v != nullptr;

@@ -13,6 +13,8 @@ struct HeadlessOptions {
     std::optional<int> deliverymanLevel;  // demo: start with the deliveryman hired
     std::optional<int> tutorialPhase;     // demo: start at this tutorial phase
     std::optional<double> income;         // demo: start with this income total
+    std::string importSave;               // a save file to continue, checked, before the run
+    std::string exportSave;               // where to copy the save at the end of the run
     double away = 0;        // seconds between the saved game's last moment and this run
     bool autoplay = false;  // play the tutorial, then keep buying
     bool help = false;

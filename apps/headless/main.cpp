@@ -9,8 +9,10 @@
 #include "HeadlessOptions.h"
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "game/GameSession.h"
+#include "game/SaveFiles.h"
 #include "persistence/SaveManager.h"
 #include "platform/SaveStore.h"
+#include "platform/SaveTransfer.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 #include "screens/Tutorial_Sc.h"
@@ -88,9 +90,18 @@ int main(int argc, char** argv) {
     else if (const char* env = std::getenv(SaveStore::kFolderVariable); env && *env)
         so.saveDir = env;
     GameSession session(so);
+    if (!options->importSave.empty()) {
+        std::string report;
+        bool imported = SaveFiles::ImportFrom(session, options->importSave, report);
+        std::printf("%s\n", report.c_str());
+        if (!imported) return 1;
+    }
+    if (!so.saveDir.empty())
+        session.runtime().saveTransfer.SetBackend(
+            std::make_unique<FileSaveTransfer>(session.runtime().saveTransfer, so.saveDir));
     if (!session.LoadMainScene()) return 1;
     Scene& scene = *session.scene();
-    if (so.saveDir.empty()) {
+    if (so.saveDir.empty() && options->importSave.empty()) {
         std::printf("save: none (no --save-dir); a new game starts and is not saved\n");
     } else if (SaveManager* saves = SaveManager::In(scene)) {
         std::printf("%s\n", saves->loadReport.c_str());
@@ -122,11 +133,18 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(due);
         }
     }
-    if (!so.saveDir.empty()) {
+    if (!so.saveDir.empty() || !options->exportSave.empty()) {
         bool saved = session.Close();
-        std::printf("save: %s\n", saved ? ("saved to " + so.saveDir + "/save.json").c_str()
-                                        : "not saved (see the warning above)");
+        if (!so.saveDir.empty())
+            std::printf("save: %s\n", saved ? ("saved to " + so.saveDir + "/save.json").c_str()
+                                            : "not saved (see the warning above)");
         if (!saved) return 1;
+    }
+    if (!options->exportSave.empty()) {
+        std::string report;
+        bool exported = SaveFiles::ExportTo(session, options->exportSave, report);
+        std::printf("%s\n", report.c_str());
+        if (!exported) return 1;
     }
     return 0;
 }

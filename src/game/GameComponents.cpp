@@ -32,6 +32,7 @@
 #include "screens/HUD_UI.h"
 #include "screens/MyStoreClass.h"
 #include "screens/Rate_UI_Sc.h"
+#include "screens/SaveTransfer_UI.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Shop_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
@@ -122,6 +123,11 @@ void RegisterScreens(ComponentRegistry& r) {
         .Method("DisableSound", &Settings_UI_Sc::DisableSound)
         .Method("SetMaxZombies", &Settings_UI_Sc::SetMaxZombies)
         .Method("Exit", &Settings_UI_Sc::Exit);
+    r.Add<SaveTransfer_UI>("SaveTransfer_UI")
+        .Method("ExportSave", &SaveTransfer_UI::ExportSave)
+        .Method("ImportSave", &SaveTransfer_UI::ImportSave)
+        .Method("ConfirmImport", &SaveTransfer_UI::ConfirmImport)
+        .Method("CancelImport", &SaveTransfer_UI::CancelImport);
     r.Add<Rate_UI_Sc>("Rate_UI_Sc")
         .Field("storePageUrl", &Rate_UI_Sc::storePageUrl)
         .Method("DoIt", &Rate_UI_Sc::DoIt)

@@ -18,6 +18,7 @@ GameSession::GameSession(const Options& options) {
     if (!options.saveDir.empty())
         runtime_.saveStore.SetMedium(std::make_unique<FileSaveMedium>(options.saveDir));
     RegisterGameComponents(registry_);
+    runtime_.registry = &registry_;
 }
 
 void GameSession::ResetClassState() {

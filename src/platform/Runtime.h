@@ -12,8 +12,11 @@
 #include "platform/Resources.h"
 #include "platform/RewardedVideo.h"
 #include "platform/SaveStore.h"
+#include "platform/SaveTransfer.h"
 #include "platform/SceneLoader.h"
 #include "platform/Store.h"
+
+class ComponentRegistry;
 
 // The app's life-cycle requests, recorded for the backend to carry out.
 struct App {
@@ -53,5 +56,9 @@ struct Runtime {
         rewardedVideo.Update(clock.RealtimeSinceStartup());
         store.Update();
     }
-    SaveStore saveStore;  // in memory unless the app gives it a save folder
+    SaveStore saveStore;        // in memory unless the app gives it a save folder
+    SaveTransfer saveTransfer;  // export and import of save files; no backend on headless
+    // The component types scenes are built from (set by the session); lets the game build a
+    // scene of its own, as the save check does. Null in tests that build scenes by hand.
+    const ComponentRegistry* registry = nullptr;
 };

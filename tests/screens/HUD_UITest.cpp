@@ -94,7 +94,7 @@ TEST_F(HUD_UITest, EveryButtonOfTheseScreensIsBound) {
         for (const SceneObject* c : o.Children()) walk(*c);
     };
     for (const char* root : {"GUI/HUD", "GUI/#5", "GUI/#10"}) walk(At(root));
-    EXPECT_EQ(buttons, 3 + 7 + 3);
+    EXPECT_EQ(buttons, 3 + 7 + 4 + 3);  // settings: its own seven, then the save file four
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#include "game/SaveFiles.h"
+
+#include "game/GameSession.h"
+#include "persistence/SaveImport.h"
+#include "platform/SaveTransfer.h"
+
+namespace SaveFiles {
+
+bool ImportFrom(GameSession& session, const std::string& path, std::string& report) {
+    Runtime& rt = session.runtime();
+    std::string bytes, error;
+    if (!SaveFile::Read(path, bytes, error)) {
+        report = "save: not imported: " + error + "; nothing was replaced";
+        rt.log.Warning(report);
+        return false;
+    }
+    SaveImport::Check check = SaveImport::CheckBytes(rt, "MainScene", path, bytes);
+    if (!check.accepted) {
+        for (const std::string& d : check.details) rt.log.Warning("save: import check: " + d);
+        report = "save: not imported: " + path + ": " + check.reason + "; nothing was replaced";
+        rt.log.Warning(report);
+        return false;
+    }
+    std::string keptAs;
+    if (!SaveImport::Replace(rt, bytes, rt.clock.Now(), keptAs, error)) {
+        report = "save: not imported: " + error;
+        rt.log.Warning(report);
+        return false;
+    }
+    report = "save: imported " + path + " (" + check.summary + "); " +
+             (keptAs.empty() ? "there was no game before it"
+                             : "the previous game was kept as " + keptAs);
+    rt.log.Info(report);
+    return true;
+}
+
+bool ExportTo(GameSession& session, const std::string& path, std::string& report) {
+    Runtime& rt = session.runtime();
+    std::string bytes, error;
+    if (!SaveImport::CurrentSave(rt, bytes, error) ||
+        !SaveFile::WriteAtomically(path, bytes, error)) {
+        report = "save: not exported: " + error;
+        rt.log.Warning(report);
+        return false;
+    }
+    report = "save: exported the game to " + path;
+    rt.log.Info(report);
+    return true;
+}
+
+}  // namespace SaveFiles

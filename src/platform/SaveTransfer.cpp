@@ -1,0 +1,162 @@
+#include "platform/SaveTransfer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+// ---------------------------------------------------------------- service
+
+bool SaveTransfer::Export(const std::string& bytes, std::string& where, std::string& error) {
+    if (!backend_) {
+        error = "this build cannot export saves";
+        return false;
+    }
+    return backend_->Export(bytes, where, error);
+}
+
+bool SaveTransfer::PickImport(std::string& error) {
+    if (!backend_) {
+        error = "this build cannot import saves";
+        return false;
+    }
+    return backend_->PickImport(error);
+}
+
+void SaveTransfer::Deliver(std::string name, std::string bytes) {
+    delivered_ = ImportedFile{std::move(name), std::move(bytes)};
+}
+
+std::optional<SaveTransfer::ImportedFile> SaveTransfer::TakeImport() {
+    auto file = std::move(delivered_);
+    delivered_.reset();
+    return file;
+}
+
+// ---------------------------------------------------------------- files
+
+namespace {
+
+std::string ErrnoText(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool MakeFolders(const std::string& folder, std::string& error) {
+    std::string at = !folder.empty() && folder[0] == '/' ? "/" : "";
+    std::stringstream in(folder);
+    std::string part;
+    while (std::getline(in, part, '/')) {
+        if (part.empty()) continue;
+        at += part;
+        if (mkdir(at.c_str(), 0755) != 0 && errno != EEXIST) {
+            error = ErrnoText("cannot make the folder " + at);
+            return false;
+        }
+        at += "/";
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SaveFile::WriteAtomically(const std::string& path, const std::string& bytes,
+                               std::string& error) {
+    if (!MakeFolders(FolderOf(path), error)) return false;
+    const std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = ErrnoText("cannot create " + temp);
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    if (!ok) error = ErrnoText("cannot write " + temp);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = ErrnoText("cannot close " + temp);
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = ErrnoText("cannot rename " + temp + " to " + path);
+    }
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+bool SaveFile::Read(const std::string& path, std::string& bytes, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        error = ErrnoText("cannot open " + path);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = path + " is not a file";
+        return false;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > SaveTransfer::kMaxFileBytes) {
+        error = path + " is " + std::to_string(st.st_size >> 20) +
+                " MB, far larger than any save the game writes";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        error = ErrnoText("cannot open " + path);
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return false;
+    }
+    bytes = buffer.str();
+    return true;
+}
+
+// ---------------------------------------------------------------- desktop backend
+
+FileSaveTransfer::FileSaveTransfer(SaveTransfer& transfer, std::string folder)
+    : transfer_(transfer), folder_(std::move(folder)) {}
+
+bool FileSaveTransfer::Export(const std::string& bytes, std::string& where, std::string& error) {
+    if (!SaveFile::WriteAtomically(ExportPath(), bytes, error)) return false;
+    where = ExportPath();
+    return true;
+}
+
+bool FileSaveTransfer::PickImport(std::string& error) {
+    const std::string path = ImportPath();
+    if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) {
+        error = "no file to import: put the save.json to import at " + path;
+        return false;
+    }
+    std::string bytes;
+    if (!SaveFile::Read(path, bytes, error)) return false;
+    transfer_.Deliver(path, std::move(bytes));
+    return true;
+}
