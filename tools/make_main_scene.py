@@ -498,13 +498,13 @@ def save_transfer(t):
                   caption="Import save", size=40),
         label("Message", "", 0, -100, 840, 120, 30, color=[220, 220, 200, 255]),  # 2
         # Covers the controls beneath while it asks.
-        panel("Question", 860, 900, [                                             # 3
+        panel("Question", 860, 940, [                                             # 3
             label("Text", "", 0, 160, 800, 260, 40),                              # 0
             ui_button("Replace", -215, -250, 400, 140, t, "SaveTransfer_UI.ConfirmImport",
                       caption="Replace", size=44),                                # 1
             ui_button("Cancel", 215, -250, 400, 140, t, "SaveTransfer_UI.CancelImport",
                       caption="Cancel", size=44),                                 # 2
-        ], y=320, active=False),
+        ], y=310, active=False),
     ], position=[0, -380, 0])
 
 

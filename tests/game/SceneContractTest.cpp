@@ -23,6 +23,7 @@
 #include "screens/Fabricator_UI_Sc.h"
 #include "screens/HUD_UI.h"
 #include "screens/Rate_UI_Sc.h"
+#include "screens/SaveTransfer_UI.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -91,6 +92,7 @@ TEST_F(SceneContractTest, ScreensUnderTheGui) {
     Has<Fabricator_UI_Sc>("GUI/#1");
     Has<Ads_UI>("GUI/#3");
     Has<Settings_UI_Sc>("GUI/#5");
+    Has<SaveTransfer_UI>("GUI/#5/#7");
     Has<Bat_Ads_UI_Sc>("GUI/#6");
     Has<Tutorial_Sc>("GUI/#7");
     Has<Cursor_Sc>("GUI/#7/#0");
@@ -110,7 +112,9 @@ TEST_F(SceneContractTest, ChildPathsTheScreensWriteTo) {
         "GUI/#2/#3/#2/#0", "GUI/#2/#3/#2/#1", "GUI/#2/#4/#2/#0", "GUI/#2/#4/#2/#1",
         "GUI/#2/#5/#3/#0",
         // settings and rating prompt
-        "GUI/#5/#5/#1", "GUI/#10/#0/#2"};
+        "GUI/#5/#5/#1", "GUI/#10/#0/#2",
+        // save file transfer: the message line, the question's text
+        "GUI/#5/#7/#2", "GUI/#5/#7/#3/#0"};
     for (const char* path : texts) Has<TextLabel>(path);
     for (const char* path :
          {"GUI/#1/#1/#0", "GUI/#1/#1/#2", "GUI/#1/#1/#3", "GUI/#1/#9/#3/#1/#0/#1"})
@@ -128,6 +132,7 @@ TEST_F(SceneContractTest, ChildPathsTheScreensWriteTo) {
     Has<Button>("GUI/#1/#9/#3/#1/#1");
     for (int child = 1; child <= 4; ++child) Exists("GUI/#5/#" + std::to_string(child));
     Exists("GUI/#10/#1");
+    Exists("GUI/#5/#7/#3");
 }
 
 // The route points are local to "Piped Zombies" and the machines sit where walkers start,
