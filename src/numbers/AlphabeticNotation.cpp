@@ -218,13 +218,19 @@ std::string ShortLetterForm(double c, std::int32_t m) {
 std::string AlphabeticNotation::ToString() const {
     // A coefficient written straight into the field and not finite shows as zero, (0, 0).
     const bool finite = std::isfinite(coefficient);
-    const double c = finite ? coefficient : 0.0;
-    const std::int32_t m = finite ? magnitude : 0;
+    double c = finite ? coefficient : 0.0;
+    std::int32_t m = finite ? magnitude : 0;
     if (m == 0) {
         return TwoDecimals(c);
     }
     if (m == 1 && c < 1) {
         return TwoDecimals(c * 1000);
+    }
+    // What is left of an amount after a purchase may be under a tenth of its unit, (0.05, 2)
+    // for 50K; its one digit would read "0M", so it is shown one magnitude down.
+    if (m >= 2 && std::fabs(c) >= 0.01 && std::fabs(c) < 0.1) {
+        c *= 1000;
+        --m;
     }
     if (c > 0 && c < 1000 && m >= 1 && m <= 4) {
         return ShortLetterForm(c, m);

@@ -65,7 +65,7 @@ TEST(AlphabeticNotationDisplay, ShowsEachAmountInItsForm) {
         {"0.004 is thousandths", AN(0.004), "4K\xE1\xB5\x97\xCA\xB0"},
         // The same amount held another way shows differently.
         {"(0.5, 1)", AN(0.5, 1), "500.00"},
-        {"1,000,000 - 950,000 is (0.05, 2)", million - AN(950000.0), "0M"},
+        {"1,000,000 - 950,000 is (0.05, 2)", million - AN(950000.0), "50K"},
         {"(0.5, 2)", AN(0.5, 2), "0.5M"},
         {"1000 - 999.5", AN(1000.0) - AN(999.5), "0.50"},
         {"2000 - 1999", AN(2000.0) - AN(1999.0), "1.00"},
@@ -82,6 +82,44 @@ TEST(AlphabeticNotationDisplay, ShowsEachAmountInItsForm) {
     for (const auto& c : cases) {
         EXPECT_EQ(c.value.ToString(), c.shown) << c.label;
     }
+}
+
+// A coefficient under a tenth at magnitude 2 or more would show a lone zero digit ("0M" for
+// 50K): it shows one magnitude down. The stored pair stays as it is.
+TEST(AlphabeticNotationDisplay, UnderATenthOfItsUnitShowsOneMagnitudeDown) {
+    const struct {
+        AN value;
+        const char* shown;
+    } cases[] = {
+        {AN(0.05, 2), "50K"},
+        {AN(0.02, 6), "20a"},
+        {AN(0.05, 5), "50T"},
+        // The edge at 0.01: its last value and the first one below (held one magnitude down).
+        {AN(0.01, 2), "10K"},
+        {AN(0.0099, 2), "9.9K"},
+        // The edge at 0.1: the first value that keeps its form, and the last one that does not.
+        {AN(0.1, 2), "0.1M"},
+        {AN(0.0999, 2), "99K"},
+        {AN(0.1, 6), "0.1b"},
+        {AN(0.0999, 6), "99a"},
+        // Magnitude 1 keeps its own rule (two decimals); magnitude 2 is the first shifted.
+        {AN(0.05, 1), "50.00"},
+        {AN(0.05, 2), "50K"},
+        // Negative amounts, on both sides of both edges.
+        {AN(-0.05, 2), "-50K"},
+        {AN(-0.02, 6), "-20a"},
+        {AN(-0.01, 2), "-10K"},
+        {AN(-0.0999, 2), "-99K"},
+        {AN(-0.1, 2), "-0.1M"},
+        {AN(-0.05, 1), "-50.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.value.ToString(), c.shown) << c.value.coefficient << ", " << c.value.magnitude;
+    }
+    const AN rest = AN(1.2, 2) - AN(1.15, 2);
+    EXPECT_EQ(rest.ToString(), "50K");
+    EXPECT_EQ(rest.magnitude, 2);
+    EXPECT_NEAR(rest.coefficient, 0.05, 1e-12);
 }
 
 // Every three-decimal amount from 0.010 to 999.999, and the same scaled into magnitude 1: the
@@ -391,9 +429,12 @@ TEST(AlphabeticNotationDisplay, TheShortLetterFormMatchesTheBuilder) {
         const std::int32_t m = 1 + k % 4;
         AlphabeticNotation a(c, m);
         if (a.magnitude < 1 || (a.magnitude == 1 && a.coefficient < 1)) continue;
+        // Under a tenth at magnitude 2 or more, the builder is given the pair one magnitude down.
+        const bool down = a.magnitude >= 2 && a.coefficient < 0.1;
         std::string expected;
-        StringBuilderExtensions::ConvertAndAppendTruncated(expected, a.coefficient, 2, false);
-        expected += AlphabeticNotation::GetAlphabeticMagnitudeName(a.magnitude);
+        StringBuilderExtensions::ConvertAndAppendTruncated(
+            expected, down ? a.coefficient * 1000 : a.coefficient, 2, false);
+        expected += AlphabeticNotation::GetAlphabeticMagnitudeName(a.magnitude - (down ? 1 : 0));
         ASSERT_EQ(a.ToString(), expected) << a.coefficient << " " << a.magnitude;
     }
 }

@@ -89,7 +89,7 @@ TEST(BigNumberRecordTest, IsCoefficientThenMagnitudeAndReadsBackAsStored) {
         SavedRecords::ReadBigNumber(SaveRecord::FromJson(ordered_json::parse(r.Json().dump())));
     EXPECT_EQ(back.coefficient, 0.05);
     EXPECT_EQ(back.magnitude, 2);
-    EXPECT_EQ(back.ToString(), "0M");
+    EXPECT_EQ(back.ToString(), "50K");
 
     LargeNumber n(123456.0);
     LargeNumber m = SavedRecords::ReadLargeNumber(SavedRecords::WriteBigNumber(n));
@@ -167,7 +167,7 @@ TEST_F(SavedGameTest, EverySavedFieldSurvivesARestart) {
     EXPECT_EQ(g.upgradeInProgress, &Get<Fabricator_Sc>(*game, "Fabricators/Fabricator 3"));
     EXPECT_EQ(g.parts.coefficient, 0.05);
     EXPECT_EQ(g.parts.magnitude, 2);
-    EXPECT_EQ(g.parts.ToString(), "0M");
+    EXPECT_EQ(g.parts.ToString(), "50K");
     EXPECT_EQ(g.income.coefficient, AlphabeticNotation(123.456789, 7).coefficient);
     EXPECT_EQ(g.income.magnitude, 7);
     EXPECT_EQ(g.bonusDateTimer, boost);
