@@ -107,19 +107,28 @@ void Undead_Creation_Sc::CalculateOfflineIncome() {
     DateTime now = runtime().clock.Now();
     double away = (now - offlineDate).TotalSeconds();
     if (!(away > 0)) return;
-    AlphabeticNotation amount;
-    if (offlineDate < bonusDateTimer) {
-        amount = CalculateOverallIncome() * away;
-    } else {
-        double sinceBoost = (now - bonusDateTimer).TotalSeconds();
-        AlphabeticNotation first = CalculateOverallIncome() * sinceBoost;
-        adsMultiplikator = 1;
-        amount = first + CalculateOverallIncome() * (away - sinceBoost);
-    }
+    AlphabeticNotation amount =
+        offlineDate < bonusDateTimer ? BoostedOfflineIncome(now, away) : [&] {
+            double sinceBoost = (now - bonusDateTimer).TotalSeconds();
+            AlphabeticNotation first = CalculateOverallIncome() * sinceBoost;
+            adsMultiplikator = 1;
+            return first + CalculateOverallIncome() * (away - sinceBoost);
+        }();
     if (!(static_cast<double>(amount) > 0)) return;
     SceneObject* gui = Gui();
     if (SceneObject* screen = gui ? gui->Child(8) : nullptr)
         if (auto* offline = screen->Get<Offline_Income_Ui_Sc>()) offline->Show(amount);
+}
+
+// The boost ran when the player left: doubled up to its end, single after it (a boost that
+// ran out a minute in must not double ten days).
+AlphabeticNotation Undead_Creation_Sc::BoostedOfflineIncome(DateTime now, double away) {
+    adsMultiplikator = 2;
+    if (bonusDateTimer > now) return CalculateOverallIncome() * away;
+    double boosted = (bonusDateTimer - offlineDate).TotalSeconds();
+    AlphabeticNotation first = CalculateOverallIncome() * boosted;
+    adsMultiplikator = 1;
+    return first + CalculateOverallIncome() * (away - boosted);
 }
 
 void Undead_Creation_Sc::FocusChanged(bool focused) {

@@ -74,6 +74,7 @@ private:
     void MoveDeliveryman();
     void ResearchCheck(double now);
     void BoostTick(double now);
+    AlphabeticNotation BoostedOfflineIncome(DateTime now, double away);
     void CashIn(Undead_Sc& undead);
     void RemoveFromArmy(Undead_Sc& undead);
     int TutorialPhase() const;

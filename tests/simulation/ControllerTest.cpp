@@ -96,6 +96,44 @@ TEST_F(ControllerTest, OfflineIncomeWhileTheBoostStillRanIsTheRateTimesTheTimeAw
     EXPECT_EQ(game().adsMultiplikator, 2);
 }
 
+// A boost still running when the player left doubles the absence only up to its end.
+TEST_F(ControllerTest, OfflineIncomeDoublesOnlyTheBoostedPartOfTheAbsence) {
+    fabricator(1).level = 325;
+    game().tutorial->phase = 29;
+    Frame();
+    game().adsMultiplikator = 2;
+    const AlphabeticNotation boosted = game().CalculateOverallIncome();
+    game().adsMultiplikator = 1;
+    const AlphabeticNotation plain = game().CalculateOverallIncome();
+    const double tenDays = 10 * 24 * 3600.0;
+    struct Case {
+        const char* label;
+        double boostLeft;  // seconds of boost left when the player leaves
+        double away;
+        AlphabeticNotation expected;
+        int multiplierAfter;
+    };
+    const Case cases[] = {
+        {"an hour of boost, ten days away", 3600, tenDays,
+         boosted * 3600.0 + plain * (tenDays - 3600), 1},
+        {"the boost ends as the player returns", 600, 600, boosted * 600.0, 1},
+        {"the boost outlasts the absence", 7200, 600, boosted * 600.0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        game().adsMultiplikator = 2;
+        game().bonusDateTimer = Now().AddSeconds(c.boostLeft);
+        AwayFor(c.away);
+        EXPECT_NEAR(static_cast<double>(offline().offlineIncome), static_cast<double>(c.expected),
+                    1e-9 * static_cast<double>(c.expected));
+        EXPECT_EQ(game().adsMultiplikator, c.multiplierAfter);
+        offline().ExitWithoutAd();
+    }
+    // Not ten days at double rate.
+    EXPECT_EQ((boosted * tenDays).ToString(), "1.5a");
+    EXPECT_EQ(cases[0].expected.ToString(), "757T");
+}
+
 TEST_F(ControllerTest, OfflineIncomeAfterTheBoostEndedResetsTheMultiplier) {
     fabricator(1).level = 1;
     game().tutorial->phase = 29;
