@@ -150,6 +150,8 @@ void SaveManager::Load() {
         }
     });
 
+    if (game) SavedRecords::CheckRunningResearch(*game, problems);
+
     // The army list: each entry becomes a live, active walker again, in the same order, with its
     // own state, target, type, speed, income, position and scale.
     if (game && army) {

@@ -245,6 +245,16 @@ SaveRecord WriteFabricator(const Fabricator_Sc& f) {
     return r;
 }
 
+void CheckRunningResearch(Undead_Creation_Sc& g, Problems& problems) {
+    Fabricator_Sc* f = g.upgradeInProgress;
+    if (!f || f->researchLvl < SaveBounds::kMaxResearchLvl) return;
+    problems.push_back(
+        "Main/Undead_Creation_Sc: property \"upgradeInProgress\": a research runs on " +
+        f->object().Path() + ", which has all " + std::to_string(SaveBounds::kMaxResearchLvl) +
+        " research levels");
+    g.upgradeInProgress = nullptr;
+}
+
 void ReadFabricator(const SaveRecord& record, Fabricator_Sc& f, Problems& problems) {
     const std::string where = f.object().Path() + "/Fabricator_Sc";
     for (const SaveProperty& p : record.Properties()) {

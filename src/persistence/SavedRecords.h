@@ -62,6 +62,10 @@ SaveRecord WriteController(const Undead_Creation_Sc& game, DateTime offlineDate)
 void ReadController(const SaveRecord& record, Undead_Creation_Sc& game, Scene& scene,
                     std::optional<std::vector<WalkerState>>& army, Problems& problems);
 
+// Once every record is read: a research running on a fabricator that has all its research
+// levels is no state a game reaches; it is dropped and reported.
+void CheckRunningResearch(Undead_Creation_Sc& game, Problems& problems);
+
 // Fabricator_Sc: "level", "researchLvl", "researchAds", "upgradeDatetime".
 SaveRecord WriteFabricator(const Fabricator_Sc& fabricator);
 void ReadFabricator(const SaveRecord& record, Fabricator_Sc& fabricator, Problems& problems);

@@ -1,5 +1,7 @@
 #include "simulation/Undead_Creation_Sc.h"
 
+#include <algorithm>
+
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
@@ -203,7 +205,8 @@ void Undead_Creation_Sc::ResearchCheck(double now) {
     if (!upgradeInProgress) return;
     double left = (upgradeInProgress->upgradeDatetime - runtime().clock.Now()).TotalMinutes();
     if (left > 1.0) return;
-    ++upgradeInProgress->researchLvl;
+    // Five levels at most, whatever state the research was started from.
+    upgradeInProgress->researchLvl = std::min(upgradeInProgress->researchLvl + 1, 5);
     upgradeInProgress->SetArmour();
     upgradeInProgress = nullptr;
     RefreshIncomeText(true);

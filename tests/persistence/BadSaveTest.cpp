@@ -59,6 +59,9 @@ TEST_P(BadSaveTest, TheGameStartsTheFileIsKeptAsideAndTheLogSaysSo) {
     // Values no game produces never reach the fields.
     auto& g = Get<Undead_Creation_Sc>(*game, "Main");
     EXPECT_GE(g.skulls, 0);
+    if (g.upgradeInProgress) {
+        EXPECT_LT(g.upgradeInProgress->researchLvl, 5);
+    }
     EXPECT_TRUE(std::isfinite(g.income.coefficient));
     EXPECT_TRUE(std::isfinite(g.parts.coefficient));
     int maxZombies = Get<Settings_UI_Sc>(*game, "GUI/#5").maxZombies;
@@ -117,6 +120,11 @@ const BadCase kCases[] = {
     {"ResearchLevelSix",
      SoundGame("", R"(, "Fabricators/Fabricator 2": {"Fabricator_Sc": {"researchLvl": 6}})"),
      false},
+    {"ResearchRunningOnAFinishedFabricator",
+     SoundGame(
+         R"(, "upgradeInProgress": {"object": "Fabricators/Fabricator 2", "component": "Fabricator_Sc"})",
+         R"(, "Fabricators/Fabricator 2": {"Fabricator_Sc": {"level": 700, "researchLvl": 5}})"),
+     false},
     {"HugeArmyLimit",
      SoundGame("", R"(, "GUI/Settings Screen": {"Settings_UI_Sc": {"maxZombies": 2000000000}})"),
      false},
@@ -126,6 +134,19 @@ const BadCase kCases[] = {
         "GUI/Tutorial": {"Tutorial_Sc": {"phase": 12, "phase": 99999}})"),
      false, -1},
 };
+
+// The other side of the research rule: a research running on level 4 is a sound game.
+class RunningResearchTest : public SaveFolderTest {};
+TEST_F(RunningResearchTest, ALastResearchOnLevelFourLoads) {
+    WriteFile(SoundGame(
+        R"(, "upgradeInProgress": {"object": "Fabricators/Fabricator 2", "component": "Fabricator_Sc"})",
+        R"(, "Fabricators/Fabricator 2": {"Fabricator_Sc": {"level": 700, "researchLvl": 4}})"));
+    auto game = Launch();
+    EXPECT_EQ(Manager(*game).loadOutcome, SaveManager::LoadOutcome::Loaded);
+    EXPECT_EQ(Get<Undead_Creation_Sc>(*game, "Main").upgradeInProgress,
+              &Get<Fabricator_Sc>(*game, "Fabricators/Fabricator 2"));
+    EXPECT_TRUE(KeptAside().empty());
+}
 
 INSTANTIATE_TEST_SUITE_P(BrokenFiles, BadSaveTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });

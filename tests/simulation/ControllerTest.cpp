@@ -70,6 +70,22 @@ TEST_F(ControllerTest, ResearchCompletesAtTheFirstCheckWithAMinuteOrLessLeft) {
     EXPECT_EQ(game().upgradeInProgress, nullptr);
 }
 
+// The fifth research level is the last: a research left running on a fabricator that has
+// all five ends without a sixth.
+TEST_F(ControllerTest, TheResearchCheckStopsAtLevelFive) {
+    Frame();
+    for (int before : {4, 5}) {
+        SCOPED_TRACE(before);
+        Fabricator_Sc& f = fabricator(1);
+        f.researchLvl = before;
+        game().upgradeInProgress = &f;
+        f.upgradeDatetime = Now();
+        Run(5.1);
+        EXPECT_EQ(f.researchLvl, 5);
+        EXPECT_EQ(game().upgradeInProgress, nullptr);
+    }
+}
+
 TEST_F(ControllerTest, NoOfflineIncomeDuringTheTutorialOrWithTheClockTurnedBack) {
     fabricator(1).level = 1;
     Frame();
