@@ -31,11 +31,25 @@ void Tutorial_Sc::Created() {
 void Tutorial_Sc::FirstFrame() {
     if (phase < kOver) {
         Undead_Creation_Sc::enableInput = false;
+        RestoreScreens();
         SetPhase(false);
     } else {
         Undead_Creation_Sc::enableInput = true;
         ShowTutorial(false);
     }
+}
+
+// A saved phase is performed again at start-up; from phase 15 on its steps act on the
+// fabricator screen that phases 14 and 25 opened, so that screen comes back first.
+void Tutorial_Sc::RestoreScreens() {
+    if (phase < 15) return;
+    Fabricator_UI_Sc* screen = FabricatorScreen(scene());
+    Fabricator_Sc* first = FirstFabricator(scene());
+    if (!screen || !first || first->level < 1) return;
+    Lock(true);
+    screen->Show(first);
+    Lock(false);
+    if (phase >= 26) WithInput([&] { screen->OpenResearchScreen(); });
 }
 
 void Tutorial_Sc::ShowTutorial(bool shown) {

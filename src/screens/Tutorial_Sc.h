@@ -20,6 +20,7 @@ public:
 
 private:
     void Perform();
+    void RestoreScreens();
     void ShowTutorial(bool shown);
     void PointerAt(float x, float y);
     void Lock(bool locked);

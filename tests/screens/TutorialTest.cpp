@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MainSceneFixture.h"
+#include "screens/Fabricator_UI_Sc.h"
 #include "screens/HUD_UI.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -142,5 +143,47 @@ TEST_F(TutorialTest, WaitingPhasesIgnoreThePointerAndOtherArrivals) {
     EXPECT_TRUE(g.undeadArmy.empty());
     EXPECT_EQ(tutorial().phase, 2);
 }
+
+// A game saved in phases 15 to 28 replays its phase on the fabricator screen, as the first
+// run did: the screen is shown again for the first fabricator, so each step acts on it.
+class TutorialReplayTest : public TutorialTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TutorialReplayTest, ASavedPhaseCompletesAsItWouldHave) {
+    const int saved = GetParam();
+    // What the earlier phases left behind.
+    tutorial().phase = saved;
+    man().level = 8;
+    first().level = saved >= 26 ? 10 : 1 + (saved - 15);
+    game().income = AlphabeticNotation(1e6);
+    if (saved >= 27) {
+        game().upgradeInProgress = &first();
+        first().upgradeDatetime = runtime().clock.Now().AddHours(1);
+    }
+    if (saved == 28) game().skulls = 60;
+    const int levelBefore = first().level;
+    Frame();
+
+    Fabricator_UI_Sc& screen = Get<Fabricator_UI_Sc>("GUI/#1");
+    if (saved <= 27) {
+        EXPECT_TRUE(At("GUI/#1").ActiveSelf());
+        EXPECT_EQ(screen.undead, &first());
+    }
+    if (saved <= 23) {
+        EXPECT_GT(first().level, levelBefore);  // the replayed purchase
+    } else if (saved == 26) {
+        EXPECT_EQ(game().upgradeInProgress, &first());
+    } else if (saved == 27) {
+        EXPECT_TRUE(At("GUI/#1/#9/#3").ActiveSelf());  // the speed-up panel
+    }
+
+    for (int taps = 0; taps < 20 && tutorial().phase < Tutorial_Sc::kOver; ++taps) TapPointer();
+    EXPECT_EQ(tutorial().phase, Tutorial_Sc::kOver);
+    EXPECT_EQ(first().researchLvl, 1);
+    EXPECT_EQ(game().upgradeInProgress, nullptr);
+    EXPECT_LT(game().skulls, 60 * (saved == 27 ? 2 : 1));  // the speed-up was paid
+    EXPECT_TRUE(Undead_Creation_Sc::enableInput);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases15To28, TutorialReplayTest, ::testing::Range(15, 29));
 
 }  // namespace
