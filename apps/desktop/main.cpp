@@ -54,6 +54,30 @@ bool SetUpSaveFiles(GameSession& session, const DesktopOptions& options,
     return true;
 }
 
+// The window's life-cycle for the session: minimised is in the background (the game stops
+// and the time is offered on return); unfocused but in view plays on. True for quit.
+bool PassOn(SdlEvents::Result result, GameSession& session) {
+    switch (result) {
+        case SdlEvents::Result::Quit:
+            return true;
+        case SdlEvents::Result::Suspend:
+            session.Suspend();
+            break;
+        case SdlEvents::Result::Resume:
+            session.Resume();
+            break;
+        case SdlEvents::Result::FocusLost:
+            session.FocusLost();
+            break;
+        case SdlEvents::Result::FocusGained:
+            session.FocusGained();
+            break;
+        case SdlEvents::Result::None:
+            break;
+    }
+    return false;
+}
+
 DrawListBuilder MakeBuilder(Runtime& runtime, const SdlRenderer& draw) {
     std::string error;
     auto rig = RigLayout::Load(runtime.resources.AssetFile("rig/undead.json"), error);
@@ -133,9 +157,7 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
                 draw.DropPictures();
-            if (events.Handle(e, scene, runtime.input, shown, pixelScale) ==
-                SdlEvents::Result::Quit)
-                quit = true;
+            quit |= PassOn(events.Handle(e, scene, runtime.input, shown, pixelScale), session);
         }
         if (quit || runtime.app.quitRequested) return CloseGame(session, options) ? 0 : 1;
 

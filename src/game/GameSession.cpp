@@ -1,5 +1,7 @@
 #include "game/GameSession.h"
 
+#include <algorithm>
+
 #include "game/GameComponents.h"
 #include "persistence/SaveManager.h"
 #include "platform/SceneFile.h"
@@ -46,8 +48,26 @@ void GameSession::SwitchTo(std::unique_ptr<Scene> next) {
     scene_->Awake();
 }
 
+namespace {
+// The frame delta reported for the first frame after a break.
+constexpr double kFrameAfterBreak = 1.0 / 60;
+}  // namespace
+
 void GameSession::Step(double seconds) {
-    runtime_.clock.Advance(seconds);
+    if (suspended_) {
+        runtime_.clock.Advance(seconds);
+        return;
+    }
+    if (resuming_) {
+        resuming_ = false;
+        runtime_.clock.Advance(seconds, std::min(seconds, kFrameAfterBreak));
+        if (scene_) {
+            scene_->SendPause(false);
+            scene_->SendFocus(true);
+        }
+    } else {
+        runtime_.clock.Advance(seconds);
+    }
     // Service reports are the frame's input: they reach the components before PerFrame.
     runtime_.UpdateServices();
     if (scene_) scene_->Frame();
@@ -86,4 +106,37 @@ bool GameSession::Close() {
     scene_->SendPause(true);
     SaveManager* manager = SaveManager::In(*scene_);
     return manager && manager->SaveNow();
+}
+
+void GameSession::Suspend() {
+    if (suspended_) return;
+    if (resuming_) {
+        // Suspended again before the break ended: still away since the first suspension.
+        resuming_ = false;
+        suspended_ = true;
+        return;
+    }
+    suspended_ = true;
+    if (!scene_) return;
+    scene_->SendFocus(false);
+    scene_->SendPause(true);  // the save manager saves
+}
+
+void GameSession::Resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    resuming_ = true;
+}
+
+void GameSession::FocusLost() {
+    if (suspended_ || resuming_ || !scene_) return;
+    scene_->SendFocus(false);  // the save manager saves
+}
+
+void GameSession::FocusGained() {
+    if (suspended_ || resuming_ || !scene_) return;
+    // The time since focus went was played: the offline period starts now, so it is empty.
+    if (SceneObject* main = scene_->Find("Main"))
+        if (auto* game = main->Get<Undead_Creation_Sc>()) game->offlineDate = runtime_.clock.Now();
+    scene_->SendFocus(true);
 }

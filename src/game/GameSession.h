@@ -30,8 +30,22 @@ public:
     // yet). False, keeping the current scene, when it cannot be read.
     bool LoadScene(const std::string& name);
     bool LoadMainScene();
-    // Advances the clock by seconds, then runs one frame.
+    // Advances the clock by seconds, then runs one frame (none while suspended).
     void Step(double seconds);
+
+    // Time is paid once: either the game plays it, or it is offered as offline income.
+    // The app went to the background (a minimised window, a hidden page): focus loss and
+    // pause go out, the game is saved, and from then on Step only lets time pass.
+    void Suspend();
+    // Back from the background: at the start of the next Step the pause ends and focus
+    // returns, which offers the time away as offline income; that frame's delta is one
+    // ordinary frame, however long the break was (a backend may stop stepping meanwhile).
+    void Resume();
+    bool Suspended() const { return suspended_; }
+    // The app lost focus but stays in view and keeps playing: the game is saved. On focus
+    // return the time was played, so none of it is offered.
+    void FocusLost();
+    void FocusGained();
     // The app is closing (window closed, runner finished, quit): focus loss and pause go out
     // as on a phone sent to the background, then the game is saved. False when not saved.
     bool Close();
@@ -52,4 +66,6 @@ private:
     ComponentRegistry registry_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> background_;  // loaded, waiting to be let in
+    bool suspended_ = false;
+    bool resuming_ = false;  // the next Step ends the break
 };

@@ -17,9 +17,12 @@ public:
     // Local wall-clock date-time.
     DateTime Now() const { return launch_ + TimeSpan::FromSeconds(elapsed_) + shift_; }
 
-    void Advance(double seconds) {
+    void Advance(double seconds) { Advance(seconds, seconds); }
+    // Time passes by seconds while the frame reports frameDelta (the first frame after a
+    // break is an ordinary frame, not the whole break).
+    void Advance(double seconds, double frameDelta) {
         elapsed_ += seconds;
-        delta_ = static_cast<float>(seconds);
+        delta_ = static_cast<float>(frameDelta);
     }
     // Moves the wall clock only (a player changing the device's date, or time away).
     void ShiftWallClock(TimeSpan s) { shift_.ticks += s.ticks; }

@@ -33,6 +33,27 @@ void SdlEvents::Release(float x, float y, Scene& scene, const DrawList& shown) {
     if (hit.target && hit.target == pressTarget_) scene.Tap(*hit.target);
 }
 
+SdlEvents::Result SdlEvents::HandleWindow(std::uint8_t event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return Result::FocusGained;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return Result::FocusLost;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (paused_) return Result::None;
+            paused_ = true;
+            return Result::Suspend;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (!paused_) return Result::None;
+            paused_ = false;
+            return Result::Resume;
+        default:
+            return Result::None;
+    }
+}
+
 SdlEvents::Result SdlEvents::Handle(const SDL_Event& e, Scene& scene, Input& input,
                                     const DrawList& shown, float pixelScale) {
     switch (e.type) {
@@ -40,31 +61,7 @@ SdlEvents::Result SdlEvents::Handle(const SDL_Event& e, Scene& scene, Input& inp
             return Result::Quit;
 
         case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    scene.SendFocus(true);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    scene.SendFocus(false);
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    if (!paused_) {
-                        paused_ = true;
-                        scene.SendPause(true);
-                    }
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    if (paused_) {
-                        paused_ = false;
-                        scene.SendPause(false);
-                    }
-                    break;
-                default:
-                    break;
-            }
-            break;
+            return HandleWindow(e.window.event);
 
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT) break;

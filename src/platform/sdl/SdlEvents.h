@@ -12,11 +12,19 @@ class SceneObject;
 
 // Turns SDL events into the engine's input: pointer, wheel, touch pinch and keys go to
 // the Input service; a press and release on the same target (as the last drawn frame
-// shows it) becomes Scene::Tap, or the overlay button's action; window focus and minimising become
-// SendFocus and SendPause. Positions are scaled from window coordinates to renderer pixels.
+// shows it) becomes Scene::Tap, or the overlay button's action. Window focus and minimising are
+// returned for the app to pass on to its session. Positions are scaled from window coordinates
+// to renderer pixels.
 class SdlEvents {
 public:
-    enum class Result { None, Quit };
+    enum class Result {
+        None,
+        Quit,
+        Suspend,      // minimised or hidden: the app is in the background
+        Resume,       // shown again
+        FocusLost,    // in view, but another window has the focus
+        FocusGained,  // the focus is back
+    };
 
     // A drag farther than this (pixels) is a camera move, not a tap on the world.
     static constexpr float kWorldTapSlop = 12;
@@ -24,6 +32,8 @@ public:
     // pixelScale: renderer pixels per window coordinate (above 1 on high-density screens).
     Result Handle(const SDL_Event& e, Scene& scene, Input& input, const DrawList& shown,
                   float pixelScale);
+    // A window event: what it means for the app.
+    Result HandleWindow(std::uint8_t event);
 
     bool Paused() const { return paused_; }
 
