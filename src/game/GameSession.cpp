@@ -118,8 +118,13 @@ void GameSession::Suspend() {
     }
     suspended_ = true;
     if (!scene_) return;
+    // Before the scene's first frame the time since the save is not offered yet: the break
+    // adds to it rather than starting afresh.
+    Undead_Creation_Sc* game = Controller();
+    DateTime left = game ? game->offlineDate : DateTime::MinValue();
     scene_->SendFocus(false);
     scene_->SendPause(true);  // the save manager saves
+    if (game && scene_->FrameCount() == 0) game->offlineDate = left;
 }
 
 void GameSession::Resume() {
@@ -128,15 +133,26 @@ void GameSession::Resume() {
     resuming_ = true;
 }
 
+Undead_Creation_Sc* GameSession::Controller() {
+    SceneObject* main = scene_ ? scene_->Find("Main") : nullptr;
+    return main ? main->Get<Undead_Creation_Sc>() : nullptr;
+}
+
 void GameSession::FocusLost() {
     if (suspended_ || resuming_ || !scene_) return;
-    scene_->SendFocus(false);  // the save manager saves
+    // Still in view and playing: no offline period starts (the moment the game last left
+    // stays as it was), but the save manager saves.
+    Undead_Creation_Sc* game = Controller();
+    DateTime left = game ? game->offlineDate : DateTime::MinValue();
+    scene_->SendFocus(false);
+    if (game) game->offlineDate = left;
 }
 
 void GameSession::FocusGained() {
     if (suspended_ || resuming_ || !scene_) return;
-    // The time since focus went was played: the offline period starts now, so it is empty.
-    if (SceneObject* main = scene_->Find("Main"))
-        if (auto* game = main->Get<Undead_Creation_Sc>()) game->offlineDate = runtime_.clock.Now();
+    // Everything since the last offer was played, so none of it is offered. Before the
+    // scene's first frame the time since the save is still to be offered there.
+    Undead_Creation_Sc* game = scene_->FrameCount() > 0 ? Controller() : nullptr;
+    if (game) game->offlineDate = runtime_.clock.Now();
     scene_->SendFocus(true);
 }

@@ -7,6 +7,8 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 
+class Undead_Creation_Sc;
+
 // One running game: the runtime, the registry and the loaded main scene. Every
 // backend (headless, window, browser) drives the game through this.
 class GameSession {
@@ -59,6 +61,7 @@ public:
 
 private:
     void SwitchTo(std::unique_ptr<Scene> next);
+    Undead_Creation_Sc* Controller();
     // Scene changes that the frame's components asked for.
     void CarryOutSceneRequests();
 

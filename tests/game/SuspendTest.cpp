@@ -87,6 +87,26 @@ TEST_F(SuspendTest, MinimisedAfterLosingTheFocusOffersOnlyTheMinimisedTime) {
     EXPECT_NEAR(Offered(), rate * 120, rate * 0.1);
 }
 
+// The window's first focus may come before the main scene's first frame: the time since the
+// save is still offered, once.
+class FirstFocusTest : public SuspendTest {
+protected:
+    void SetUp() override { MainSceneFixture::SetUp(); }
+};
+TEST_F(FirstFocusTest, FocusEventsBeforeTheFirstFrameKeepTheOfferOfTheTimeSinceTheSave) {
+    Get<Fabricator_Sc>("Fabricators/Fabricator 1").level = 30;
+    game().offlineDate = runtime().clock.Now().AddHours(-1);  // as a save leaves it
+    session.Suspend();  // a window is created hidden, then shown
+    Frame(0.1);
+    session.Resume();
+    session.FocusLost();
+    session.FocusGained();
+    Frame();
+    ASSERT_GE(offline().shows, 1);
+    const double rate = static_cast<double>(game().CalculateOverallIncome());
+    EXPECT_NEAR(Offered(), rate * 3600, rate * 1);
+}
+
 // Focus return in view still reaches the rest of the game: the rating prompt thanks the
 // player who went to the store page.
 TEST_F(SuspendTest, FocusReturnInViewStillReachesTheRatingPrompt) {

@@ -198,4 +198,57 @@ TEST(DesktopScreens, AGameInProgressShowsEachScreen) {
     fs::remove_all(work);
 }
 
+// Time is paid once, in a real window: hidden (unmapped, as a minimised window is), the game
+// stops and is saved; shown again, it offers the time away as offline income.
+TEST(DesktopSuspend, AHiddenWindowIsOfferedItsTimeAwayWhenShownAgain) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("xdpyinfo"))
+        GTEST_SKIP() << "Xvfb, xdotool or xdpyinfo is not installed (tools/deps screen)";
+    VirtualScreen screen(300 + ::getpid() % 200);
+    ASSERT_TRUE(screen.Up()) << "Xvfb did not start on " << screen.Name();
+    fs::path work = fs::temp_directory_path() / ("foundry_suspend_" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "save");
+    {
+        std::ofstream save(work / "save" / "save.json");
+        save << R"({"format": "undead-foundry-save", "version": 1, "keys": {"MainScene": {
+            "Main": {"Undead_Creation_Sc": {"rated": true,
+                     "parts": {"coefficient": 5.0, "magnitude": 3}}},
+            "Fabricators/Fabricator 1": {"Fabricator_Sc": {"level": 12}},
+            "Delivery Road/Deliveryman": {"Deliveryman_Sc": {"level": 9}},
+            "GUI/Tutorial": {"Tutorial_Sc": {"phase": 29}}}}})";
+    }
+    {
+        std::ofstream script(work / "script.txt");
+        // No offer at start (the save never lost focus); the test hides the window on the
+        // layout line and shows it two seconds later.
+        script << "wait 1\nwait-inactive GUI/#8 1\nlayout GUI/#0/Shop Button\nwait 1\n"
+               << "wait-active GUI/#8 20\nquit\n";
+    }
+    std::string command =
+        "DISPLAY=" + screen.Name() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \"" +
+        FOUNDRY_DESKTOP_BIN "\" --assets \"" FOUNDRY_ROOT
+                            "/assets\" --size 540x960 --scene MainScene --save-dir \"" +
+        (work / "save").string() + "\" --script \"" + (work / "script.txt").string() + "\"";
+    FILE* game = popen(command.c_str(), "r");
+    ASSERT_NE(game, nullptr);
+    char line[256];
+    int hidden = 0;
+    const std::string xdotool =
+        "DISPLAY=" + screen.Name() + " xdotool search --sync --name 'Undead Foundry' ";
+    while (std::fgets(line, sizeof line, game)) {
+        if (std::string(line).rfind("layout ", 0) != 0) continue;
+        const auto saved = fs::last_write_time(work / "save" / "save.json");
+        EXPECT_EQ(std::system((xdotool + "windowunmap --sync %1").c_str()), 0);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        EXPECT_GT(fs::last_write_time(work / "save" / "save.json"), saved) << "not saved";
+        EXPECT_EQ(std::system((xdotool + "windowmap --sync %1").c_str()), 0);
+        ++hidden;
+    }
+    int status = pclose(game);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "no offline income was offered after the window came back";
+    fs::remove_all(work);
+}
+
 }  // namespace
