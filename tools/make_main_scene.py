@@ -113,7 +113,9 @@ def fabricator(t):
         {"component": "Collider", "width": 7, "height": 7},
     ], [
         obj("Machine", [{"component": "SpriteRenderer", "sprite": "Scene/Fabricator/1",
-                         "width": 7, "height": 7, "sortingOrder": 1}]),
+                         "width": 7, "height": 7, "sortingOrder": 1},
+                        {"component": "Pulse", "duration": 0.45, "swell": 0.18,
+                         "flash": [255, 240, 170, 255]}]),
         obj("Level", [text("", 1.7, [255, 255, 255, 255])], position=[0, -4.1, -0.1]),
         obj("Needs Marker", [{"component": "SpriteRenderer", "sprite": "Scene/Marker/Needs/0",
                               "width": 2, "height": 2, "sortingOrder": 3}],
@@ -124,6 +126,10 @@ def fabricator(t):
         obj("Lock Marker", [{"component": "SpriteRenderer", "sprite": "Scene/Marker/Lock/0",
                              "width": 3, "height": 3, "sortingOrder": 3}],
             position=[0, 0.5, -0.1]),
+        # Shown while the player can afford the next purchase of levels.
+        obj("Upgrade Marker", [{"component": "SpriteRenderer", "sprite": "Scene/Marker/Upgrade/0",
+                                "width": 2.2, "height": 2.2, "sortingOrder": 3}],
+            position=[-2.6, 2.6, -0.1], active=False),
     ], position=[x, y, -49.0], tag="Fabricator")
 
 
@@ -226,18 +232,17 @@ def belt():
 
 
 def deliveryman():
+    # The rig draws his crate while the load object (child 2 / child 0) is shown.
     return obj("Deliveryman", [
         {"component": "Deliveryman_Sc"},
         {"component": "CharacterRig"},
         {"component": "Animator"},
+        {"component": "DeliverymanLook"},
+        {"component": "MotionBlend", "interval": 0.03},
     ], [
         obj("Body"),
         obj("Shadow"),
-        obj("Hands", children=[
-            obj("Load", [{"component": "SpriteRenderer", "sprite": "Deliveryman/Load/0",
-                          "width": 1.6, "height": 1.4, "sortingOrder": 6}],
-                position=[0.6, 1.2, -0.1]),
-        ]),
+        obj("Hands", children=[obj("Load")]),
     ], position=[30.0, 39.1, -51.18], scale=[1.6, 1.6, 1.6])
 
 
@@ -266,18 +271,28 @@ def walkers():
                 {"component": "Undead_Sc"},
                 {"component": "CharacterRig"},
                 {"component": "Animator"},
+                {"component": "MotionBlend", "interval": 0.03},
             ], scale=[1.4, 1.4, 1.4]),
         ]),
-        obj("BrainsDirectional", [{"component": "ParticleEffect"}],
-            position=factory_point(END_POINT[0], END_POINT[1], -48.0)),
+        # The burst of brains and the amount cashed in, rising, at the end point.
+        obj("BrainsDirectional", [
+            {"component": "ParticleEffect", "sprite": "Scene/Brains/0", "count": 12,
+             "lifetime": 0.9, "speed": 9, "direction": 80, "spread": 110, "gravity": 22,
+             "size": 1.1, "sortingOrder": 15},
+            {"component": "FloatingText", "fontSize": 1.5, "rise": 4.5, "lifetime": 1.2,
+             "color": [255, 236, 140, 255]},
+        ], position=factory_point(END_POINT[0], END_POINT[1], -48.0)),
         obj("Click Sound", [{"component": "AudioSource", "clip": "sounds/click.wav"}]),
     ]
 
 
 def camera():
     # Drags scroll the view between its five stops; it starts at the top one.
+    # A scroll moves it up to about 5 units a tick: blended, not taken for a jump.
     return obj("Main Camera", [{"component": "Camera", "orthographicSize": 23},
-                               {"component": "MouseCamera"}], children=[
+                               {"component": "MouseCamera"},
+                               {"component": "MotionBlend", "interval": 0.033, "maxStep": 12}],
+               children=[
         obj("Bat", [{"component": "BatAd_sc"},
                     {"component": "Collider", "width": 4, "height": 3},
                     {"component": "SpriteRenderer", "sprite": "Scene/Bat/0", "width": 4,
@@ -293,12 +308,17 @@ def camera():
 def hud():
     return obj("HUD", [box(1080, 1920)], [
         panel("Top Bar", 1080, 240, [
-            label("Income Text", "0.00", -200, 40, 560, 90, 72, align="left"),
-            label("Income per Sec Text", "0.00/S", -200, -50, 560, 60, 44,
+            obj("Income Text", [box(500, 90), text("0.00", 72, align="left"),
+                                {"component": "Pulse", "duration": 0.4, "swell": 0.12,
+                                 "flash": [255, 236, 140, 255]}], position=[-170, 40, 0]),
+            label("Income per Sec Text", "0.00/S", -170, -50, 500, 60, 44,
                   color=[190, 255, 170, 255], align="left"),
-            label("Parts Text", "0.00", 330, 40, 340, 70, 52, align="right"),
+            label("Parts Text", "0.00", 250, 40, 340, 70, 52, align="right"),
             obj("Skulls Text", [box(340, 60), text("0", 44, align="right"),
-                                {"component": "SkullsLabel"}], position=[330, -50, 0]),
+                                {"component": "SkullsLabel"}], position=[250, -50, 0]),
+            hud_icon("Income Icon", "Scene/Income/0", -460, 40, 84),
+            hud_icon("Parts Icon", "Scene/Parts/0", 465, 40, 70),
+            hud_icon("Skulls Icon", "Scene/Skull/0", 465, -50, 60),
         ], y=840),
         ui_button("Ads Button", -380, -840, 200, 200, "GUI", "HUD_UI.OpenAdsUI",
                   sprite="Scene/Button/Video/0"),
@@ -308,6 +328,10 @@ def hud():
         ui_button("Settings Button", 380, -840, 200, 200, "GUI", "HUD_UI.OpenSettingsUI",
                   sprite="Scene/Button/Settings/0"),
     ])
+
+
+def hud_icon(name, sprite, x, y, size):
+    return obj(name, [box(size, size), image(sprite)], position=[x, y, 0])
 
 
 def placeholder_screen(name, components=None):
@@ -508,6 +532,26 @@ def save_transfer(t):
     ], position=[0, -380, 0])
 
 
+# His face as the rig wears it: slot boxes of the character space (centre x, y, w, h),
+# the same as tools/make_sprites.py draws them in, laid out around the head.
+DELIVERYMAN_FACE = [
+    ("Ears", "Deliveryman/Ears/0", (4, 212, 136, 84)),
+    ("Head", "Deliveryman/Head/0", (4, 200, 96, 92)),
+    ("Eyes", "Deliveryman/Eyes/0", (12, 204, 64, 32)),
+    ("Mouth", "Deliveryman/Mouth/0", (12, 176, 48, 24)),
+    ("Beard", "Deliveryman/Beard/0", (12, 168, 64, 40)),
+    ("Cap", "Deliveryman/Helmet/0", (4, 226, 108, 76)),
+]
+
+
+def deliveryman_portrait(position, scale=2.3):
+    hx, hy = DELIVERYMAN_FACE[1][2][:2]
+    parts = [obj(name, [box(round(w * scale), round(h * scale)), image(sprite)],
+                 position=[round((x - hx) * scale), round((y - hy) * scale), 0])
+             for name, sprite, (x, y, w, h) in DELIVERYMAN_FACE]
+    return obj("Portrait", [box(260, 260)], parts, position=position)
+
+
 def deliveryman_screen():
     d = "Deliveryman Gate"
 
@@ -524,8 +568,7 @@ def deliveryman_screen():
 
     return obj("Deliveryman Screen", [box(940, 1240), image("Scene/Panel/0")], [
         label("Title", "Deliveryman", 0, 540, 800, 90, 64),                      # 0
-        obj("Portrait", [box(260, 260), image("Deliveryman/Head/0")],           # 1
-            position=[0, 350, 0]),
+        deliveryman_portrait([0, 350, 0]),                                      # 1
         ui_button("Close", 400, 560, 110, 110, d, "Deliveryman_UI.Exit",       # 2
                   sprite="Scene/Button/Close/0"),
         figure("Storage", 130, "Parts per second"),                             # 3
@@ -746,20 +789,31 @@ def store_object():
 
 
 def gui():
-    return obj("GUI", [{"component": "Canvas"}, {"component": "HUD_UI"}], [
+    return obj("GUI", [{"component": "Canvas"}, {"component": "HUD_UI"},
+                       {"component": "ModalQueue"}], [
         hud(),                                      # 0
-        fabricator_screen(),                        # 1
-        deliveryman_screen(),                       # 2
-        ads_screen(),                               # 3
-        shop_screen(),                              # 4
-        settings_screen(),                          # 5
-        bat_screen(),                               # 6
+        modal(fabricator_screen()),                 # 1
+        modal(deliveryman_screen()),                # 2
+        modal(ads_screen()),                        # 3
+        modal(shop_screen()),                       # 4
+        modal(settings_screen()),                   # 5
+        modal(bat_screen()),                        # 6
         tutorial(),                                 # 7
-        offline_screen(),                           # 8
+        modal(offline_screen(), queued=True),       # 8
         obj("Overlay", [box(1080, 1920)]),          # 9
-        rating_prompt(),                            # 10
+        modal(rating_prompt(), queued=True),        # 10
         store_object(),                             # 11
     ])
+
+
+def modal(screen, queued=False):
+    """A pop-up: the window beneath it dims and takes no taps. The queued ones open on
+    their own (not from a tap) and wait for each other."""
+    m = {"component": "Modal", "backdrop": [8, 4, 16, 150]}
+    if queued:
+        m["queued"] = True
+    screen["components"].insert(0, m)
+    return screen
 
 
 def save_manager():

@@ -907,6 +907,13 @@ def scene():
     write("Scene/Marker/Lock/0.svg", doc(64, 64, path("M20 30L20 22Q20 8 32 8Q44 8 44 22L44 30", "none", OL, 7)
           + path("M20 30L20 22Q20 8 32 8Q44 8 44 22L44 30", "none", P["iron"], 4)
           + rect(12, 28, 40, 30, 6, "#c8a040", OL, 5) + circle(32, 40, 5, OL, None) + rect(30, 42, 4, 9, 1, OL, None)))
+    # a level the player can afford: a gold coin with an arrow up
+    write("Scene/Marker/Upgrade/0.svg", doc(64, 64, circle(32, 32, 28, "#e0b44c", OL, 5)
+          + poly([(32, 10), (50, 30), (39, 30), (39, 52), (25, 52), (25, 30), (14, 30)], "#fff6d0", OL, 3)))
+
+    # parts icon (the head-up bar's parts stock), 64x64: a crate with a bone on it
+    write("Scene/Parts/0.svg", doc(64, 64, rect(8, 20, 48, 38, 5, "#b0793f") + line([(8, 39), (56, 39)], "#7b4f26", 3)
+          + line([(12, 24), (52, 54)], "#7b4f26", 4) + bone(14, 12, 50, 18, 4)))
 
     # vignette, 720x1280: four soft edge bands
     g = lingrad("vt", "#000000", "#000000", True, 0.75, 0) + lingrad("vb", "#000000", "#000000", True, 0, 0.75)

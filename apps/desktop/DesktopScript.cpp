@@ -31,7 +31,8 @@ bool DesktopScript::Load(const std::string& file, std::string& error) {
             if (!(words >> s.seconds) || s.seconds < 0) return bad("wait SECONDS");
         } else if (s.verb == "wait-scene" || s.verb == "wait-inactive" || s.verb == "wait-active") {
             if (!(words >> s.arg >> s.seconds)) return bad("wait-scene/wait-inactive NAME SECONDS");
-        } else if (s.verb == "tap" || s.verb == "layout" || s.verb == "screenshot") {
+        } else if (s.verb == "tap" || s.verb == "press" || s.verb == "layout" ||
+                   s.verb == "screenshot") {
             std::getline(words >> std::ws, s.arg);
             while (!s.arg.empty() && s.arg.back() == ' ') s.arg.pop_back();
             if (s.arg.empty()) return bad("a path is missing");
@@ -90,7 +91,12 @@ bool DesktopScript::Do(const Step& s, double now, GameSession& session, const Dr
         return false;
     }
     if (s.verb == "tap") {
+        scene->Hold(nullptr);
         scene->Tap(*o);
+        return true;
+    }
+    if (s.verb == "press") {
+        scene->Hold(o);
         return true;
     }
     float x, y, w, h;

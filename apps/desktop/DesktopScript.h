@@ -12,6 +12,7 @@ class GameSession;
 //   wait-inactive PATH SECONDS  until the object at PATH is no longer active
 //   wait-active PATH SECONDS    until it is active
 //   tap PATH                  tap the object at PATH ("GUI/#0/#3"), as a click would
+//   press PATH                hold the pointer down on it (drawn pressed) until the next tap
 //   layout PATH               print "layout PATH x y w h": its screen rect, window units
 //   screenshot FILE           write the frame as PNG
 //   quit                      close the game as the window would

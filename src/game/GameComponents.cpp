@@ -10,6 +10,7 @@
 #include "platform/Physics.h"
 #include "platform/VideoPlayer.h"
 #include "presentation/Belt_Transition_Sc.h"
+#include "presentation/DeliverymanLook.h"
 #include "presentation/LevelController.h"
 #include "presentation/LoadingBar.h"
 #include "presentation/MainCamera_SK.h"
@@ -249,6 +250,7 @@ void RegisterPresentation(ComponentRegistry& r) {
     r.Add<LevelController>("LevelController").Method("LoadScene", &LevelController::LoadScene);
     r.Add<MainScript_Sc>("MainScript_Sc");
     r.Add<SkullsLabel>("SkullsLabel");
+    r.Add<DeliverymanLook>("DeliverymanLook").Field("folder", &DeliverymanLook::folder);
     RegisterControllers(r);
 }
 

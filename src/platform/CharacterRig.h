@@ -25,6 +25,7 @@ public:
     std::array<Sprite, 12> armour{};
     Sprite helmet;
     Sprite primaryMeleeWeapon;
+    Sprite load;  // what the character carries on its back (the deliveryman's crate)
 
     // Renderer colours, one per part; the mouth renderer keeps its colour (nothing tints it).
     Color32 beardColor, earsColor, eyebrowsColor, eyesColor, hairColor, headColor, mouthColor;

@@ -1,6 +1,8 @@
 #include "platform/ComponentRegistry.h"
 
 #include "platform/Camera.h"
+#include "platform/Effects.h"
+#include "platform/Modal.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 
@@ -166,7 +168,30 @@ void RegisterEngineComponents(ComponentRegistry& r) {
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("enabled", &AudioSource::enabled);
-    r.Add<ParticleEffect>("ParticleEffect");
+    r.Add<ParticleEffect>("ParticleEffect")
+        .Field("sprite", &ParticleEffect::sprite)
+        .Field("count", &ParticleEffect::count)
+        .Field("lifetime", &ParticleEffect::lifetime)
+        .Field("speed", &ParticleEffect::speed)
+        .Field("direction", &ParticleEffect::direction)
+        .Field("spread", &ParticleEffect::spread)
+        .Field("gravity", &ParticleEffect::gravity)
+        .Field("size", &ParticleEffect::size)
+        .Field("sortingOrder", &ParticleEffect::sortingOrder);
+    r.Add<FloatingText>("FloatingText")
+        .Field("fontSize", &FloatingText::fontSize)
+        .Field("rise", &FloatingText::rise)
+        .Field("lifetime", &FloatingText::lifetime)
+        .Field("color", &FloatingText::color);
+    r.Add<Pulse>("Pulse")
+        .Field("duration", &Pulse::duration)
+        .Field("swell", &Pulse::swell)
+        .Field("flash", &Pulse::flash);
+    r.Add<MotionBlend>("MotionBlend")
+        .Field("interval", &MotionBlend::interval)
+        .Field("maxStep", &MotionBlend::maxStep);
+    r.Add<Modal>("Modal").Field("backdrop", &Modal::backdrop).Field("queued", &Modal::queued);
+    r.Add<ModalQueue>("ModalQueue");
     r.Add<Animator>("Animator").Field("enabled", &Animator::enabled);
     r.Add<Camera>("Camera").Field("orthographicSize", &Camera::orthographicSize);
 }

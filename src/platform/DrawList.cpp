@@ -11,7 +11,9 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/CharacterRig.h"
+#include "platform/Effects.h"
 #include "platform/Material.h"
+#include "platform/Modal.h"
 #include "platform/RigPose.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
@@ -41,6 +43,14 @@ DrawItem::Align AlignOf(const std::string& align) {
 float StrideAt(double seconds, float period) {
     double strides = seconds / period;
     return static_cast<float>(strides - std::floor(strides));
+}
+
+// c moved toward target by the fraction t (0 to 1).
+Color32 Toward(Color32 c, Color32 target, float t) {
+    auto mix = [t](unsigned char a, unsigned char b) {
+        return static_cast<unsigned char>(std::lround(a + (b - a) * t));
+    };
+    return {mix(c.r, target.r), mix(c.g, target.g), mix(c.b, target.b), mix(c.a, target.a)};
 }
 
 // Stable per object, so walkers do not stride in lockstep.
@@ -171,6 +181,8 @@ void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& out) 
     world_.clear();
     keys_.clear();
     time_ = scene.runtime().clock.RealtimeSinceStartup();
+    held_ = scene.Held();
+    shift_ = {};
     // Pictures of looks not seen for two seconds go; the list of the frame before is
     // replaced now, so nothing points at them any more.
     if (++builds_ % 60 == 0)
@@ -183,6 +195,10 @@ void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& out) 
     v.cameraX = v.cameraY = 0;
     if (SceneObject* cam = scene.Find("Main Camera")) {
         Vec3 p = cam->WorldPosition();
+        if (auto* blend = cam->Get<MotionBlend>(); blend && blend->enabled) {
+            Vec3 scale;
+            blend->Blend(p, cam->WorldScale(), time_, p, scale);
+        }
         v.cameraX = p.x;
         v.cameraY = p.y;
         if (const Camera* c = cam->Get<Camera>(); c && c->orthographicSize > 0)
@@ -243,9 +259,21 @@ void DrawListBuilder::WalkWorld(SceneObject& o, DrawList& out) {
     const Animator* animator = nullptr;
     const Collider* collider = nullptr;
     const Material* material = nullptr;
+    const ParticleEffect* particles = nullptr;
+    const FloatingText* floating = nullptr;
+    const Pulse* pulse = nullptr;
+    MotionBlend* blend = nullptr;
     for (const auto& c : o.Components()) {
         Component* p = c.get();
-        if (auto* ma = dynamic_cast<Material*>(p)) {
+        if (auto* pe = dynamic_cast<ParticleEffect*>(p)) {
+            if (pe->enabled) particles = pe;
+        } else if (auto* ft = dynamic_cast<FloatingText*>(p)) {
+            if (ft->enabled) floating = ft;
+        } else if (auto* pu = dynamic_cast<Pulse*>(p)) {
+            if (pu->enabled) pulse = pu;
+        } else if (auto* mb = dynamic_cast<MotionBlend*>(p)) {
+            if (mb->enabled) blend = mb;
+        } else if (auto* ma = dynamic_cast<Material*>(p)) {
             if (!material) material = ma;
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(p)) {
             if (!spriteRenderer && sr->enabled) spriteRenderer = sr;
@@ -265,9 +293,21 @@ void DrawListBuilder::WalkWorld(SceneObject& o, DrawList& out) {
         }
     }
 
+    Vec3 keepShift = shift_;
+    Vec3 pos = o.WorldPosition();
+    Vec3 scale = o.WorldScale();
+    if (blend) {
+        Vec3 drawn;
+        blend->Blend(pos, scale, time_, drawn, scale);
+        shift_ = drawn - pos;  // the subtree goes with it
+    }
+    pos = pos + shift_;
+    Vec3 tapScale = scale;  // a pulse swells the drawing, not what taps hit
+    float bump = pulse ? pulse->Strength(time_) : 0;
+    scale = scale * (1 + (pulse ? pulse->swell : 0) * bump);
+    auto flash = [&](Color32 c) { return bump > 0 ? Toward(c, pulse->flash, bump) : c; };
+
     if (spriteRenderer || label || rig || collider) {
-        Vec3 pos = o.WorldPosition();
-        Vec3 scale = o.WorldScale();
         float sx, sy;
         v.WorldToScreen(pos.x, pos.y, sx, sy);
         if (spriteRenderer && !spriteRenderer->sprite.IsNone()) {
@@ -276,7 +316,7 @@ void DrawListBuilder::WalkWorld(SceneObject& o, DrawList& out) {
             DrawItem item;
             item.kind = DrawItem::Kind::Sprite;
             item.sprite = &spriteRenderer->sprite.path;
-            item.tint = spriteRenderer->color;
+            item.tint = flash(spriteRenderer->color);
             item.x = sx;
             item.y = sy;
             item.w = spriteRenderer->width * std::fabs(scale.x) * v.pixelsPerUnit;
@@ -291,7 +331,7 @@ void DrawListBuilder::WalkWorld(SceneObject& o, DrawList& out) {
             DrawItem item;
             item.kind = DrawItem::Kind::Text;
             item.text = &label->text;
-            item.tint = label->color;
+            item.tint = flash(label->color);
             item.align = AlignOf(label->align);
             item.x = sx;
             item.y = sy;
@@ -302,29 +342,30 @@ void DrawListBuilder::WalkWorld(SceneObject& o, DrawList& out) {
         }
         if (rig && rig_) {
             bool walking = animator && animator->enabled && animator->GetBool("Walk");
-            ExpandRig(o, *rig, walking, out);
+            ExpandRig(o, *rig, walking, pos, scale, out);
         }
         if (collider) {
             HitRegion region;
             region.x = sx;
             region.y = sy;
-            region.w = collider->width * std::fabs(scale.x) * v.pixelsPerUnit;
-            region.h = collider->height * std::fabs(scale.y) * v.pixelsPerUnit;
+            region.w = collider->width * std::fabs(tapScale.x) * v.pixelsPerUnit;
+            region.h = collider->height * std::fabs(tapScale.y) * v.pixelsPerUnit;
             region.order = spriteRenderer ? spriteRenderer->sortingOrder : 0;
             region.z = pos.z;
             region.target = &o;
             out.worldRegions.push_back(region);
         }
     }
+    if (particles) AddParticles(o, *particles, pos, out);
+    if (floating) AddFloatingTexts(o, *floating, pos, out);
     for (SceneObject* child : o.Children()) WalkWorld(*child, out);
+    shift_ = keepShift;
 }
 
 void DrawListBuilder::ExpandRig(const SceneObject& o, const CharacterRig& rig, bool walking,
-                                DrawList& out) {
+                                Vec3 pos, Vec3 scale, DrawList& out) {
     const RigLayout& layout = *rig_;
     const View& v = out.view;
-    Vec3 pos = o.WorldPosition();
-    Vec3 scale = o.WorldScale();
     Rotation r = o.WorldRotation();
     bool mirrored = r.Mirrored();
     bool flip = mirrored != (scale.x < 0);
@@ -478,6 +519,7 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
     float y = cy + std::sin(a) * lx + std::cos(a) * ly;
     float scaleX = sx * o.localScale.x, scaleY = sy * o.localScale.y;
     float turn = angle + o.localRotation.z;
+    float tapScaleX = scaleX, tapScaleY = scaleY;  // what taps hit keeps its size
 
     const RectBox* box = nullptr;
     const Image* image = nullptr;
@@ -485,10 +527,15 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
     const TextLabel* label = nullptr;
     const Button* button = nullptr;
     const Collider* collider = nullptr;
+    const Pulse* pulse = nullptr;
     bool handler = false;
     for (const auto& c : o.Components()) {
         Component* p = c.get();
-        if (auto* rb = dynamic_cast<RectBox*>(p)) {
+        if (auto* mo = dynamic_cast<Modal*>(p)) {
+            if (mo->enabled) AddBackdrop(*mo, out);
+        } else if (auto* pu = dynamic_cast<Pulse*>(p)) {
+            if (pu->enabled) pulse = pu;
+        } else if (auto* rb = dynamic_cast<RectBox*>(p)) {
             if (!box) box = rb;
         } else if (auto* im = dynamic_cast<Image*>(p)) {
             if (!image && im->enabled) image = im;
@@ -513,6 +560,12 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
         }
     }
     if (handler) tapTarget = &o;
+    // A held button sinks a little; a pulse swells the element and its children.
+    bool pressed = button && held_ == &o && button->interactable;
+    float bump = pulse ? pulse->Strength(time_) : 0;
+    float grow = (pressed ? kPressedScale : 1) * (1 + (pulse ? pulse->swell : 0) * bump);
+    scaleX *= grow;
+    scaleY *= grow;
 
     float w = box ? box->width : collider ? collider->width : 100;
     float h = box ? box->height : collider ? collider->height : 100;
@@ -528,12 +581,20 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
     if (image) {
         DrawItem item = base;
         item.tint = button ? Multiply(image->color, button->color) : image->color;
+        if (pressed) item.tint = Multiply(item.tint, kPressedTint);
         item.fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
         if (image->sprite.IsNone()) {
             item.kind = DrawItem::Kind::Rect;  // a plain tinted box, as an image without art
         } else {
             item.kind = DrawItem::Kind::Sprite;
             item.sprite = &image->sprite.path;
+        }
+        if (button && button->selected) {
+            DrawItem halo = item;
+            halo.tint = kSelectedHalo;
+            halo.w += kSelectedBorder * 2 * v.canvasScale;
+            halo.h += kSelectedBorder * 2 * v.canvasScale;
+            if (OnScreen(halo, v)) out.items.push_back(halo);
         }
         if (OnScreen(item, v)) out.items.push_back(item);
     }
@@ -547,7 +608,7 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
         DrawItem item = base;
         item.kind = DrawItem::Kind::Text;
         item.text = &label->text;
-        item.tint = label->color;
+        item.tint = bump > 0 ? Toward(label->color, pulse->flash, bump) : label->color;
         item.align = AlignOf(label->align);
         item.fontPixels = label->fontSize * std::fabs(scaleY) * v.canvasScale;
         if (!box) item.w = 0;
@@ -557,8 +618,8 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
         HitRegion region;
         region.x = base.x;
         region.y = base.y;
-        region.w = base.w;
-        region.h = base.h;
+        region.w = w * std::fabs(tapScaleX) * v.canvasScale;
+        region.h = h * std::fabs(tapScaleY) * v.canvasScale;
         region.target = tapTarget;
         out.uiRegions.push_back(region);
     }

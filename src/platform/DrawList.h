@@ -11,7 +11,10 @@
 
 class AudioSource;
 class CharacterRig;
+class FloatingText;
 class Material;
+class Modal;
+class ParticleEffect;
 class Scene;
 class SceneObject;
 
@@ -191,6 +194,13 @@ public:
     static constexpr int kRippleRings = 3;
     static constexpr float kRippleLine = 0.12f;  // world units
 
+    // A held button is drawn this much smaller and this much darker; a selected one has a
+    // halo of this colour, this many canvas units wide, around it.
+    static constexpr float kPressedScale = 0.93f;
+    static constexpr Color32 kPressedTint{185, 185, 185, 255};
+    static constexpr Color32 kSelectedHalo{255, 214, 90, 255};
+    static constexpr float kSelectedBorder = 10;
+
     explicit DrawListBuilder(std::optional<RigLayout> rig = std::nullopt) : rig_(std::move(rig)) {}
 
     // Characters as one composed picture each (for a backend that can compose them), or
@@ -211,7 +221,12 @@ private:
     void WalkWorld(SceneObject& o, DrawList& out);
     void WalkUi(SceneObject& o, float cx, float cy, float sx, float sy, float angle,
                 SceneObject* tapTarget, DrawList& out);
-    void ExpandRig(const SceneObject& o, const CharacterRig& rig, bool walking, DrawList& out);
+    void ExpandRig(const SceneObject& o, const CharacterRig& rig, bool walking, Vec3 pos,
+                   Vec3 scale, DrawList& out);
+    // Effects (DrawListEffects.cpp): particle bursts, rising texts, pop-up backdrops.
+    void AddParticles(const SceneObject& o, const ParticleEffect& effect, Vec3 pos, DrawList& out);
+    void AddFloatingTexts(const SceneObject& o, const FloatingText& texts, Vec3 pos, DrawList& out);
+    static void AddBackdrop(const Modal& modal, DrawList& out);
     const CharacterPicture& Picture(const CharacterRig& rig, bool flip, int pose, float unitX,
                                     float unitY, float& originX, float& originY);
     void AddRipples(const SceneObject& o, const Material& material, int order, float z,
@@ -227,8 +242,10 @@ private:
     bool compose_ = false;
     std::uint64_t builds_ = 0;
     std::unordered_map<std::uint64_t, CachedPicture> pictures_;
-    std::vector<DrawItem> parts_;  // one character's slots while it is laid out
-    double time_ = 0;              // seconds since launch, for the walk cycle
+    std::vector<DrawItem> parts_;        // one character's slots while it is laid out
+    double time_ = 0;                    // seconds since launch, for the walk cycle and effects
+    const SceneObject* held_ = nullptr;  // drawn pressed
+    Vec3 shift_;  // world units: where blended motion draws the subtree walked now
     std::vector<DrawItem> world_;
     std::vector<SortKey> keys_;
     std::vector<std::uint32_t> orderIndex_;

@@ -48,7 +48,7 @@ const Sprite* SlotSprite(const CharacterRig& rig, const RigLayout::Entry& e, Col
         case Slot::Weapon:
             return &rig.primaryMeleeWeapon;
         case Slot::Load:
-            return nullptr;  // the deliveryman's crate is a sprite of its own
+            return &rig.load;
     }
     return nullptr;
 }

@@ -222,6 +222,7 @@ void Scene::Frame() {
                 Unregister(*c);
             }
         for (SceneObject* o : doomed) {
+            if (o == held_) held_ = nullptr;
             if (o->parent_) {
                 auto& siblings = o->parent_->children_;
                 siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());

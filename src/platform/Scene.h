@@ -53,6 +53,10 @@ public:
 
     // Queues a tap for the next frame.
     void Tap(SceneObject& object) { taps_.push_back(&object); }
+    // The object the pointer holds down now (drawn pressed), or null. Backends set it on a
+    // press and clear it on the release; a destroyed object lets go.
+    void Hold(SceneObject* object) { held_ = object; }
+    const SceneObject* Held() const { return held_; }
     void SendFocus(bool focused);
     void SendPause(bool paused);
 
@@ -78,4 +82,5 @@ private:
     std::vector<Component*> latePerFrame_;
     std::vector<SceneObject*> taps_;
     std::vector<SceneObject*> doomed_;
+    SceneObject* held_ = nullptr;
 };

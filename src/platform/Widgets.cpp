@@ -1,8 +1,16 @@
 #include "platform/Widgets.h"
 
 #include "platform/Runtime.h"
+#include "platform/SceneObject.h"
+
+void SelectByArgument(SceneObject& group, int value) {
+    for (SceneObject* child : group.Children())
+        if (Button* b = child->Get<Button>())
+            b->selected = !b->onClick.empty() && b->onClick.front().arg == value;
+}
 
 void ParticleEffect::Play() {
-    ++plays;
     lastPlayTime = runtime().clock.RealtimeSinceStartup();
+    bursts[static_cast<size_t>(plays) % kMaxBursts] = {lastPlayTime, plays};
+    ++plays;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +68,8 @@ public:
     Color32 color{255, 255, 255, 255};
     std::vector<Binding> onClick;
     int clicks = 0;
+    // Drawn as the chosen one of its group (the multiplier in force), with a halo.
+    bool selected = false;
 
     void Click() {
         if (!interactable) return;
@@ -75,6 +78,10 @@ public:
     }
     void Tapped() override { Click(); }
 };
+
+// Marks the buttons among group's children whose click passes value as selected, the
+// others not (the multiplier buttons show the multiplier in force).
+void SelectByArgument(SceneObject& group, int value);
 
 class Toggle : public ComponentOf<Toggle> {
 public:
@@ -124,9 +131,28 @@ public:
     void Stop() { playing = false; }
 };
 
+// A burst of sprites flung from the object, drawn by the engine: each Play starts one;
+// a few bursts may overlap. Sizes and speeds are world units (per second), the direction
+// is degrees counter-clockwise from +x, spread the whole fan around it.
 class ParticleEffect : public ComponentOf<ParticleEffect> {
 public:
+    static constexpr size_t kMaxBursts = 6;
+    struct Burst {
+        double start = -1;  // seconds since launch; below 0: unused
+        int serial = 0;     // which play it was, so each burst scatters its own way
+    };
+
+    Sprite sprite;
+    int count = 12;  // particles per burst
+    float lifetime = 1.0f;
+    float speed = 10;
+    float direction = 90;
+    float spread = 80;
+    float gravity = 20;
+    float size = 1;
+    int sortingOrder = 15;
     int plays = 0;
     double lastPlayTime = -1;  // seconds since launch of the last Play, for the renderer
+    std::array<Burst, kMaxBursts> bursts{};
     void Play();
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/Modal.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "presentation/InputAxes.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -43,7 +45,7 @@ void MouseCamera::PerFrame() {
 void MouseCamera::camMovementTask() {
     float wheel = wheel_;
     wheel_ = 0;
-    if (!Undead_Creation_Sc::enableInput) {
+    if (!Undead_Creation_Sc::enableInput || PopupShown()) {
         velocityY = 0;
         return;
     }
@@ -55,6 +57,14 @@ void MouseCamera::camMovementTask() {
         Scroll(-34.77f, -30, 0, 0.05f);
     else
         velocityY = 0;
+}
+
+bool MouseCamera::PopupShown() {
+    if (!popupsSought_) {
+        popupsSought_ = true;
+        if (SceneObject* gui = scene().Find("GUI")) popups_ = gui->Get<ModalQueue>();
+    }
+    return popups_ && popups_->AnyShown();
 }
 
 void MouseCamera::TrackPress() {

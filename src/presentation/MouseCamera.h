@@ -2,6 +2,8 @@
 
 #include "presentation/MainCamera_SK.h"
 
+class ModalQueue;
+
 // Scrolls the view vertically with drags and snaps it to five fixed stops, 0 at the top
 // to 4 at the bottom.
 class MouseCamera : public MainCamera_SK {
@@ -27,6 +29,10 @@ public:
 
 private:
     void TrackPress();
+    // Whether a pop-up holds the screen (the view then takes no drags and no wheel).
+    bool PopupShown();
+    const ModalQueue* popups_ = nullptr;  // on "GUI"
+    bool popupsSought_ = false;
     float wheel_ = 0;  // notches since the last tick
     void Scroll(float minY, float minSpeed, float maxSpeed, float speedChange);
 };

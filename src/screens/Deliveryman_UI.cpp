@@ -52,6 +52,8 @@ void Deliveryman_UI::SetValues() {
         t->text = "Speed nxt. Level:\n" + FormatTwoDecimals(d.GetNextSpeed()) + " Sec.";
     if (TextLabel* t = Text({5, 3, 0}))
         t->text = "x" + std::to_string(d.multiplikator) + ": " + d.GetNextPrice().ToString();
+    if (SceneObject* buy = deliveryUI ? deliveryUI->Child(5) : nullptr)
+        SelectByArgument(*buy, d.multiplikator);
     ColourPrice();
 }
 

@@ -145,6 +145,7 @@ void Fabricator_UI_Sc::Show(Fabricator_Sc* f) {
     object().SetActive(true);
     undead = f;
     SetText({1, 1}, GetName(f->type) + " Lvl: " + std::to_string(f->level));
+    if (SceneObject* multipliers = At({6})) SelectByArgument(*multipliers, f->multiplikator);
     ShowFigures(*f);
     CalculateNeedsSlider();
     CalculateNextNeedsSlider();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "numbers/LargeNumber.h"
+#include "platform/Effects.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "screens/Fabricator_UI_Sc.h"
@@ -75,6 +76,7 @@ const TypeRow& RowOf(int type) {
 }
 
 constexpr const char* kOtherPath = "Undead Parts/BodyParts/Other";
+constexpr float kProgressRefresh = 0.25f;  // seconds between looks at the upgrade marker
 }  // namespace
 
 void Fabricator_Sc::Created() {
@@ -91,6 +93,8 @@ void Fabricator_Sc::Created() {
     needsMarker_ = o.Child(2);
     releaseMarker_ = o.Child(3);
     lockMarker_ = o.Child(4);
+    upgradeMarker_ = o.Child(5);
+    if (SceneObject* machine = o.Child(0)) machinePulse_ = machine->Get<Pulse>();
     if (SceneObject* gui = s.Find("GUI")) {
         hud_ = gui->Get<HUD_UI>();
         if (SceneObject* screen = gui->Child(1))
@@ -111,6 +115,16 @@ void Fabricator_Sc::PerFrame() {
         updateTime = now;
         UpdateFabricator(true);
     }
+    ShowProgress(now);
+}
+
+void Fabricator_Sc::ShowProgress(float now) {
+    if (shownLevel_ >= 0 && level > shownLevel_ && machinePulse_) machinePulse_->Play();
+    shownLevel_ = level;
+    if (!upgradeMarker_ || !undeadArmy || !(now - progressTime_ > kProgressRefresh)) return;
+    progressTime_ = now;
+    bool affordable = level >= 1 && static_cast<double>(undeadArmy->income - GetNextPrice()) > 0;
+    if (upgradeMarker_->ActiveSelf() != affordable) upgradeMarker_->SetActive(affordable);
 }
 
 void Fabricator_Sc::Tapped() {

@@ -8,6 +8,7 @@
 
 class look_Sc;
 class HUD_UI;
+class Pulse;
 class Fabricator_UI_Sc;
 
 // A fabricator: turns parts into walkers on its production timer. Locked (level 0) until
@@ -71,11 +72,18 @@ public:
 private:
     bool NextInLine() const;
     float ResearchFactor() const;
+    // What the player sees only: the machine bumps when its level rises, and a marker
+    // stands over it while the next purchase is affordable.
+    void ShowProgress(float now);
 
     TextLabel* levelLabel_ = nullptr;               // child 1
     SceneObject* needsMarker_ = nullptr;            // child 2
     SceneObject* releaseMarker_ = nullptr;          // child 3
     SceneObject* lockMarker_ = nullptr;             // child 4
+    SceneObject* upgradeMarker_ = nullptr;          // child 5
+    Pulse* machinePulse_ = nullptr;                 // on child 0
+    int shownLevel_ = -1;                           // level the machine last showed
+    float progressTime_ = -1;                       // seconds, unscaled: last marker refresh
     HUD_UI* hud_ = nullptr;                         // on "GUI"
     Fabricator_UI_Sc* fabricatorScreen_ = nullptr;  // "GUI" child 1
 };

@@ -1,4 +1,5 @@
 // The walkers' route: raising a walker and the state machine of its stretches.
+#include "platform/Effects.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "screens/Tutorial_Sc.h"
@@ -74,6 +75,7 @@ void Undead_Creation_Sc::CashIn(Undead_Sc& undead) {
     income = income + undead.income;
     RefreshIncomeText(false);
     undead.object().SetActive(false);
+    if (incomePulse_) incomePulse_->Play();
 }
 
 void Undead_Creation_Sc::GetPath(Undead_Sc& u) {
@@ -119,6 +121,7 @@ void Undead_Creation_Sc::GetPath(Undead_Sc& u) {
             --walkingZombies;
             CashIn(u);
             if (brainRain) brainRain->Play();
+            if (cashInText_) cashInText_->Show("+" + u.income.ToString());
             if (tutorial && tutorial->phase == 3) tutorial->SetPhase(true);
             break;
         default:

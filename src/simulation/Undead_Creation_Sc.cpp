@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bonuses/Offline_Income_Ui_Sc.h"
+#include "platform/Effects.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "screens/Settings_UI_Sc.h"
@@ -40,7 +41,11 @@ void Undead_Creation_Sc::Created() {
     partsText = LabelNamed(scene(), "Parts Text");
     incomePerSecText = LabelNamed(scene(), "Income per Sec Text");
     adsTimerText = LabelNamed(scene(), "Ads Timer Text");
-    if (SceneObject* o = scene().Find("BrainsDirectional")) brainRain = o->Get<ParticleEffect>();
+    if (SceneObject* o = scene().Find("BrainsDirectional")) {
+        brainRain = o->Get<ParticleEffect>();
+        cashInText_ = o->Get<FloatingText>();
+    }
+    if (incomeText) incomePulse_ = incomeText->object().Get<Pulse>();
     if (SceneObject* o = scene().Find("Deliveryman")) {
         deliveryMan = o->Get<Deliveryman_Sc>();
         deliverymanAnimator_ = o->Get<Animator>();

@@ -15,6 +15,8 @@ class Fabricator_Sc;
 class Deliveryman_Sc;
 class Tutorial_Sc;
 class look_Sc;
+class FloatingText;
+class Pulse;
 
 using ArmourSet = std::array<Sprite, 14>;
 
@@ -83,4 +85,7 @@ private:
     SceneObject* deliverymanLoad_ = nullptr;  // "Deliveryman" child 2 / child 0
     Animator* deliverymanAnimator_ = nullptr;
     SceneObject* bat_ = nullptr;  // "Main Camera" child 0
+    // Shown only: the amount rising from the end point, the income label's bump.
+    FloatingText* cashInText_ = nullptr;  // on "BrainsDirectional"
+    Pulse* incomePulse_ = nullptr;        // on "Income Text"
 };

@@ -17,6 +17,8 @@ protected:
     void SetUp() override {
         MainSceneFixture::SetUp();
         game().tutorial->phase = 29;
+        // Rated already: the rating prompt would keep every other pop-up waiting behind it.
+        game().rated = true;
     }
 
     Undead_Creation_Sc& game() { return Get<Undead_Creation_Sc>("Main"); }

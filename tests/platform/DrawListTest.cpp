@@ -13,6 +13,7 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
+#include "simulation/Undead_Creation_Sc.h"
 
 namespace {
 
@@ -508,6 +509,7 @@ TEST(InputService, EndFrameClearsWhatLastsOneFrameAndKeepsWhatIsHeld) {
 class MainSceneDrawList : public MainSceneFixture {};
 
 TEST_F(MainSceneDrawList, TheMainSceneDrawsItsHudAndFabricatorsAndTheButtonsAreTappable) {
+    Get<Undead_Creation_Sc>("Main").rated = true;  // no rating prompt over the HUD
     Frame();
     std::string error;
     DrawListBuilder builder(

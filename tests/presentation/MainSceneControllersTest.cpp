@@ -1,6 +1,7 @@
 #include "MainSceneFixture.h"
 #include "presentation/MouseCamera.h"
 #include "presentation/TouchController.h"
+#include "simulation/Undead_Creation_Sc.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ TEST_F(MainSceneControllersTest, BackInTheGameQuitsAndTheCloseSavesIt) {
 }
 
 TEST_F(MainSceneControllersTest, ADragUpScrollsTheViewToTheNextStop) {
+    Get<Undead_Creation_Sc>("Main").rated = true;  // no rating prompt over the view
     Frame();
     Input& in = runtime().input;
     in.pointerDown = in.pressed = true;

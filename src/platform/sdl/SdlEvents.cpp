@@ -8,7 +8,7 @@
 #include "platform/Overlays.h"
 #include "platform/Scene.h"
 
-void SdlEvents::Press(float x, float y, const DrawList& shown) {
+void SdlEvents::Press(float x, float y, Scene& scene, const DrawList& shown) {
     HitResult hit = shown.HitTest(x, y);
     pressTarget_ = hit.target;
     pressAction_ = hit.action;
@@ -17,9 +17,11 @@ void SdlEvents::Press(float x, float y, const DrawList& shown) {
         (hit.target != nullptr || hit.action != OverlayAction::None) && fingers_.size() < 2;
     pressX_ = x;
     pressY_ = y;
+    scene.Hold(pressLive_ ? hit.target : nullptr);
 }
 
 void SdlEvents::Release(float x, float y, Scene& scene, const DrawList& shown) {
+    scene.Hold(nullptr);
     if (!pressLive_) return;
     pressLive_ = false;
     if (!pressUi_ && std::hypot(x - pressX_, y - pressY_) > kWorldTapSlop) return;
@@ -69,7 +71,7 @@ SdlEvents::Result SdlEvents::Handle(const SDL_Event& e, Scene& scene, Input& inp
             input.pointerY = e.button.y * pixelScale;
             input.pointerDown = true;
             input.pressed = true;
-            Press(input.pointerX, input.pointerY, shown);
+            Press(input.pointerX, input.pointerY, scene, shown);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) break;
@@ -107,6 +109,7 @@ SdlEvents::Result SdlEvents::Handle(const SDL_Event& e, Scene& scene, Input& inp
             input.touches = static_cast<int>(fingers_.size());
             if (fingers_.size() >= 2) {
                 pressLive_ = false;  // a second finger makes it a pinch, not a tap
+                scene.Hold(nullptr);
                 auto a = fingers_.begin()->second, b = std::next(fingers_.begin())->second;
                 float d = std::hypot(a.first - b.first, a.second - b.second);
                 if (input.pinching) input.pinchDelta += d - input.pinchDistance;

@@ -12,9 +12,9 @@ class SceneObject;
 
 // Turns SDL events into the engine's input: pointer, wheel, touch pinch and keys go to
 // the Input service; a press and release on the same target (as the last drawn frame
-// shows it) becomes Scene::Tap, or the overlay button's action. Window focus and minimising are
-// returned for the app to pass on to its session. Positions are scaled from window coordinates
-// to renderer pixels.
+// shows it) becomes Scene::Tap, or the overlay button's action, and the pressed target is
+// held (Scene::Hold) until the release. Window focus and minimising are returned for the app
+// to pass on to its session. Positions are scaled from window coordinates to renderer pixels.
 class SdlEvents {
 public:
     enum class Result {
@@ -38,7 +38,7 @@ public:
     bool Paused() const { return paused_; }
 
 private:
-    void Press(float x, float y, const DrawList& shown);
+    void Press(float x, float y, Scene& scene, const DrawList& shown);
     void Release(float x, float y, Scene& scene, const DrawList& shown);
 
     SceneObject* pressTarget_ = nullptr;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+class SceneObject;
+
+// A pop-up of the user interface. While it is shown the rest of the window is dimmed and
+// takes no taps: the draw list puts a backdrop over the whole window beneath it, which
+// swallows every tap that misses the pop-up itself.
+class Modal : public ComponentOf<Modal> {
+public:
+    Color32 backdrop{0, 0, 0, 150};
+    // Pop-ups that open on their own (not from a tap of the player) wait their turn in the
+    // ModalQueue rather than opening over one another.
+    bool queued = false;
+};
+
+// On the canvas root: shows its queued pop-ups (children with a queued Modal) one after
+// the other. One that opens while another is shown is put back and waits; when the shown
+// one closes, the first waiting one opens again. Pop-ups opened in the same frame go in
+// child order.
+class ModalQueue : public ComponentOf<ModalQueue> {
+public:
+    void LatePerFrame() override;
+
+    // Whether any pop-up (queued or not) under this object is shown.
+    bool AnyShown() const;
+    const SceneObject* Shown() const { return shown_; }
+    const std::vector<SceneObject*>& Waiting() const { return waiting_; }
+
+private:
+    SceneObject* shown_ = nullptr;
+    std::vector<SceneObject*> waiting_;  // oldest first
+};
