@@ -276,9 +276,9 @@ def walkers():
         ]),
         # The burst of brains and the amount cashed in, rising, at the end point.
         obj("BrainsDirectional", [
-            {"component": "ParticleEffect", "sprite": "Scene/Brains/0", "count": 12,
-             "lifetime": 0.9, "speed": 9, "direction": 80, "spread": 110, "gravity": 22,
-             "size": 1.1, "sortingOrder": 15},
+            {"component": "ParticleEffect", "sprite": "Scene/Brains/0", "count": 14,
+             "lifetime": 1.1, "speed": 15, "direction": 100, "spread": 100, "gravity": 20,
+             "size": 1.7, "sortingOrder": 15},
             {"component": "FloatingText", "fontSize": 1.5, "rise": 4.5, "lifetime": 1.2,
              "color": [255, 236, 140, 255]},
         ], position=factory_point(END_POINT[0], END_POINT[1], -48.0)),

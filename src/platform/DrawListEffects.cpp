@@ -28,6 +28,9 @@ float Scatter(int burst, int particle, int channel) {
     return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
+// About how wide a character of the game's font is, per pixel of font size.
+constexpr float kTextWidthPerPixel = 0.62f;
+
 // Full for the first part of a life, then fading out.
 unsigned char FadeOut(float age, float fadeFrom) {
     float a = age < fadeFrom ? 1 : 1 - (age - fadeFrom) / (1 - fadeFrom);
@@ -87,6 +90,10 @@ void DrawListBuilder::AddFloatingTexts(const SceneObject& o, const FloatingText&
         v.WorldToScreen(pos.x, pos.y + risen, item.x, item.y);
         item.fontPixels = texts.fontSize * v.pixelsPerUnit;
         item.h = item.fontPixels * 1.2f;
+        // Kept inside the window: a cash-in at its edge still shows its whole amount.
+        float half =
+            0.5f * kTextWidthPerPixel * item.fontPixels * static_cast<float>(e.text.size());
+        if (2 * half < v.width) item.x = std::clamp(item.x, half, v.width - half);
         AddWorld(item, kWorldTextSortingOrder + 1, pos.z, out);
     }
 }
