@@ -182,7 +182,8 @@ void RegisterEngineComponents(ComponentRegistry& r) {
         .Field("fontSize", &FloatingText::fontSize)
         .Field("rise", &FloatingText::rise)
         .Field("lifetime", &FloatingText::lifetime)
-        .Field("color", &FloatingText::color);
+        .Field("color", &FloatingText::color)
+        .Field("sortingOrder", &FloatingText::sortingOrder);
     r.Add<Pulse>("Pulse")
         .Field("duration", &Pulse::duration)
         .Field("swell", &Pulse::swell)

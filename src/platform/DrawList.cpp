@@ -590,7 +590,11 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
             item.sprite = &image->sprite.path;
         }
         if (button && button->selected) {
+            // A plain bright frame: the button's own art, tinted, would only darken.
             DrawItem halo = item;
+            halo.kind = DrawItem::Kind::Rect;
+            halo.sprite = nullptr;
+            halo.fill = 1;
             halo.tint = kSelectedHalo;
             halo.w += kSelectedBorder * 2 * v.canvasScale;
             halo.h += kSelectedBorder * 2 * v.canvasScale;

@@ -94,7 +94,7 @@ void DrawListBuilder::AddFloatingTexts(const SceneObject& o, const FloatingText&
         float half =
             0.5f * kTextWidthPerPixel * item.fontPixels * static_cast<float>(e.text.size());
         if (2 * half < v.width) item.x = std::clamp(item.x, half, v.width - half);
-        AddWorld(item, kWorldTextSortingOrder + 1, pos.z, out);
+        AddWorld(item, texts.sortingOrder, pos.z, out);
     }
 }
 

@@ -25,6 +25,7 @@ public:
     float rise = 5;         // distance risen over the lifetime, same units
     float lifetime = 1.2f;  // seconds
     Color32 color{255, 236, 140, 255};
+    int sortingOrder = 18;  // over the particles (15), under the bat (20)
     std::array<Entry, kMaxShown> entries{};
     int shown = 0;  // texts started since launch
 

@@ -208,11 +208,13 @@ TEST_F(UiEffectsTest, AHeldButtonSinksAndDarkensAndASelectedOneHasAHalo) {
 
     button.Get<Button>()->selected = true;
     Build();
-    auto sprites = ItemsOf(button, DrawItem::Kind::Sprite);
-    ASSERT_EQ(sprites.size(), 2u);
-    EXPECT_GT(sprites[0]->w, sprites[1]->w);  // the halo first, behind
-    EXPECT_EQ(sprites[0]->tint, DrawListBuilder::kSelectedHalo);
-    EXPECT_EQ(sprites[1]->tint, plain.tint);
+    auto halo = ItemsOf(button, DrawItem::Kind::Rect);
+    ASSERT_EQ(halo.size(), 1u);
+    const DrawItem* art = ItemOf(button, DrawItem::Kind::Sprite);
+    EXPECT_LT(halo[0], art);  // behind it
+    EXPECT_GT(halo[0]->w, art->w);
+    EXPECT_EQ(halo[0]->tint, DrawListBuilder::kSelectedHalo);
+    EXPECT_EQ(art->tint, plain.tint);
 }
 
 TEST_F(UiEffectsTest, SelectingByArgumentMarksTheOneButtonThatPassesIt) {
