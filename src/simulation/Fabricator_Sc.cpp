@@ -118,7 +118,7 @@ void Fabricator_Sc::PerFrame() {
     ShowProgress(now);
 }
 
-void Fabricator_Sc::ShowProgress(float now) {
+void Fabricator_Sc::ShowProgress(double now) {
     if (shownLevel_ >= 0 && level > shownLevel_ && machinePulse_) machinePulse_->Play();
     shownLevel_ = level;
     if (!upgradeMarker_ || !undeadArmy || !(now - progressTime_ > kProgressRefresh)) return;

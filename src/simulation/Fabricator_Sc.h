@@ -74,7 +74,7 @@ private:
     float ResearchFactor() const;
     // What the player sees only: the machine bumps when its level rises, and a marker
     // stands over it while the next purchase is affordable.
-    void ShowProgress(float now);
+    void ShowProgress(double now);
 
     TextLabel* levelLabel_ = nullptr;               // child 1
     SceneObject* needsMarker_ = nullptr;            // child 2
@@ -83,7 +83,7 @@ private:
     SceneObject* upgradeMarker_ = nullptr;          // child 5
     Pulse* machinePulse_ = nullptr;                 // on child 0
     int shownLevel_ = -1;                           // level the machine last showed
-    float progressTime_ = -1;                       // seconds, unscaled: last marker refresh
+    double progressTime_ = -1;                      // seconds, unscaled: last marker refresh
     HUD_UI* hud_ = nullptr;                         // on "GUI"
     Fabricator_UI_Sc* fabricatorScreen_ = nullptr;  // "GUI" child 1
 };
