@@ -265,15 +265,7 @@ void DrawListBuilder::WalkWorld(SceneObject& o, DrawList& out) {
     MotionBlend* blend = nullptr;
     for (const auto& c : o.Components()) {
         Component* p = c.get();
-        if (auto* pe = dynamic_cast<ParticleEffect*>(p)) {
-            if (pe->enabled) particles = pe;
-        } else if (auto* ft = dynamic_cast<FloatingText*>(p)) {
-            if (ft->enabled) floating = ft;
-        } else if (auto* pu = dynamic_cast<Pulse*>(p)) {
-            if (pu->enabled) pulse = pu;
-        } else if (auto* mb = dynamic_cast<MotionBlend*>(p)) {
-            if (mb->enabled) blend = mb;
-        } else if (auto* ma = dynamic_cast<Material*>(p)) {
+        if (auto* ma = dynamic_cast<Material*>(p)) {
             if (!material) material = ma;
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(p)) {
             if (!spriteRenderer && sr->enabled) spriteRenderer = sr;
@@ -287,6 +279,14 @@ void DrawListBuilder::WalkWorld(SceneObject& o, DrawList& out) {
             if (!collider && co->enabled) collider = co;
         } else if (auto* tl = dynamic_cast<TextLabel*>(p)) {
             if (!label && tl->enabled) label = tl;
+        } else if (auto* mb = dynamic_cast<MotionBlend*>(p)) {
+            if (mb->enabled) blend = mb;
+        } else if (auto* pe = dynamic_cast<ParticleEffect*>(p)) {
+            if (pe->enabled) particles = pe;
+        } else if (auto* ft = dynamic_cast<FloatingText*>(p)) {
+            if (ft->enabled) floating = ft;
+        } else if (auto* pu = dynamic_cast<Pulse*>(p)) {
+            if (pu->enabled) pulse = pu;
         } else if (dynamic_cast<Canvas*>(p)) {
             canvases_.push_back(&o);
             return;  // its tree is the UI, drawn after the world
