@@ -448,7 +448,7 @@ def fabricator_screen():
                                      {"component": "Fabricator_UI_Sc"}], [
         obj("Header", [box(1000, 220), image("Scene/Panel/0", [60, 50, 70, 255])],   # 0
             position=[0, 740, 0]),
-        obj("Portrait", [box(200, 200)], [                                            # 1
+        obj("Portrait", [box(200, 200), PURCHASE_PULSE], [                            # 1
             obj("Head", [box(200, 200), image("")]),
             label("Title", "", 400, 0, 560, 90, 52, align="left"),
             obj("Eyes", [box(200, 200), image("")]),
@@ -544,12 +544,17 @@ DELIVERYMAN_FACE = [
 ]
 
 
+# The portrait of a screen bumps when a purchase goes through.
+PURCHASE_PULSE = {"component": "Pulse", "duration": 0.35, "swell": 0.15,
+                  "flash": [255, 236, 140, 255]}
+
+
 def deliveryman_portrait(position, scale=2.3):
     hx, hy = DELIVERYMAN_FACE[1][2][:2]
     parts = [obj(name, [box(round(w * scale), round(h * scale)), image(sprite)],
                  position=[round((x - hx) * scale), round((y - hy) * scale), 0])
              for name, sprite, (x, y, w, h) in DELIVERYMAN_FACE]
-    return obj("Portrait", [box(260, 260)], parts, position=position)
+    return obj("Portrait", [box(260, 260), PURCHASE_PULSE], parts, position=position)
 
 
 def deliveryman_screen():

@@ -1,5 +1,6 @@
 #include "screens/Deliveryman_UI.h"
 
+#include "platform/Effects.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "screens/HUD_UI.h"
@@ -74,6 +75,8 @@ void Deliveryman_UI::BuyOne() {
     SetValues();
     undeadArmy->RefreshIncomeText(false);
     ColourPrice();
+    if (SceneObject* portrait = deliveryUI ? deliveryUI->Child(1) : nullptr)
+        if (Pulse* bump = portrait->Get<Pulse>()) bump->Play();  // the bought level shows
 }
 
 void Deliveryman_UI::SetMultiplikator(int value) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/Effects.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "screens/HUD_UI.h"
@@ -246,6 +247,8 @@ void Fabricator_UI_Sc::BuyOne() {
     f.SetType();
     Show(&f);
     undeadArmy->RefreshIncomeText(true);
+    if (SceneObject* portrait = At({1}))
+        if (Pulse* bump = portrait->Get<Pulse>()) bump->Play();  // the bought level shows
 }
 
 void Fabricator_UI_Sc::Exit() {

@@ -183,7 +183,7 @@ TEST_F(FeedbackTest, TheMultiplierInForceIsSelectedOnBothScreens) {
     }
 }
 
-TEST_F(FeedbackTest, AFabricatorThePlayerCanAffordToLevelIsMarkedAndALevelUpBumpsIt) {
+TEST_F(FeedbackTest, AFabricatorThePlayerCanAffordToLevelIsMarkedAndAPurchaseBumpsIt) {
     Fab(1).level = 1;
     Frame();
     SceneObject& marker = *At("Fabricators/Fabricator 1").Child(5);
@@ -203,6 +203,12 @@ TEST_F(FeedbackTest, AFabricatorThePlayerCanAffordToLevelIsMarkedAndALevelUpBump
     EXPECT_EQ(machine.plays, 1);
     game().income = AlphabeticNotation(1e30);
     Fabricator_UI_Sc& fabScreen = Get<Fabricator_UI_Sc>("GUI/#1");
+    fabScreen.Show(&Fab(1));
+    fabScreen.BuyOne();  // the open screen's portrait bumps too
+    EXPECT_EQ(Get<Pulse>("GUI/#1/#1").plays, 1);
+    Deliveryman_UI& manScreen = Get<Deliveryman_UI>("Deliveryman Gate");
+    manScreen.BuyOne();
+    EXPECT_EQ(Get<Pulse>("GUI/#2/#1").plays, 1);
     fabScreen.Show(&Fab(2));  // the release
     Frame();
     EXPECT_EQ(Fab(2).level, 1);
