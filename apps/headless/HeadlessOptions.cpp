@@ -1,6 +1,7 @@
 #include "HeadlessOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -12,6 +13,14 @@ bool ParseNumber(const char* text, T& out) {
 }
 }  // namespace
 
+std::optional<DateTime> ResumeDate(DateTime from, double awaySeconds) {
+    if (!(awaySeconds >= 0 && awaySeconds <= kMaxAwaySeconds)) return std::nullopt;
+    if (from < DateTime::MinValue() || from > DateTime::MaxValue()) return std::nullopt;
+    TimeSpan away = TimeSpan::FromSeconds(awaySeconds);  // at most ~3.2e18 ticks: no overflow
+    if (away.ticks > (DateTime::MaxValue() - from).ticks) return std::nullopt;
+    return from + away;
+}
+
 const char* HeadlessUsage() {
     return "  --headless              run without a window, printing the HUD once per game second\n"
            "    --warp X              game seconds per real second (default 60; 0 = flat out)\n"
@@ -21,7 +30,8 @@ const char* HeadlessUsage() {
            "    --tutorial-phase N    start at tutorial phase N (29 skips the tutorial)\n"
            "    --income X            start with an income total of X (demo)\n"
            "    --away S              with a save: resume S seconds after the saved game's last\n"
-           "                          moment, as if the player had been away (offline income)\n"
+           "                          moment, as if the player had been away (offline income);\n"
+           "                          at most 315537897599 and never past year 9999\n"
            "    --autoplay            play the tutorial by tapping its pointer, then keep buying\n"
            "                          what can be afforded, printing each step\n"
            "    --assets DIR          asset folder (default: assets)\n"
@@ -47,7 +57,12 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::
         if (flag == "--headless") {
         } else if (flag == "--away") {
             const char* v = value();
-            ok = v && ParseNumber(v, o.away) && o.away >= 0;
+            // from_chars reads "inf" and "nan" too.
+            ok = v && ParseNumber(v, o.away) && std::isfinite(o.away) && o.away >= 0 &&
+                 o.away <= kMaxAwaySeconds;
+            if (v && !ok)
+                error = "--away takes seconds from 0 to " +
+                        std::to_string(static_cast<long long>(kMaxAwaySeconds)) + ", not " + v;
         } else if (flag == "--autoplay") {
             o.autoplay = true;
         } else if (flag == "--help" || flag == "-h") {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/DateTime.h"
+
 // Command line of the headless game.
 struct HeadlessOptions {
     double warp = 60;       // game seconds per real second; 0 runs as fast as it can
@@ -15,10 +17,18 @@ struct HeadlessOptions {
     std::optional<double> income;         // demo: start with this income total
     std::string importSave;               // a save file to continue, checked, before the run
     std::string exportSave;               // where to copy the save at the end of the run
-    double away = 0;        // seconds between the saved game's last moment and this run
+    double away = 0;        // seconds between the saved game's last moment and this run, finite,
+                            // 0 to kMaxAwaySeconds
     bool autoplay = false;  // play the tutorial, then keep buying
     bool help = false;
 };
+
+// The most --away takes: the whole span of dates a save can hold (years 1 to 9999), in seconds.
+constexpr double kMaxAwaySeconds = 315'537'897'599;
+
+// The date a run resumes at: from, plus awaySeconds. Nothing when that passes the last date a save
+// can hold (DateTime::MaxValue), which the reader would refuse at the next launch.
+std::optional<DateTime> ResumeDate(DateTime from, double awaySeconds);
 
 // Parses argv; on a bad flag returns nothing and fills error.
 std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::string& error);

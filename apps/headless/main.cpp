@@ -39,14 +39,23 @@ void ApplyDemoStart(Scene& scene, const HeadlessOptions& o) {
 }
 
 // A warped run ends ahead of the wall clock; the next run resumes after the saved game's
-// last moment (never before it), plus the time the player says they were away.
-void ResumeClock(GameSession& session, const HeadlessOptions& o) {
+// last moment (never before it), plus the time the player says they were away. False, with a
+// message, when that would pass the last date a save can hold.
+bool ResumeClock(GameSession& session, const HeadlessOptions& o) {
     SceneObject* main = session.scene()->Find("Main");
     auto* game = main ? main->Get<Undead_Creation_Sc>() : nullptr;
-    if (!game || game->offlineDate == DateTime::MinValue()) return;
+    if (!game || game->offlineDate == DateTime::MinValue()) return true;
     Clock& clock = session.runtime().clock;
-    DateTime resume = std::max(clock.Now(), game->offlineDate) + TimeSpan::FromSeconds(o.away);
-    clock.ShiftWallClock(resume - clock.Now());
+    DateTime from = std::max(clock.Now(), game->offlineDate);
+    std::optional<DateTime> resume = ResumeDate(from, o.away);
+    if (!resume) {
+        std::fprintf(
+            stderr, "foundry: --away %.17g from %s passes 9999-12-31, the last date a save holds\n",
+            o.away, from.ToString().c_str());
+        return false;
+    }
+    clock.ShiftWallClock(*resume - clock.Now());
+    return true;
 }
 
 size_t ArmySize(Scene& scene) {
@@ -107,7 +116,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", saves->loadReport.c_str());
     }
     ApplyDemoStart(scene, *options);
-    ResumeClock(session, *options);
+    if (!ResumeClock(session, *options)) return 2;
     Autoplay bot(scene);
 
     const double frame = 1.0 / 60;

@@ -35,6 +35,8 @@ struct DateTime {
     std::int64_t ticks = 0;
 
     static DateTime MinValue() { return {0}; }
+    // 9999-12-31 23:59:59.9999999, the last date-time there is (and that a save holds).
+    static constexpr DateTime MaxValue() { return {3'155'378'975'999'999'999}; }
     // Builds a date-time from calendar fields (proleptic Gregorian calendar).
     static DateTime FromCivil(int year, int month, int day, int hour = 0, int minute = 0,
                               int second = 0);

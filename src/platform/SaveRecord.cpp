@@ -1,13 +1,13 @@
 #include "platform/SaveRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 using nlohmann::ordered_json;
 
 namespace {
-// 9999-12-31 23:59:59.9999999, the last tick a date-time can hold.
-constexpr std::int64_t kMaxDateTicks = 3'155'378'975'999'999'999;
+constexpr std::int64_t kMaxDateTicks = DateTime::MaxValue().ticks;
 }  // namespace
 
 void SaveProperty::Fail(const char* expected) const {
@@ -112,6 +112,8 @@ SaveRecord& SaveRecord::WriteDouble(const std::string& name, double value) {
 }
 
 SaveRecord& SaveRecord::WriteDateTime(const std::string& name, DateTime value) {
+    // Clamped to what the reader takes: a save it would refuse must never replace a good one.
+    value.ticks = std::clamp(value.ticks, DateTime::MinValue().ticks, kMaxDateTicks);
     ordered_json d = ordered_json::object();
     d["ticks"] = value.ticks;
     d["local"] = value.ToString();

@@ -67,7 +67,8 @@ public:
     const nlohmann::ordered_json& Json() const { return json_; }
 
     // Writer. WriteDouble throws SaveValueError for NaN and infinities: JSON cannot hold them,
-    // and a save that cannot be read back must not replace a good one.
+    // and a save that cannot be read back must not replace a good one. WriteDateTime clamps to
+    // years 1 to 9999, the dates the reader takes.
     SaveRecord& WriteInt(const std::string& name, std::int32_t value);
     SaveRecord& WriteBool(const std::string& name, bool value);
     SaveRecord& WriteDouble(const std::string& name, double value);
