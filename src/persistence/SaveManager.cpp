@@ -52,14 +52,18 @@ SaveManager* SaveManager::In(const Scene& scene) {
 }
 
 SaveDocument SaveManager::Capture() const {
+    return Capture(runtime().clock.Now());
+}
+
+SaveDocument SaveManager::Capture(DateTime offlineDate) const {
     SaveDocument d;
-    DateTime now = runtime().clock.Now();
     ForEachObject(scene(), [&](SceneObject& o) {
         const std::string path = o.Path();
         for (const auto& c : o.Components()) {
             Component* comp = c.get();
             if (auto* g = dynamic_cast<Undead_Creation_Sc*>(comp))
-                d.Put(key, path, "Undead_Creation_Sc", SavedRecords::WriteController(*g, now));
+                d.Put(key, path, "Undead_Creation_Sc",
+                      SavedRecords::WriteController(*g, offlineDate));
             else if (auto* f = dynamic_cast<Fabricator_Sc*>(comp))
                 d.Put(key, path, "Fabricator_Sc", SavedRecords::WriteFabricator(*f));
             else if (auto* m = dynamic_cast<Deliveryman_Sc*>(comp))
@@ -83,12 +87,22 @@ bool SaveManager::SaveNow() {
         return false;
     }
     lastSave_ = rt.clock.RealtimeSinceStartup();
+    return Write(rt.clock.Now());
+}
+
+bool SaveManager::Write(DateTime offlineDate) {
+    Runtime& rt = runtime();
+    bool saved = false;
     try {
-        return rt.saveStore.Save(Capture(), rt.log);
+        saved = rt.saveStore.Save(Capture(offlineDate), rt.log);
     } catch (const SaveValueError& e) {
         rt.log.Warning(std::string("save: not saved, the previous save is kept: ") + e.what());
-        return false;
     }
+    // One notice per run of failures: a full disk would otherwise repeat it every interval.
+    if (!saved && !failing_)
+        rt.notice.Show(rt.saveStore.CanSave() ? kNoticeSaveFailed : kNoticeSavesHeld);
+    failing_ = !saved;
+    return saved;
 }
 
 void SaveManager::SceneCreated() {
@@ -105,6 +119,7 @@ void SaveManager::Load() {
 
     if (result.status == SaveStore::LoadStatus::Broken) {
         loadOutcome = LoadOutcome::BrokenNewGame;
+        rt.notice.Show(result.keptAs.empty() ? kNoticeUnreadableKept : kNoticeUnreadableAside);
         loadReport =
             "save: " + where + " could not be read (" + result.problem + "); " +
             (result.keptAs.empty() ? "it stays untouched" : "kept aside as " + result.keptAs) +
@@ -200,14 +215,25 @@ void SaveManager::Load() {
         return;
     }
     for (const std::string& p : problems) rt.log.Warning("save: unsound value skipped: " + p);
-    // The next save would replace the file: keep the original for whoever wants to look at it.
+    // A copy of the file for whoever wants to look at it, then at once the sound part in its
+    // place: a game killed before its next save still finds its progress. The stored offline
+    // moment stays the loaded one, so the time away is still counted at the next launch.
     std::string kept =
-        store.KeepAside(std::to_string(problems.size()) + " unsound values", rt.log, now);
+        store.CopyAside(std::to_string(problems.size()) + " unsound values", rt.log, now);
+    bool rewritten = false;
+    if (!kept.empty()) {
+        Undead_Creation_Sc* g = game;
+        rewritten = Write(g ? g->offlineDate : now);
+    }
     loadOutcome = LoadOutcome::LoadedSound;
     loadReport = "save: loaded what is sound from " + where + "; " +
                  std::to_string(problems.size()) + " unsound values keep their defaults; " +
-                 (kept.empty() ? "the file stays untouched" : "the file was kept aside as " + kept);
+                 (kept.empty() ? "the file stays untouched"
+                               : "a copy was kept as " + kept +
+                                     (rewritten ? " and the sound part saved in its place"
+                                                : "; the sound part could not be saved yet"));
     rt.log.Warning(loadReport);
+    rt.notice.Show(kept.empty() ? kNoticeUnsoundKept : kNoticeUnsoundCopied);
 }
 
 void SaveManager::FirstFrame() {

@@ -34,8 +34,8 @@ public:
         NotYet,         // the scene has not been set up yet: nothing is saved either
         NewGame,        // there was no saved game
         Loaded,         // the saved game was loaded in full
-        LoadedSound,    // unsound values were skipped (they keep their defaults); the file was kept
-                        // aside
+        LoadedSound,    // unsound values were skipped (they keep their defaults); a copy of the
+                        // file was kept and the sound part saved in its place
         BrokenNewGame,  // the file could not be read; it was kept aside and a new game starts
     };
     LoadOutcome loadOutcome = LoadOutcome::NotYet;
@@ -52,13 +52,32 @@ public:
     bool SaveNow();
     // The save document of the scene as it is now.
     SaveDocument Capture() const;
+    // The same, storing offlineDate as the controller's offline moment.
+    SaveDocument Capture(DateTime offlineDate) const;
+
+    // What the player is told on screen (the log has the details).
+    static constexpr const char* kNoticeSaveFailed =
+        "The game could not be saved.\nIt will try again shortly.";
+    static constexpr const char* kNoticeSavesHeld =
+        "The game is not being saved:\nthe old save could not be read.";
+    static constexpr const char* kNoticeUnreadableAside =
+        "Your save could not be read.\nA copy was kept; a new game starts.";
+    static constexpr const char* kNoticeUnreadableKept =
+        "Your save could not be read.\nIt is left as it is; a new game starts.";
+    static constexpr const char* kNoticeUnsoundCopied =
+        "Part of your save was damaged.\nA copy was kept; the rest is loaded.";
+    static constexpr const char* kNoticeUnsoundKept =
+        "Part of your save was damaged.\nThe rest is loaded; it is not saved over.";
 
     // The manager of a scene, or null.
     static SaveManager* In(const Scene& scene);
 
 private:
     void Load();
+    // Captures the scene and saves it; a failure shows a notice.
+    bool Write(DateTime offlineDate);
     std::vector<Undead_Sc*>
-        restored_;         // walkers made from the army list, to dress on the first frame
-    double lastSave_ = 0;  // seconds, unscaled
+        restored_;          // walkers made from the army list, to dress on the first frame
+    double lastSave_ = 0;   // seconds, unscaled
+    bool failing_ = false;  // the last write failed (its notice is shown once)
 };

@@ -1,8 +1,12 @@
 #include "platform/ComponentRegistry.h"
 
+#include <cmath>
+#include <limits>
+
 #include "platform/Camera.h"
 #include "platform/Effects.h"
 #include "platform/Modal.h"
+#include "platform/NoticeBoard.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 
@@ -20,19 +24,69 @@ void SceneLoad::ResolveAll() {
 namespace scenefield {
 
 namespace {
-float Num(const json& j, size_t i, float fallback) {
-    return j.is_array() && i < j.size() && j[i].is_number() ? j[i].get<float>() : fallback;
+[[noreturn]] void Refuse(const std::string& expected, const json& j) {
+    std::string found = j.dump();
+    if (found.size() > 60) found = found.substr(0, 57) + "...";
+    throw SceneValueError("expected " + expected + ", found " + found);
+}
+
+// A whole number that T holds; a number with a fraction is cut towards zero, as a cast would.
+template <class T>
+T Whole(const json& j) {
+    constexpr auto lo = std::numeric_limits<T>::min();
+    constexpr auto hi = std::numeric_limits<T>::max();
+    const std::string range =
+        "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+    if (j.is_number_unsigned()) {
+        auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(hi)) Refuse(range, j);
+        return static_cast<T>(v);
+    }
+    if (j.is_number_integer()) {
+        auto v = j.get<std::int64_t>();
+        if (v < lo || v > hi) Refuse(range, j);
+        return static_cast<T>(v);
+    }
+    if (j.is_number_float()) {
+        // Both bounds are powers of two, exact in a double.
+        double v = j.get<double>();
+        if (!(v > static_cast<double>(lo) - 1.0 && v < static_cast<double>(hi) + 1.0))
+            Refuse(range, j);
+        return static_cast<T>(v);
+    }
+    Refuse(range, j);
+}
+
+float Float(const json& j) {
+    if (!j.is_number()) Refuse("a number", j);
+    double v = j.get<double>();
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) Refuse("a number a float holds", j);
+    return static_cast<float>(v);
+}
+
+// Element i of a list of numbers, or fallback past its end.
+float Element(const json& j, size_t i, float fallback) {
+    if (!j.is_array()) Refuse("a list of numbers", j);
+    return i < j.size() ? Float(j[i]) : fallback;
+}
+
+unsigned char Byte(const json& j, size_t i) {
+    if (!j.is_array()) Refuse("a list of numbers from 0 to 255", j);
+    if (i >= j.size()) return 255;
+    float v = Float(j[i]);
+    if (!(v >= 0 && v < 256)) Refuse("a number from 0 to 255", j[i]);
+    return static_cast<unsigned char>(v);
 }
 }  // namespace
 
 SceneObject* Resolve(SceneLoad& load, const json& j) {
     if (j.is_null()) return nullptr;
     if (!j.is_string()) {
-        load.Warn("scene: an object reference must be a path, got " + j.dump());
+        load.Warn("an object reference must be a path, got " + j.dump());
         return nullptr;
     }
     SceneObject* o = load.scene.FindPath(j.get<std::string>());
-    if (!o) load.Warn("scene: no object at \"" + j.get<std::string>() + "\"");
+    if (!o) load.Warn("no object at \"" + j.get<std::string>() + "\"");
     return o;
 }
 
@@ -40,49 +94,54 @@ Component* FindComponent(SceneLoad& load, SceneObject* o, const std::type_info& 
     if (!o) return nullptr;
     for (const auto& c : o->Components())
         if (typeid(*c) == type) return c.get();
-    load.Warn("scene: \"" + o->Path() + "\" has no component " + type.name());
+    load.Warn("\"" + o->Path() + "\" has no component " + type.name());
     return nullptr;
 }
 
 void Read(bool& out, const json& j, SceneLoad&) {
+    if (!j.is_boolean()) Refuse("true or false", j);
     out = j.get<bool>();
 }
 void Read(int& out, const json& j, SceneLoad&) {
-    out = j.get<int>();
+    out = Whole<int>(j);
 }
 void Read(long& out, const json& j, SceneLoad&) {
-    out = j.get<long>();
+    out = Whole<long>(j);
 }
 void Read(float& out, const json& j, SceneLoad&) {
-    out = j.get<float>();
+    out = Float(j);
 }
 void Read(double& out, const json& j, SceneLoad&) {
+    if (!j.is_number()) Refuse("a number", j);
     out = j.get<double>();
 }
 void Read(std::string& out, const json& j, SceneLoad&) {
+    if (!j.is_string()) Refuse("a text", j);
     out = j.get<std::string>();
 }
 void Read(Vec3& out, const json& j, SceneLoad&) {
-    out = {Num(j, 0, 0), Num(j, 1, 0), Num(j, 2, 0)};
+    out = {Element(j, 0, 0), Element(j, 1, 0), Element(j, 2, 0)};
 }
 void Read(Rotation& out, const json& j, SceneLoad&) {
-    out = {Num(j, 0, 0), Num(j, 1, 0), Num(j, 2, 0)};
+    out = {Element(j, 0, 0), Element(j, 1, 0), Element(j, 2, 0)};
 }
 void Read(Color32& out, const json& j, SceneLoad&) {
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(Num(j, i, 255)); };
-    out = {byte(0), byte(1), byte(2), byte(3)};
+    out = {Byte(j, 0), Byte(j, 1), Byte(j, 2), Byte(j, 3)};
 }
 void Read(Sprite& out, const json& j, SceneLoad&) {
     out = Sprite{j.is_string() ? j.get<std::string>() : std::string()};
 }
 void Read(AlphabeticNotation& out, const json& j, SceneLoad&) {
+    // A pair is read through floats, as scenes have always been.
     if (j.is_array())
-        out = AlphabeticNotation(Num(j, 0, 0), static_cast<int>(Num(j, 1, 0)));
-    else
+        out = AlphabeticNotation(Element(j, 0, 0), Whole<int>(json(Element(j, 1, 0))));
+    else if (j.is_number())
         out = AlphabeticNotation(j.get<double>());
+    else
+        Refuse("a number or [coefficient, magnitude]", j);
 }
 void Read(DateTime& out, const json& j, SceneLoad&) {
-    out = DateTime{j.get<std::int64_t>()};
+    out = DateTime{Whole<std::int64_t>(j)};
 }
 
 void Read(SceneObject*& out, const json& j, SceneLoad& load) {
@@ -90,25 +149,36 @@ void Read(SceneObject*& out, const json& j, SceneLoad& load) {
 }
 
 void Read(std::vector<Binding>& out, const json& j, SceneLoad& load) {
-    out.clear();
-    out.reserve(j.size());
+    if (!j.is_array()) Refuse("a list of calls", j);
+    std::vector<Binding> read;
+    read.reserve(j.size());
+    auto text = [](const json& b, const char* key) {
+        auto it = b.find(key);
+        if (it == b.end()) return std::string();
+        if (!it->is_string()) Refuse(std::string("a text for \"") + key + "\"", *it);
+        return it->get<std::string>();
+    };
     for (const json& b : j) {
+        if (!b.is_object()) Refuse("a call {\"target\", \"method\", \"arg\"}", b);
         Binding binding;
-        binding.target = b.value("target", "");
-        binding.method = b.value("method", "");
-        if (b.contains("arg") && b["arg"].is_string())
-            binding.text = b["arg"].get<std::string>();
-        else
-            binding.arg = b.value("arg", 0);
-        out.push_back(binding);
+        binding.target = text(b, "target");
+        binding.method = text(b, "method");
+        if (auto arg = b.find("arg"); arg != b.end()) {
+            if (arg->is_string())
+                binding.text = arg->get<std::string>();
+            else
+                binding.arg = Whole<int>(*arg);
+        }
+        read.push_back(binding);
     }
+    out = std::move(read);
     load.Defer([&out, &load] {
         for (Binding& b : out) {
             auto dot = b.method.find('.');
             const ComponentType* type =
                 dot == std::string::npos ? nullptr : load.registry.Find(b.method.substr(0, dot));
             if (!type || !type->methods.count(b.method.substr(dot + 1))) {
-                load.Warn("scene: unknown operation \"" + b.method + "\"");
+                load.Warn("unknown operation \"" + b.method + "\"");
                 continue;
             }
             Component* target = FindComponent(load, Resolve(load, b.target), *type->type);
@@ -195,4 +265,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
     r.Add<ModalQueue>("ModalQueue");
     r.Add<Animator>("Animator").Field("enabled", &Animator::enabled);
     r.Add<Camera>("Camera").Field("orthographicSize", &Camera::orthographicSize);
+    r.Add<NoticeBoard>("NoticeBoard")
+        .Field("seconds", &NoticeBoard::seconds)
+        .Method("Hide", &NoticeBoard::Hide);
 }

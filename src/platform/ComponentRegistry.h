@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -20,16 +21,27 @@
 class Scene;
 class ComponentRegistry;
 
+// A scene value its field cannot hold: of another type, or beyond the field's range.
+class SceneValueError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // State of one scene load: references to objects are resolved once every object exists.
 class SceneLoad {
 public:
-    SceneLoad(Scene& scene, const ComponentRegistry& registry) : scene(scene), registry(registry) {}
+    SceneLoad(Scene& scene, const ComponentRegistry& registry, std::string file = "")
+        : scene(scene), registry(registry), file(std::move(file)) {}
     void Defer(std::function<void()> step) { deferred_.push_back(std::move(step)); }
-    void Warn(const std::string& text) { warnings.push_back(text); }
+    // Adds "scene FILE: text" to the warnings.
+    void Warn(const std::string& text) {
+        warnings.push_back("scene" + (file.empty() ? "" : " " + file) + ": " + text);
+    }
     void ResolveAll();
 
     Scene& scene;
     const ComponentRegistry& registry;
+    std::string file;  // for warnings: the scene file's path
     std::vector<std::string> warnings;
 
 private:
@@ -47,7 +59,9 @@ struct ComponentType {
     std::map<std::string, std::function<void(Component&, int, const std::string&)>> methods;
 };
 
-// Reading scene values into fields. Object references are paths (see Scene::FindPath).
+// Reading scene values into fields. Object references are paths (see Scene::FindPath). A value
+// of the wrong type or out of the field's range throws SceneValueError (the field keeps its
+// value); numbers are never converted into a type that cannot hold them.
 namespace scenefield {
 SceneObject* Resolve(SceneLoad& load, const nlohmann::json& j);
 Component* FindComponent(SceneLoad& load, SceneObject* o, const std::type_info& type);
@@ -76,6 +90,7 @@ void Read(U*& out, const nlohmann::json& j, SceneLoad& load) {
 
 template <class V>
 void Read(std::vector<V>& out, const nlohmann::json& j, SceneLoad& load) {
+    if (!j.is_array()) throw SceneValueError("expected a list, found " + j.dump());
     out.clear();
     out.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) Read(out[i], j[i], load);

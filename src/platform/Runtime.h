@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Notice.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/RewardedVideo.h"
@@ -61,4 +62,5 @@ struct Runtime {
     // The component types scenes are built from (set by the session); lets the game build a
     // scene of its own, as the save check does. Null in tests that build scenes by hand.
     const ComponentRegistry* registry = nullptr;
+    Notice notice;  // a short message for the player (NoticeBoard shows it)
 };

@@ -1,5 +1,6 @@
 #include "platform/SaveStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/JsonDepth.h"
 #include "platform/Log.h"
 
 using nlohmann::ordered_json;
@@ -59,7 +61,9 @@ ordered_json SaveDocument::ToJson() const {
 SaveDocument SaveDocument::FromJson(const ordered_json& j) {
     auto fail = [](const std::string& what) -> void { throw SaveValueError(what); };
     if (!j.is_object()) fail("the file is not a JSON object");
-    if (j.value("format", std::string()) != "undead-foundry-save")
+    auto format = j.find("format");
+    if (format == j.end() || !format->is_string() ||
+        format->get_ref<const std::string&>() != "undead-foundry-save")
         fail("the file is not an Undead Foundry save (no \"format\": \"undead-foundry-save\")");
     auto version = j.find("version");
     if (version == j.end() || !version->is_number_integer()) fail("the save has no version number");
@@ -128,52 +132,132 @@ FileSaveMedium::FileSaveMedium(std::string folder)
     : folder_(std::move(folder)), path_(folder_ + "/save.json") {}
 
 SaveMedium::ReadResult FileSaveMedium::Read(std::string& text, std::string& error) {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in.is_open()) {
-        if (access(path_.c_str(), F_OK) != 0 && errno == ENOENT) return ReadResult::Missing;
+    // Non-blocking, so that a FIFO in the save's place cannot hang the launch.
+    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
         error = ErrnoText("cannot open " + path_);
         return ReadResult::Failed;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + path_;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = ErrnoText("cannot look at " + path_);
+        ::close(fd);
         return ReadResult::Failed;
     }
-    text = buffer.str();
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "it is a folder, not a save file"
+                                    : "it is not a plain file (a pipe, socket or device)";
+        ::close(fd);
+        return ReadResult::NotASave;
+    }
+    std::string buffer;
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = ErrnoText("cannot read " + path_);
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        buffer.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    text = std::move(buffer);
     return ReadResult::Read;
 }
 
-bool FileSaveMedium::WriteAtomically(const std::string& text, std::string& error) {
-    if (!MakeFolders(folder_, error)) return false;
-    // One writer per folder: a fixed temporary name, so a kill never leaves a pile behind.
-    const std::string temp = path_ + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+namespace {
+// Writes text to a new file in folder made exclusively from templ (mkstemp: O_CREAT | O_EXCL, so
+// no existing file or planted link is ever opened), synced to the disk. Returns its path, or ""
+// with error filled (nothing is left behind).
+std::string WriteNewFile(const std::string& templ, const std::string& text, std::string& error) {
+    std::string name = templ + "XXXXXX";
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = ErrnoText("cannot create " + temp);
-        return false;
+        error = ErrnoText("cannot create a file " + name);
+        return "";
     }
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (!ok) error = ErrnoText("cannot write " + temp);
+    if (!ok) error = ErrnoText("cannot write " + name);
     if (::close(fd) != 0 && ok) {
         ok = false;
-        error = ErrnoText("cannot close " + temp);
-    }
-    if (ok && std::rename(temp.c_str(), path_.c_str()) != 0) {
-        ok = false;
-        error = ErrnoText("cannot rename " + temp + " to " + path_);
+        error = ErrnoText("cannot close " + name);
     }
     if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
+        ::unlink(name.c_str());
+        return "";
     }
-    // The rename itself must reach the disk too.
-    int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return name;
+}
+
+void SyncFolder(const std::string& folder) {
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+}  // namespace
+
+bool FileSaveMedium::WriteAtomically(const std::string& text, std::string& error) {
+    if (!MakeFolders(folder_, error)) return false;
+    const std::string temp = WriteNewFile(folder_ + "/" + kTempPrefix, text, error);
+    if (temp.empty()) return false;
+    if (std::rename(temp.c_str(), path_.c_str()) != 0) {
+        error = ErrnoText("cannot rename " + temp + " to " + path_);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself must reach the disk too.
+    SyncFolder(folder_);
     return true;
+}
+
+std::string FileSaveMedium::CopyAside(const std::string& suffix, std::string& error) {
+    std::string text;
+    if (Read(text, error) != ReadResult::Read) return "";
+    std::string aside = path_ + suffix;
+    for (int n = 1; access(aside.c_str(), F_OK) == 0; ++n)
+        aside = path_ + suffix + "-" + std::to_string(n);
+    // Written under a temporary name and renamed, so a copy by that name is always whole.
+    const std::string temp = WriteNewFile(folder_ + "/" + kTempPrefix, text, error);
+    if (temp.empty()) return "";
+    // link() never replaces: a name taken meanwhile fails instead of being overwritten.
+    if (::link(temp.c_str(), aside.c_str()) != 0) {
+        error = ErrnoText("cannot name the copy " + aside);
+        ::unlink(temp.c_str());
+        return "";
+    }
+    ::unlink(temp.c_str());
+    SyncFolder(folder_);
+    return aside;
+}
+
+void FileSaveMedium::CleanUp() {
+    int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    DIR* d = ::fdopendir(dir);
+    if (!d) {
+        ::close(dir);
+        return;
+    }
+    const std::string prefix = kTempPrefix;
+    const time_t now = ::time(nullptr);
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        struct stat st {};
+        // Not followed: a link is never ours, and never removed.
+        if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (now - st.st_mtime < kStaleSeconds) continue;
+        ::unlinkat(dir, name.c_str(), 0);
+    }
+    ::closedir(d);
 }
 
 std::string FileSaveMedium::KeepAside(const std::string& suffix, std::string& error) {
@@ -211,6 +295,16 @@ std::string MemorySaveMedium::KeepAside(const std::string& suffix, std::string&)
     return "memory" + suffix;
 }
 
+std::string MemorySaveMedium::CopyAside(const std::string& suffix, std::string& error) {
+    if (!text) return "";
+    if (failWrites) {
+        error = "writes fail (test)";
+        return "";
+    }
+    keptAside.push_back(*text);
+    return "memory" + suffix;
+}
+
 // ---------------------------------------------------------------- store
 
 SaveStore::SaveStore() : medium_(std::make_unique<MemorySaveMedium>()) {}
@@ -227,6 +321,7 @@ std::string BrokenSuffix(DateTime now) {
 
 SaveStore::LoadResult SaveStore::Load(Log& log, DateTime now) {
     LoadResult result;
+    medium_->CleanUp();
     std::string text, error;
     switch (medium_->Read(text, error)) {
         case SaveMedium::ReadResult::Missing:
@@ -239,20 +334,35 @@ SaveStore::LoadResult SaveStore::Load(Log& log, DateTime now) {
             result.problem = error;
             log.Warning("save: " + error + "; the game will not save over it this session");
             return result;
+        case SaveMedium::ReadResult::NotASave:
+            result.status = LoadStatus::Broken;
+            result.problem = error;
+            result.keptAs = KeepAside(error, log, now);
+            return result;
         case SaveMedium::ReadResult::Read:
             break;
     }
-    ordered_json j = ordered_json::parse(text, nullptr, false);
     try {
+        ordered_json j = ParseWithDepthLimit<ordered_json>(text, kMaxDepth);
         if (j.is_discarded()) throw SaveValueError("the file is not valid JSON (truncated?)");
         result.document = SaveDocument::FromJson(j);
         result.status = LoadStatus::Loaded;
     } catch (const SaveValueError& e) {
-        result.status = LoadStatus::Broken;
-        result.problem = e.what();
-        result.keptAs = KeepAside(e.what(), log, now);
+        Refuse(result, e.what(), log, now);
+    } catch (const JsonTooDeep& e) {
+        Refuse(result, e.what(), log, now);
+    } catch (const nlohmann::json::exception& e) {
+        // Whatever the reader did not foresee still ends here, never in an abort.
+        Refuse(result, std::string("the file cannot be read: ") + e.what(), log, now);
     }
     return result;
+}
+
+void SaveStore::Refuse(LoadResult& result, const std::string& problem, Log& log, DateTime now) {
+    result.status = LoadStatus::Broken;
+    result.document = SaveDocument();
+    result.problem = problem;
+    result.keptAs = KeepAside(problem, log, now);
 }
 
 std::string SaveStore::KeepAside(const std::string& problem, Log& log, DateTime now) {
@@ -266,6 +376,21 @@ std::string SaveStore::KeepAside(const std::string& problem, Log& log, DateTime 
     } else {
         log.Warning("save: " + medium_->Describe() + " is unsound (" + problem +
                     "); kept aside as " + aside);
+    }
+    return aside;
+}
+
+std::string SaveStore::CopyAside(const std::string& problem, Log& log, DateTime now) {
+    std::string error;
+    std::string aside = medium_->CopyAside(BrokenSuffix(now), error);
+    if (aside.empty()) {
+        holdSaves_ = true;
+        log.Warning("save: " + medium_->Describe() + " has unsound values (" + problem +
+                    ") and no copy could be made (" + error +
+                    "); the game will not save over it this session");
+    } else {
+        log.Warning("save: " + medium_->Describe() + " has unsound values (" + problem +
+                    "); a copy was kept as " + aside);
     }
     return aside;
 }

@@ -49,24 +49,42 @@ private:
 class SaveMedium {
 public:
     virtual ~SaveMedium() = default;
-    enum class ReadResult { Missing, Read, Failed };
+    enum class ReadResult {
+        Missing,
+        Read,
+        Failed,    // it could not be read (error says why); it may be a good save
+        NotASave,  // something that cannot be a save sits in its place (error says what)
+    };
     virtual ReadResult Read(std::string& text, std::string& error) = 0;
     // False, with error filled, when the old save is still in place.
     virtual bool WriteAtomically(const std::string& text, std::string& error) = 0;
     // Moves the current save aside under a name ending in suffix; returns that name, or "" when
     // it could not be moved.
     virtual std::string KeepAside(const std::string& suffix, std::string& error) = 0;
+    // Copies the current save aside under a name ending in suffix, leaving it in place; returns
+    // the copy's name, or "" when no copy could be made.
+    virtual std::string CopyAside(const std::string& suffix, std::string& error) = 0;
+    // Removes what interrupted writes left behind; once per launch, before the first write.
+    virtual void CleanUp() {}
     // For log lines: the file path, or "memory".
     virtual std::string Describe() const = 0;
 };
 
-// A save file in folder/save.json.
+// A save file in folder/save.json. Each write goes to a new temporary file made exclusively
+// (save.json.tmp-XXXXXX, never an existing name or a link), which is then renamed over it.
 class FileSaveMedium : public SaveMedium {
 public:
     explicit FileSaveMedium(std::string folder);
     ReadResult Read(std::string& text, std::string& error) override;
     bool WriteAtomically(const std::string& text, std::string& error) override;
     std::string KeepAside(const std::string& suffix, std::string& error) override;
+    std::string CopyAside(const std::string& suffix, std::string& error) override;
+    // Deletes temporary files of this game's writes that a crash or a kill left behind: plain
+    // files named save.json.tmp-XXXXXX, untouched for kStaleSeconds (another copy of the game
+    // may be writing one right now). Links and other names are left alone.
+    void CleanUp() override;
+    static constexpr int kStaleSeconds = 600;
+    static constexpr const char* kTempPrefix = "save.json.tmp-";
     std::string Describe() const override { return path_; }
     const std::string& Folder() const { return folder_; }
 
@@ -81,10 +99,11 @@ public:
     ReadResult Read(std::string& text, std::string& error) override;
     bool WriteAtomically(const std::string& text, std::string& error) override;
     std::string KeepAside(const std::string& suffix, std::string& error) override;
+    std::string CopyAside(const std::string& suffix, std::string& error) override;
     std::string Describe() const override { return "memory"; }
 
     std::optional<std::string> text;     // the current save, if any
-    std::vector<std::string> keptAside;  // saves moved aside, oldest first
+    std::vector<std::string> keptAside;  // saves moved or copied aside, oldest first
     bool failWrites = false;             // tests: the disk is full
 };
 
@@ -115,6 +134,16 @@ public:
     bool Save(const SaveDocument& document, Log& log);
     // Moves the current save aside (its contents are unsound); logs a warning naming the copy.
     std::string KeepAside(const std::string& problem, Log& log, DateTime now);
+    // Copies the current save aside (some of its values are unsound) and leaves it in place, so
+    // that the caller can at once replace it with what was sound. Logs a warning naming the copy.
+    // When no copy can be made, the save is held: nothing is saved over it this session.
+    std::string CopyAside(const std::string& problem, Log& log, DateTime now);
+    // False once a save was found that must not be overwritten this session.
+    bool CanSave() const { return !holdSaves_; }
+
+    // Nesting a save may use: the document, its keys, objects, records, a list of records, a
+    // record in it and a record in that take 8 levels; beyond this it is not a save of ours.
+    static constexpr int kMaxDepth = 16;
 
     // The save folder: the flag if given, else $UNDEAD_FOUNDRY_SAVE_DIR, else
     // $XDG_DATA_HOME/undead-foundry, else ~/.local/share/undead-foundry. Empty when none can
@@ -123,6 +152,8 @@ public:
     static constexpr const char* kFolderVariable = "UNDEAD_FOUNDRY_SAVE_DIR";
 
 private:
+    void Refuse(LoadResult& result, const std::string& problem, Log& log, DateTime now);
+
     std::unique_ptr<SaveMedium> medium_;
     bool holdSaves_ = false;  // a broken save could not be moved aside: never overwrite it
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "SaveTestSupport.h"
 #include "screens/Settings_UI_Sc.h"
@@ -50,11 +51,13 @@ TEST_P(BadSaveTest, TheGameStartsTheFileIsKeptAsideAndTheLogSaysSo) {
         EXPECT_EQ(m.loadOutcome, SaveManager::LoadOutcome::BrokenNewGame);
         EXPECT_NE(m.loadReport.find("a new game starts"), std::string::npos) << m.loadReport;
         EXPECT_EQ(Get<Tutorial_Sc>(*game, "GUI/#7").phase, -1);
+        EXPECT_EQ(game->runtime().notice.Text(), SaveManager::kNoticeUnreadableAside);
     } else {
         EXPECT_EQ(m.loadOutcome, SaveManager::LoadOutcome::LoadedSound);
         EXPECT_NE(m.loadReport.find("loaded what is sound"), std::string::npos) << m.loadReport;
         EXPECT_EQ(Get<Tutorial_Sc>(*game, "GUI/#7").phase, c.phase);
         EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Delivery Road/Deliveryman").level, 4);
+        EXPECT_EQ(game->runtime().notice.Text(), SaveManager::kNoticeUnsoundCopied);
     }
     // Values no game produces never reach the fields.
     auto& g = Get<Undead_Creation_Sc>(*game, "Main");
@@ -67,13 +70,36 @@ TEST_P(BadSaveTest, TheGameStartsTheFileIsKeptAsideAndTheLogSaysSo) {
     int maxZombies = Get<Settings_UI_Sc>(*game, "GUI/#5").maxZombies;
     EXPECT_TRUE(maxZombies >= 25 && maxZombies <= 100000) << maxZombies;
 
+    // Killed before its first save: the next launch still finds what was sound.
+    game.reset();
+    auto afterKill = Launch();
+    if (c.newGame) {
+        EXPECT_EQ(Manager(*afterKill).loadOutcome, SaveManager::LoadOutcome::NewGame);
+    } else {
+        EXPECT_EQ(Manager(*afterKill).loadOutcome, SaveManager::LoadOutcome::Loaded)
+            << Manager(*afterKill).loadReport;
+        EXPECT_EQ(Get<Tutorial_Sc>(*afterKill, "GUI/#7").phase, c.phase);
+        EXPECT_EQ(Get<Deliveryman_Sc>(*afterKill, "Delivery Road/Deliveryman").level, 4);
+    }
+    EXPECT_EQ(KeptAside().size(), 1u);
+
     // The game plays on and its next save is a sound file; the kept copy stays.
-    for (int i = 0; i < 30; ++i) game->Step(1.0 / 60);
-    ASSERT_TRUE(game->Close());
+    for (int i = 0; i < 30; ++i) afterKill->Step(1.0 / 60);
+    ASSERT_TRUE(afterKill->Close());
     EXPECT_EQ(ReadFile(aside[0]), c.text);
+    afterKill.reset();
     auto again = Launch();
     EXPECT_EQ(Manager(*again).loadOutcome, SaveManager::LoadOutcome::Loaded);
 }
+
+// Arrays nested levels deep inside a record's unknown property.
+std::string Nested(int levels) {
+    return SoundGame(R"(, "deep": )" + std::string(static_cast<size_t>(levels), '[') +
+                     std::string(static_cast<size_t>(levels), ']'));
+}
+// The levels a save's own structure takes around a property's value: the document, "keys",
+// "MainScene", "Main" and the record.
+constexpr int kRecordDepth = 5;
 
 std::string Truncated() {
     std::string full = SoundGame();
@@ -91,6 +117,15 @@ const BadCase kCases[] = {
     {"NotAnObject", "[1, 2, 3]", true},
     {"OtherFormat", R"({"format": "other-game", "version": 1, "keys": {}})", true},
     {"NewerVersion", R"({"format": "undead-foundry-save", "version": 2, "keys": {}})", true},
+    {"FormatIsANumber", R"({"format":1})", true},
+    {"FormatIsAList", R"({"format": ["undead-foundry-save"], "version": 1, "keys": {}})", true},
+    {"VersionIsText", R"({"format": "undead-foundry-save", "version": "1", "keys": {}})", true},
+    {"VersionHuge",
+     R"({"format": "undead-foundry-save", "version": 18446744073709551615, "keys": {}})", true},
+    {"KeysIsAList", R"({"format": "undead-foundry-save", "version": 1, "keys": [1]})", true},
+    {"KeyIsNotAnObject", Save(R"("Main": 5)"), true},
+    {"NestedEightyThousandLevels", Nested(87000), true},
+    {"NestedOneLevelTooDeep", Nested(SaveStore::kMaxDepth - kRecordDepth + 1), true},
     {"RecordIsNotAnObject", Save(R"("Main": {"Undead_Creation_Sc": 5})"), true},
     {"SkullsAsText", SoundGame(R"(, "rated": true, "skulls": "lots")"), false},
     {"SkullsHuge", SoundGame(R"(, "skulls": 1000000000000000000000000000000)"), false},
@@ -150,5 +185,43 @@ TEST_F(RunningResearchTest, ALastResearchOnLevelFourLoads) {
 
 INSTANTIATE_TEST_SUITE_P(BrokenFiles, BadSaveTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class SaveDepthTest : public SaveFolderTest {};
+
+TEST_F(SaveDepthTest, NestingUpToTheLimitStillLoads) {
+    WriteFile(Nested(SaveStore::kMaxDepth - kRecordDepth));
+    auto game = Launch();
+    EXPECT_EQ(Manager(*game).loadOutcome, SaveManager::LoadOutcome::Loaded)
+        << Manager(*game).loadReport;
+    EXPECT_EQ(Get<Tutorial_Sc>(*game, "GUI/#7").phase, 12);
+    EXPECT_TRUE(KeptAside().empty());
+}
+
+class SaveFolderEntryTest : public SaveFolderTest {};
+
+TEST_F(SaveFolderEntryTest, AFolderWhereTheSaveShouldBeIsNamedAsSuchAndMovedAside) {
+    std::filesystem::create_directory(SaveFile());
+    std::ofstream(SaveFile() + "/inside.txt") << "keep me";
+    auto game = Launch();
+    SaveManager& m = Manager(*game);
+    EXPECT_EQ(m.loadOutcome, SaveManager::LoadOutcome::BrokenNewGame);
+    EXPECT_NE(m.loadReport.find("it is a folder, not a save file"), std::string::npos)
+        << m.loadReport;
+    EXPECT_EQ(m.loadReport.find("truncated"), std::string::npos) << m.loadReport;
+    std::vector<std::string> aside = KeptAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0] + "/inside.txt"), "keep me");  // moved whole, not emptied
+    EXPECT_TRUE(game->Close());                                // and the game saves again
+    EXPECT_TRUE(std::filesystem::is_regular_file(SaveFile()));
+}
+
+TEST_F(SaveFolderEntryTest, APipeWhereTheSaveShouldBeDoesNotHangTheLaunch) {
+    ASSERT_EQ(mkfifo(SaveFile().c_str(), 0600), 0);
+    auto game = Launch();
+    SaveManager& m = Manager(*game);
+    EXPECT_EQ(m.loadOutcome, SaveManager::LoadOutcome::BrokenNewGame);
+    EXPECT_NE(m.loadReport.find("not a plain file"), std::string::npos) << m.loadReport;
+    EXPECT_TRUE(game->Close());
+}
 
 }  // namespace
