@@ -793,6 +793,17 @@ def store_object():
     return obj("Store", [{"component": "MyStoreClass", "debug": False}])
 
 
+def notice():
+    # Over every screen: a short message for the player (a save that failed or was set aside).
+    # The board stays active and shows its panel (child 0) for a few seconds; a tap hides it.
+    board = "GUI/#12"
+    shown = panel("Notice Panel", 880, 136, [
+        label("Notice Text", "", 0, 0, 840, 120, 36),                        # 0
+    ], y=620, active=False)
+    shown["components"].append(button(board, "NoticeBoard.Hide"))
+    return obj("Notice", [{"component": "NoticeBoard", "seconds": 5}], [shown])
+
+
 def gui():
     return obj("GUI", [{"component": "Canvas"}, {"component": "HUD_UI"},
                        {"component": "ModalQueue"}], [
@@ -808,6 +819,7 @@ def gui():
         obj("Overlay", [box(1080, 1920)]),          # 9
         modal(rating_prompt(), queued=True),        # 10
         store_object(),                             # 11
+        notice(),                                   # 12
     ])
 
 
