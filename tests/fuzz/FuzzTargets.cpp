@@ -1,0 +1,74 @@
+#include "fuzz/FuzzTargets.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "game/GameComponents.h"
+#include "game/GameSession.h"
+#include "persistence/SaveManager.h"
+#include "platform/Runtime.h"
+#include "platform/SaveStore.h"
+#include "platform/SceneFile.h"
+
+namespace FuzzTargets {
+
+namespace {
+void Require(bool holds, const std::string& what) {
+    if (holds) return;
+    std::fprintf(stderr, "fuzz: %s\n", what.c_str());
+    std::abort();
+}
+
+std::string_view Text(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+}  // namespace
+
+void SaveReader(const std::uint8_t* data, std::size_t size) {
+    GameSession::Options options;
+    options.assets = std::string(FOUNDRY_ROOT) + "/assets";
+    GameSession session(options);
+    auto medium = std::make_unique<MemorySaveMedium>();
+    MemorySaveMedium& file = *medium;
+    file.text = std::string(Text(data, size));
+    session.runtime().saveStore.SetMedium(std::move(medium));
+    Require(session.LoadMainScene(), "the main scene did not load");
+    session.Step(1.0 / 60);
+    session.Step(1.0 / 60);
+    SaveManager* manager = SaveManager::In(*session.scene());
+    Require(manager != nullptr, "no save manager");
+    if (manager->SaveNow()) {
+        Require(file.text.has_value(), "saved, but no save is there");
+        SaveStore again;
+        auto copy = std::make_unique<MemorySaveMedium>();
+        copy->text = file.text;
+        again.SetMedium(std::move(copy));
+        Log log;
+        SaveStore::LoadResult r = again.Load(log, DateTime::FromCivil(2026, 1, 1));
+        Require(r.status == SaveStore::LoadStatus::Loaded,
+                "the game wrote a save it cannot read: " + r.problem);
+    }
+    session.Close();
+    GameSession::ResetClassState();
+}
+
+void SceneLoader(const std::uint8_t* data, std::size_t size) {
+    Runtime runtime;
+    ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    auto scene = SceneFile::FromText(runtime, "Fuzz", Text(data, size), registry, "fuzz.json");
+    scene.reset();
+    GameSession::ResetClassState();
+}
+
+std::string CorpusFolder(const std::string& target) {
+    return std::string(FOUNDRY_ROOT) + "/tests/fuzz/corpus/" + target;
+}
+
+std::string RegressionFolder(const std::string& target) {
+    return std::string(FOUNDRY_ROOT) + "/tests/fuzz/regressions/" + target;
+}
+
+}  // namespace FuzzTargets
