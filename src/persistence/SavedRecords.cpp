@@ -74,6 +74,9 @@ void Take(const std::string& record, Problems& problems, F&& read) {
         read();
     } catch (const SaveValueError& e) {
         problems.push_back(record + ": " + e.what());
+    } catch (const nlohmann::json::exception& e) {
+        // The typed reads check before they convert; should one still throw, it is unsound too.
+        problems.push_back(record + ": " + e.what());
     }
 }
 

@@ -91,9 +91,16 @@ void Read(U*& out, const nlohmann::json& j, SceneLoad& load) {
 template <class V>
 void Read(std::vector<V>& out, const nlohmann::json& j, SceneLoad& load) {
     if (!j.is_array()) throw SceneValueError("expected a list, found " + j.dump());
-    out.clear();
-    out.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) Read(out[i], j[i], load);
+    if constexpr (std::is_pointer_v<V>) {
+        // Resolved later, in place: the deferred steps keep the elements' addresses.
+        out.clear();
+        out.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) Read(out[i], j[i], load);
+    } else {
+        std::vector<V> read(j.size());
+        for (size_t i = 0; i < j.size(); ++i) Read(read[i], j[i], load);
+        out = std::move(read);  // a bad element leaves the field as it was
+    }
 }
 }  // namespace scenefield
 

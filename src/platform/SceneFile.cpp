@@ -42,8 +42,12 @@ void BuildComponent(SceneObject& o, const json& j, SceneLoad& load) {
         load.Warn("\"" + o.Path() + "\": a component must be an object, found " + j.dump());
         return;
     }
-    const json* name = Member(j, "component", &json::is_string, "a text", o.Path(), load);
-    std::string typeName = name ? name->get<std::string>() : "";
+    if (j.contains("component") && !j["component"].is_string()) {
+        load.Warn("\"" + o.Path() + "\": \"component\" must be a text, found " +
+                  j["component"].dump());
+        return;
+    }
+    std::string typeName = j.value("component", "");
     const ComponentType* type = load.registry.Find(typeName);
     if (!type) {
         load.Warn("\"" + o.Path() + "\" names an unknown component \"" + typeName + "\"");

@@ -1,0 +1,129 @@
+// How the save file is written: exclusive temporary files, what crashes leave behind, dates.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+
+#include "SaveTestSupport.h"
+#include "platform/Log.h"
+#include "platform/SaveStore.h"
+#include "simulation/Undead_Creation_Sc.h"
+
+namespace {
+
+class SaveFileTest : public SaveFolderTest {
+protected:
+    bool Save(int skulls) {
+        SaveStore store;
+        store.SetMedium(std::make_unique<FileSaveMedium>(dir.string()));
+        SaveDocument d;
+        d.Put("MainScene", "Main", "Undead_Creation_Sc", SaveRecord().WriteInt("skulls", skulls));
+        Log log;
+        return store.Save(d, log);
+    }
+    SaveStore::LoadResult Load() {
+        SaveStore store;
+        store.SetMedium(std::make_unique<FileSaveMedium>(dir.string()));
+        Log log;
+        return store.Load(log, DateTime::FromCivil(2026, 1, 1));
+    }
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    void Age(const std::string& name, int seconds) const {
+        struct timespec times[2];
+        times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - seconds;
+        times[0].tv_nsec = times[1].tv_nsec = 0;
+        ASSERT_EQ(utimensat(AT_FDCWD, Path(name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(SaveFileTest, APlantedTemporaryLinkIsNeverFollowed) {
+    const std::string victim = Path("victim.txt");
+    std::ofstream(victim) << "not a save";
+    ASSERT_EQ(symlink(victim.c_str(), Path("save.json.tmp").c_str()), 0);
+    ASSERT_TRUE(Save(5));
+    EXPECT_EQ(ReadFile(victim), "not a save");
+    EXPECT_EQ(Load().status, SaveStore::LoadStatus::Loaded);
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("save.json.tmp")));
+    // Nothing else is left: the unique temporary file became save.json.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"save.json", "save.json.tmp", "victim.txt"}));
+}
+
+TEST_F(SaveFileTest, StaleTemporaryFilesOfThisGameAreRemovedAndNothingElse) {
+    ASSERT_TRUE(Save(1));
+    auto plant = [&](const std::string& name, int ageSeconds) {
+        std::ofstream(Path(name)) << "half a save";
+        Age(name, ageSeconds);
+    };
+    const int stale = FileSaveMedium::kStaleSeconds;
+    plant("save.json.tmp-AbC123", stale + 5);   // a crash's leftover: removed
+    plant("save.json.tmp-XyZ789", stale - 60);  // may be another copy's write in progress
+    plant("save.json.tmp-long-name", stale + 5);
+    plant("notes.txt", stale + 5);
+    const std::string victim = Path("victim.txt");
+    std::ofstream(victim) << "keep";
+    ASSERT_EQ(symlink(victim.c_str(), Path("save.json.tmp-Link00").c_str()), 0);
+    Age("save.json.tmp-Link00", stale + 5);
+
+    EXPECT_EQ(Load().status, SaveStore::LoadStatus::Loaded);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"notes.txt", "save.json", "save.json.tmp-Link00",
+                                                 "save.json.tmp-XyZ789", "save.json.tmp-long-name",
+                                                 "victim.txt"}));
+    EXPECT_EQ(ReadFile(victim), "keep");
+}
+
+TEST_F(SaveFileTest, ASaveIsAPrivateFile) {
+    ASSERT_TRUE(Save(1));
+    struct stat st {};
+    ASSERT_EQ(stat(SaveFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(SaveDateTest, DatesAreWrittenWithinTheYearsTheReaderTakes) {
+    struct Case {
+        DateTime written, read;
+    };
+    const DateTime last = DateTime::MaxValue();
+    const Case cases[] = {
+        {last, last},                                  // the last date: as it is
+        {last + TimeSpan{1}, last},                    // one tick later: the last date
+        {DateTime{INT64_MAX}, last},                   // far beyond
+        {DateTime::MinValue(), DateTime::MinValue()},  // the first date: as it is
+        {DateTime{-1}, DateTime::MinValue()},          // one tick before
+        {DateTime::FromCivil(2026, 5, 6), DateTime::FromCivil(2026, 5, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written.ticks);
+        SaveRecord r;
+        r.WriteDateTime("d", c.written);
+        SaveRecord back = SaveRecord::FromJson(nlohmann::ordered_json::parse(r.Json().dump()));
+        EXPECT_EQ(back.Properties()[0].AsDateTime(), c.read);
+    }
+}
+
+TEST_F(SaveFileTest, AGameSavedWithItsClockPastYear9999LoadsAgain) {
+    {
+        auto game = Launch();
+        game->Step(1.0 / 60);
+        Clock& clock = game->runtime().clock;
+        clock.ShiftWallClock(DateTime::FromCivil(9999, 12, 31, 23, 59, 59) - clock.Now());
+        game->Step(2.0);  // now past the last date
+        Get<Undead_Creation_Sc>(*game, "Main").skulls = 31;
+        ASSERT_TRUE(game->Close());
+    }
+    auto game = Launch();
+    EXPECT_EQ(Manager(*game).loadOutcome, SaveManager::LoadOutcome::Loaded)
+        << Manager(*game).loadReport;
+    EXPECT_EQ(Get<Undead_Creation_Sc>(*game, "Main").skulls, 31);
+    EXPECT_TRUE(KeptAside().empty());
+}
+
+}  // namespace
