@@ -225,13 +225,16 @@ std::string FileSaveMedium::CopyAside(const std::string& suffix, std::string& er
     // Written under a temporary name and renamed, so a copy by that name is always whole.
     const std::string temp = WriteNewFile(folder_ + "/" + kTempPrefix, text, error);
     if (temp.empty()) return "";
-    // link() never replaces: a name taken meanwhile fails instead of being overwritten.
-    if (::link(temp.c_str(), aside.c_str()) != 0) {
+    // link() never replaces: a name taken meanwhile fails instead of being overwritten. Where
+    // the file system has no links (a memory card), the name checked free above is taken by a
+    // rename.
+    if (::link(temp.c_str(), aside.c_str()) == 0) {
+        ::unlink(temp.c_str());
+    } else if (errno == EEXIST || std::rename(temp.c_str(), aside.c_str()) != 0) {
         error = ErrnoText("cannot name the copy " + aside);
         ::unlink(temp.c_str());
         return "";
     }
-    ::unlink(temp.c_str());
     SyncFolder(folder_);
     return aside;
 }

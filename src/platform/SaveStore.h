@@ -62,8 +62,11 @@ public:
     // it could not be moved.
     virtual std::string KeepAside(const std::string& suffix, std::string& error) = 0;
     // Copies the current save aside under a name ending in suffix, leaving it in place; returns
-    // the copy's name, or "" when no copy could be made.
-    virtual std::string CopyAside(const std::string& suffix, std::string& error) = 0;
+    // the copy's name, or "" when no copy could be made. A medium that cannot copy moves it
+    // aside instead (the caller writes the sound part in its place at once either way).
+    virtual std::string CopyAside(const std::string& suffix, std::string& error) {
+        return KeepAside(suffix, error);
+    }
     // Removes what interrupted writes left behind; once per launch, before the first write.
     virtual void CleanUp() {}
     // For log lines: the file path, or "memory".

@@ -127,3 +127,31 @@ TEST_F(SaveFileTest, AGameSavedWithItsClockPastYear9999LoadsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A medium that cannot copy (as a browser's storage may be): its save is moved aside instead.
+struct MovingMedium : MemorySaveMedium {
+    std::string CopyAside(const std::string& suffix, std::string& error) override {
+        return SaveMedium::CopyAside(suffix, error);
+    }
+};
+
+TEST(SaveStoreCopyTest, AMediumThatCannotCopyMovesTheSaveAsideAndTheNextSaveTakesItsPlace) {
+    SaveStore store;
+    auto medium = std::make_unique<MovingMedium>();
+    MovingMedium& m = *medium;
+    m.text = "old";
+    store.SetMedium(std::move(medium));
+    Log log;
+    EXPECT_EQ(store.CopyAside("1 unsound value", log, DateTime::FromCivil(2026, 1, 1)),
+              "memory.broken-20260101-000000");
+    EXPECT_EQ(m.keptAside, std::vector<std::string>{"old"});
+    EXPECT_TRUE(store.CanSave());
+    SaveDocument d;
+    d.Put("K", "Main", "X", SaveRecord().WriteInt("a", 1));
+    EXPECT_TRUE(store.Save(d, log));
+    EXPECT_TRUE(m.text.has_value());
+}
+
+}  // namespace
