@@ -220,11 +220,9 @@ void SaveManager::Load() {
     // moment stays the loaded one, so the time away is still counted at the next launch.
     std::string kept =
         store.CopyAside(std::to_string(problems.size()) + " unsound values", rt.log, now);
-    bool rewritten = false;
-    if (!kept.empty()) {
-        Undead_Creation_Sc* g = game;
-        rewritten = Write(g ? g->offlineDate : now);
-    }
+    bool rewritten = !kept.empty() && Write(game ? game->offlineDate : now);
+    // The notice below tells of the damage; the next failed save is told again.
+    failing_ = false;
     loadOutcome = LoadOutcome::LoadedSound;
     loadReport = "save: loaded what is sound from " + where + "; " +
                  std::to_string(problems.size()) + " unsound values keep their defaults; " +
