@@ -67,6 +67,7 @@ std::vector<std::string> ReaderProblems(const Log& log) {
         if (size_t cut = text.find("; kept aside"); cut != std::string::npos) text.resize(cut);
         if (size_t cut = text.find("; the file was kept aside"); cut != std::string::npos)
             text.resize(cut);
+        if (size_t cut = text.find("; a copy was kept"); cut != std::string::npos) text.resize(cut);
         if (std::find(lines.begin(), lines.end(), text) == lines.end()) lines.push_back(text);
     }
     return lines;
@@ -135,6 +136,7 @@ bool Replace(Runtime& live, const std::string& bytes, DateTime now, std::string&
             return false;
         case SaveMedium::ReadResult::Missing:
             break;
+        case SaveMedium::ReadResult::NotASave:  // a folder or a pipe in its place: moved too
         case SaveMedium::ReadResult::Read:
             keptAs = medium.KeepAside(".before-import-" + Stamp(now), why);
             if (keptAs.empty()) {
@@ -147,7 +149,7 @@ bool Replace(Runtime& live, const std::string& bytes, DateTime now, std::string&
         error = "the imported save could not be written (" + why + ")";
         // Put the current game back where it was; the copy aside stays either way.
         std::string ignored;
-        if (!keptAs.empty()) medium.WriteAtomically(current, ignored);
+        if (!keptAs.empty() && !current.empty()) medium.WriteAtomically(current, ignored);
         return false;
     }
     return true;
@@ -161,6 +163,7 @@ bool CurrentSave(Runtime& live, std::string& bytes, std::string& error) {
             error = "there is no saved game yet";
             return false;
         case SaveMedium::ReadResult::Failed:
+        case SaveMedium::ReadResult::NotASave:
             return false;
     }
     return false;
