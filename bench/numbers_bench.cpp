@@ -1,5 +1,5 @@
-// Figures for the big numbers beside plain double and snprintf("%.2f") on the same values, so
-// each can be read as a ratio. bench/node/compare.js runs the same loops on break_infinity.js;
+// Figures for the big numbers beside plain double and snprintf on the same values, so each can
+// be read as a ratio. bench/node/compare.js runs the same loops on break_infinity.js;
 // bench/run prints both side by side. The operands follow one formula in both programs.
 #include <benchmark/benchmark.h>
 
@@ -135,15 +135,20 @@ void RegisterAll() {
             const DisplaySet set = MakeDisplaySet(branch);
             Loop(s, [&](int i) { benchmark::DoNotOptimize(set.values[i].ToString()); });
         });
-        benchmark::RegisterBenchmark((name + "/snprintf").c_str(), [branch](benchmark::State& s) {
-            const DisplaySet set = MakeDisplaySet(branch);
-            // Into a std::string like ToString, so both figures include the returned text.
-            char text[512];
-            Loop(s, [&](int i) {
-                const int n = std::snprintf(text, sizeof text, "%.2f", set.doubles[i]);
-                benchmark::DoNotOptimize(std::string(text, static_cast<std::size_t>(n)));
+        // Like with like: two decimals of the same value where ours prints two decimals; where
+        // ours prints a letter name, "%.2f" would print every digit (hundreds of them), so the
+        // letter rows compare with three significant digits and an exponent, "%.2e".
+        const char* format = branch < 2 ? "%.2f" : "%.2e";
+        benchmark::RegisterBenchmark(
+            (name + "/snprintf").c_str(), [branch, format](benchmark::State& s) {
+                const DisplaySet set = MakeDisplaySet(branch);
+                // Into a std::string like ToString, so both figures include the returned text.
+                char text[512];
+                Loop(s, [&](int i) {
+                    const int n = std::snprintf(text, sizeof text, format, set.doubles[i]);
+                    benchmark::DoNotOptimize(std::string(text, static_cast<std::size_t>(n)));
+                });
             });
-        });
     }
 }
 

@@ -1,7 +1,12 @@
-// The walkers' movement tick and a whole headless frame of the main scene.
+// The walkers' movement tick with arrivals and new walkers, beside the smallest loop that moves
+// as many plain structs (the floor), and a whole headless frame of the main scene.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <vector>
+
 #include "AllocationCounter.h"
+#include "game/BenchArmy.h"
 #include "game/GameSession.h"
 #include "platform/Scene.h"
 #include "screens/Settings_UI_Sc.h"
@@ -19,80 +24,94 @@ GameSession::Options Options() {
     return o;
 }
 
-// A running main scene past its tutorial, with the walker limit raised.
-struct Game {
-    GameSession session{Options()};
-    Undead_Creation_Sc* controller = nullptr;
-
-    explicit Game(int limit) {
-        session.LoadMainScene();
-        Scene& scene = *session.scene();
-        controller = scene.Find("Main")->Get<Undead_Creation_Sc>();
-        controller->tutorial->phase = 29;
-        scene.FindPath("GUI/#5")->Get<Settings_UI_Sc>()->maxZombies = limit;
-        session.Step(1.0 / 60);
-    }
-    // Raises walkers spread over the twenty types.
-    void Raise(int count) {
-        for (int i = 0; i < count; ++i)
-            controller->CreateUndead(i % 20 + 1, AlphabeticNotation(1.0), nullptr, ArmourSet{});
-    }
-    // Puts every walker back at its start, so the army keeps its size while timed.
-    void Restart() {
-        controller->walkingZombies = 0;
-        for (Undead_Sc* u : controller->undeadArmy) {
-            u->state = 0;
-            u->object().localScale = {1.4f, 1.4f, 1.4f};
-            controller->GetPath(*u);
-        }
-    }
+// The floor: position, target and speed of each walker in one array, moved the same way,
+// a walker that arrives starting again from where it began.
+struct Plain {
+    Vec3 position, target, start;
+    float speed;
 };
 
-// One tick moves every walker; a walker needs at least 100 ticks to reach its row end, so
-// restarting the army every 80 ticks keeps every walker walking.
+double FloorNsPerWalker(const std::vector<Plain>& from, long ticks) {
+    std::vector<Plain> walkers = from;
+    auto t0 = std::chrono::steady_clock::now();
+    for (long t = 0; t < ticks; ++t) {
+        for (Plain& w : walkers) {
+            w.position = Vec3::MoveTowards(w.position, w.target, w.speed);
+            Vec3 d = w.target - w.position;
+            if (d.x * d.x + d.y * d.y + d.z * d.z < 0.04f) w.position = w.start;
+        }
+        benchmark::DoNotOptimize(walkers.data());
+    }
+    double ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    return ns / (static_cast<double>(ticks) * static_cast<double>(walkers.size()));
+}
+
+// One movement tick of the real army: every walker moves, those at the end of a stretch take
+// the next, those at their row end or the end point are cashed in, and as many new walkers
+// are raised at their fabricators. Timed: the tick and the raising.
 void MovementTick(benchmark::State& state) {
     const int walkers = static_cast<int>(state.range(0));
-    Game game(walkers + 10);
-    game.Raise(walkers);
-    long made = 0;
-    int sinceRestart = 0;
+    GameSession session(Options());
+    session.LoadMainScene();
+    session.Step(1.0 / 60);
+    BenchArmy army(*session.scene(), walkers);
+    Undead_Creation_Sc& game = army.Controller();
+
+    std::vector<Plain> plain;
+    plain.reserve(static_cast<size_t>(walkers));
+    for (Undead_Sc* u : game.undeadArmy)
+        plain.push_back(
+            {u->object().localPosition, u->targetLocation, u->object().localPosition, u->speed});
+
+    long made = 0, arrivals = 0;
     for (auto _ : state) {
-        if (++sinceRestart == 80) {
-            state.PauseTiming();
-            game.Restart();
-            sinceRestart = 0;
-            state.ResumeTiming();
-        }
         long before = AllocationCount();
-        game.controller->MovementTick();
+        size_t cashedBefore = game.undeadArmy.size();
+        game.MovementTick();
+        arrivals += static_cast<long>(cashedBefore - game.undeadArmy.size());
+        army.Refill();
         made += AllocationCount() - before;
-        benchmark::DoNotOptimize(game.controller->undeadArmy.data());
+        benchmark::DoNotOptimize(game.undeadArmy.data());
     }
-    double army = static_cast<double>(game.controller->undeadArmy.size());
-    state.counters["walkers"] = army;
+    double n = static_cast<double>(walkers), ticks = static_cast<double>(state.iterations());
+    state.counters["walkers"] = n;
     state.counters["ns_per_walker"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * army,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_tick"] =
-        static_cast<double>(made) / static_cast<double>(state.iterations());
+        benchmark::Counter(ticks * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["cash_ins_per_tick"] = static_cast<double>(arrivals) / ticks;
+    state.counters["allocs_per_tick"] = static_cast<double>(made) / ticks;
+    // As many ticks of the floor as fit in about a quarter of a second.
+    long floorTicks = std::max(1L, static_cast<long>(2.5e8 / (n * 2.0)));
+    state.counters["floor_ns_per_walker"] = FloorNsPerWalker(plain, floorTicks);
 }
-BENCHMARK(MovementTick)->Arg(50)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MovementTick)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(500000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5);
 
 void HeadlessFrame(benchmark::State& state) {
-    Game game(500);
-    Scene& scene = *game.session.scene();
+    GameSession session(Options());
+    session.LoadMainScene();
+    Scene& scene = *session.scene();
+    Undead_Creation_Sc* controller = scene.Find("Main")->Get<Undead_Creation_Sc>();
+    controller->tutorial->phase = 29;
+    scene.FindPath("GUI/#5")->Get<Settings_UI_Sc>()->maxZombies = 500;
+    session.Step(1.0 / 60);
     scene.Find("Deliveryman")->Get<Deliveryman_Sc>()->level = 1000;
-    game.controller->parts = AlphabeticNotation(1.0, 200);
+    controller->parts = AlphabeticNotation(1.0, 200);
     for (SceneObject* o : scene.FindAllWithTag("Fabricator")) {
         Fabricator_Sc* f = o->Get<Fabricator_Sc>();
         f->level = 50;
         f->SetType();
     }
     // Run a minute of play so the pool has grown and walkers are everywhere on the route.
-    for (int i = 0; i < 3600; ++i) game.session.Step(1.0 / 60);
+    for (int i = 0; i < 3600; ++i) session.Step(1.0 / 60);
     long before = AllocationCount();
-    for (auto _ : state) game.session.Step(1.0 / 60);
-    state.counters["walkers"] = static_cast<double>(game.controller->undeadArmy.size());
+    for (auto _ : state) session.Step(1.0 / 60);
+    state.counters["walkers"] = static_cast<double>(controller->undeadArmy.size());
     state.counters["allocs_per_frame"] =
         static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
 }

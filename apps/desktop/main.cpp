@@ -12,6 +12,7 @@
 #include "DemoWalkers.h"
 #include "DesktopOptions.h"
 #include "DesktopScript.h"
+#include "game/BenchArmy.h"
 #include "game/GameSession.h"
 #include "game/SaveFiles.h"
 #include "platform/DrawList.h"
@@ -209,16 +210,18 @@ int RunBench(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* re
     OutputSize(window, renderer, w, h, pixelScale);
     std::printf("desktop frame, %s renderer, %dx%d, %d frames each (ms per frame)\n", info.name, w,
                 h, options.benchFrames);
-    std::printf("%8s %8s %8s %8s %8s %8s %8s %8s\n", "walkers", "items", "frame", "step", "list",
-                "draw", "present", "fps");
+    std::printf("walkers of the real army on their routes, each one cashed in replaced at once\n");
+    std::printf("%8s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", "walkers", "on view", "items", "frame",
+                "step", "list", "draw", "present", "fps", "list %");
     for (int count : options.benchWalkers) {
         DesktopOptions quiet = options;
         GameSession::Options so = SessionOptions(quiet);
         so.echoLog = false;
         GameSession session(so);
         if (!session.LoadMainScene()) return 1;
+        session.Step(kFixedStep);
         Scene& scene = *session.scene();
-        AddDemoWalkers(scene, count, options.seed);
+        BenchArmy army(scene, count, options.seed);
         SdlRenderer draw(renderer, session.runtime().resources, session.runtime().log);
         DrawListBuilder builder = MakeBuilder(session.runtime(), draw);
         DrawList list;
@@ -235,6 +238,7 @@ int RunBench(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* re
             }
             auto t0 = Clock::now();
             session.Step(kFixedStep);
+            army.Refill();
             auto t1 = Clock::now();
             builder.Build(scene, w, h, list);
             auto t2 = Clock::now();
@@ -249,8 +253,9 @@ int RunBench(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* re
             present += ms(t4 - t3);
         }
         double n = options.benchFrames, frame = (step + build + paint + present) / n;
-        std::printf("%8d %8zu %8.2f %8.2f %8.2f %8.2f %8.2f %8.1f\n", count, list.items.size(),
-                    frame, step / n, build / n, paint / n, present / n, 1000 / frame);
+        std::printf("%8d %8zu %8zu %8.2f %8.2f %8.2f %8.2f %8.2f %8.1f %7.1f%%\n", count,
+                    list.characters, list.items.size(), frame, step / n, build / n, paint / n,
+                    present / n, 1000 / frame, 100 * build / n / frame);
         std::fflush(stdout);
     }
     return 0;

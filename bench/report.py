@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Prints the engine's benchmark figures for bench/run, each the median of several samples.
+
+  report.py simulation simulation_bench.json   movement tick against its floor; headless frame
+  report.py headless FOUNDRY_HEADLESS SAMPLES   100 game hours with the autoplayer
+  report.py desktop FOUNDRY_DESKTOP SAMPLES     desktop frame with the software renderer
+"""
+import json
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+GAME_HOURS = 100
+
+
+def medians(path):
+    runs = {}
+    for b in json.load(open(path))["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        runs[b.get("run_name", b["name"])] = b
+    return runs
+
+
+def simulation(path):
+    runs = medians(path)
+    ticks = {int(n.split("/")[1]): b for n, b in runs.items() if n.startswith("MovementTick/")}
+    print("movement tick, walkers arriving and replaced (ns per walker per tick, medians)")
+    print(f"{'walkers':>9} {'ours':>8} {'floor':>8} {'x floor':>8} {'cash-ins':>9} {'allocs':>8}")
+    for n in sorted(ticks):
+        b = ticks[n]
+        ours, floor = b["ns_per_walker"], b["floor_ns_per_walker"]
+        print(f"{n:>9} {ours:>8.2f} {floor:>8.2f} {ours / floor:>7.1f}x "
+              f"{b['cash_ins_per_tick']:>9.1f} {b['allocs_per_tick']:>8.1f}")
+    if 5000 in ticks and 500000 in ticks:
+        ratio = ticks[500000]["ns_per_walker"] / ticks[5000]["ns_per_walker"]
+        print(f"500,000 against 5,000 walkers: {ratio:.2f}x the cost per walker (1.0 = linear)")
+    if "HeadlessFrame" in runs:
+        b = runs["HeadlessFrame"]
+        print(f"headless frame with {b['walkers']:.0f} walkers: {b['real_time']:.1f} "
+              f"{b['time_unit']}, {b['allocs_per_frame']:.1f} allocations per frame")
+
+
+def headless(binary, samples):
+    seconds = GAME_HOURS * 3600
+    command = [binary, "--autoplay", "--warp", "0", "--duration", str(seconds)]
+    times = []
+    for _ in range(samples):
+        start = time.perf_counter()
+        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        times.append(time.perf_counter() - start)
+    real = statistics.median(times)
+    print(f"headless game, {GAME_HOURS} game hours with the autoplayer: "
+          f"{real:.2f} s real (median of {samples}: "
+          f"{', '.join(f'{t:.2f}' for t in sorted(times))})")
+    print(f"  {seconds / real:,.0f} game seconds per real second ({seconds / real:,.0f}x real time)")
+
+
+def desktop(binary, samples):
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    rows, head = {}, []
+    for _ in range(samples):
+        out = subprocess.run([binary, "--bench"], env=env, capture_output=True, text=True,
+                             check=True).stdout.splitlines()
+        head = out[:3]
+        for line in out[3:]:
+            cells = line.split()
+            rows.setdefault(int(cells[0]), []).append(cells)
+    print("\n".join(head) + f" (medians of {samples})")
+    for n in sorted(rows):
+        cols = list(zip(*rows[n]))
+        med = [statistics.median(float(c.rstrip("%")) for c in col) for col in cols[1:]]
+        print(f"{n:>8} {med[0]:>8.0f} {med[1]:>8.0f} " +
+              " ".join(f"{v:>8.2f}" for v in med[2:7]) + f" {med[7]:>8.1f} {med[8]:>7.1f}%")
+
+
+if __name__ == "__main__":
+    what = sys.argv[1]
+    if what == "simulation":
+        simulation(sys.argv[2])
+    elif what == "headless":
+        headless(sys.argv[2], int(sys.argv[3]))
+    elif what == "desktop":
+        desktop(sys.argv[2], int(sys.argv[3]))
