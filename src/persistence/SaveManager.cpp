@@ -61,18 +61,18 @@ SaveDocument SaveManager::Capture(DateTime offlineDate) const {
         const std::string path = o.Path();
         for (const auto& c : o.Components()) {
             Component* comp = c.get();
-            if (auto* g = dynamic_cast<Undead_Creation_Sc*>(comp))
+            if (auto* g = comp->As<Undead_Creation_Sc>())
                 d.Put(key, path, "Undead_Creation_Sc",
                       SavedRecords::WriteController(*g, offlineDate));
-            else if (auto* f = dynamic_cast<Fabricator_Sc*>(comp))
+            else if (auto* f = comp->As<Fabricator_Sc>())
                 d.Put(key, path, "Fabricator_Sc", SavedRecords::WriteFabricator(*f));
-            else if (auto* m = dynamic_cast<Deliveryman_Sc*>(comp))
+            else if (auto* m = comp->As<Deliveryman_Sc>())
                 d.Put(key, path, "Deliveryman_Sc", SavedRecords::WriteDeliveryman(*m));
-            else if (auto* s = dynamic_cast<Settings_UI_Sc*>(comp))
+            else if (auto* s = comp->As<Settings_UI_Sc>())
                 d.Put(key, path, "Settings_UI_Sc", SavedRecords::WriteSettings(*s));
-            else if (auto* t = dynamic_cast<Tutorial_Sc*>(comp))
+            else if (auto* t = comp->As<Tutorial_Sc>())
                 d.Put(key, path, "Tutorial_Sc", SavedRecords::WriteTutorial(*t));
-            else if (auto* st = dynamic_cast<MyStoreClass*>(comp))
+            else if (auto* st = comp->As<MyStoreClass>())
                 d.Put(key, path, "MyStoreClass", SavedRecords::WriteStore(*st));
         }
     });
@@ -143,23 +143,23 @@ void SaveManager::Load() {
         auto record = [&](const char* type) { return doc.Find(key, path, type); };
         for (const auto& c : o.Components()) {
             Component* comp = c.get();
-            if (auto* g = dynamic_cast<Undead_Creation_Sc*>(comp)) {
+            if (auto* g = comp->As<Undead_Creation_Sc>()) {
                 game = g;
                 if (auto* r = record("Undead_Creation_Sc"))
                     SavedRecords::ReadController(*r, *g, scene(), army, problems);
-            } else if (auto* f = dynamic_cast<Fabricator_Sc*>(comp)) {
+            } else if (auto* f = comp->As<Fabricator_Sc>()) {
                 if (auto* r = record("Fabricator_Sc"))
                     SavedRecords::ReadFabricator(*r, *f, problems);
-            } else if (auto* m = dynamic_cast<Deliveryman_Sc*>(comp)) {
+            } else if (auto* m = comp->As<Deliveryman_Sc>()) {
                 if (auto* r = record("Deliveryman_Sc"))
                     SavedRecords::ReadDeliveryman(*r, *m, problems);
-            } else if (auto* s = dynamic_cast<Settings_UI_Sc*>(comp)) {
+            } else if (auto* s = comp->As<Settings_UI_Sc>()) {
                 if (auto* r = record("Settings_UI_Sc"))
                     SavedRecords::ReadSettings(*r, *s, problems);
-            } else if (auto* t = dynamic_cast<Tutorial_Sc*>(comp)) {
+            } else if (auto* t = comp->As<Tutorial_Sc>()) {
                 if (auto* r = record("Tutorial_Sc"))
                     SavedRecords::ReadTutorial(*r, *t, problems, notes);
-            } else if (auto* st = dynamic_cast<MyStoreClass*>(comp)) {
+            } else if (auto* st = comp->As<MyStoreClass>()) {
                 if (auto* r = record("MyStoreClass")) SavedRecords::ReadStore(*r, *st, problems);
             }
         }

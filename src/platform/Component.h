@@ -8,6 +8,12 @@ class SceneObject;
 class Scene;
 struct Runtime;
 
+// Names a component class without run-time type information: one per class, linked to the one
+// of the component class it derives from (none for a direct child of Component).
+struct ComponentTypeId {
+    const ComponentTypeId* base;
+};
+
 // What the engine gives a component, and the hooks it calls. Hooks are listed in the
 // order they first fire for an object of a loaded scene.
 class Component {
@@ -56,6 +62,25 @@ public:
 
     bool enabled = true;
 
+    // True when the component is a T or derives from it (T a ComponentOf class): a few pointer
+    // comparisons, for the look-ups the scene and the draw list make every frame.
+    template <class T>
+    bool Is() const {
+        static_assert(std::is_same_v<typename T::OwnType, T>,
+                      "T must derive from ComponentOf<T> (or ComponentOf<T, Base>)");
+        for (const ComponentTypeId* t = typeId_; t; t = t->base)
+            if (t == &T::kTypeId) return true;
+        return false;
+    }
+    // The component as a T, or null.
+    template <class T>
+    T* As() {
+        return Is<T>() ? static_cast<T*>(this) : nullptr;
+    }
+
+protected:
+    const ComponentTypeId* typeId_ = nullptr;  // set by ComponentOf, the most derived last
+
 private:
     friend class Scene;
     friend class SceneObject;
@@ -63,11 +88,27 @@ private:
     bool started_ = false;
 };
 
-// Base of every concrete component: gives it cloning and tells the scene which
-// per-frame hooks it overrides.
-template <class T>
-class ComponentOf : public Component {
+namespace componenttype {
+template <class Base>
+constexpr const ComponentTypeId* IdOf() {
+    if constexpr (std::is_same_v<Base, Component>)
+        return nullptr;
+    else
+        return &Base::kTypeId;
+}
+}  // namespace componenttype
+
+// Base of every concrete component: gives it cloning, its type id, and tells the scene which
+// per-frame hooks it overrides. A component class that extends another one names it as Base:
+// `class MouseCamera : public ComponentOf<MouseCamera, MainCamera_SK>`.
+template <class T, class Base = Component>
+class ComponentOf : public Base {
 public:
+    using OwnType = T;
+    static constexpr ComponentTypeId kTypeId{componenttype::IdOf<Base>()};
+
+    ComponentOf() { this->typeId_ = &kTypeId; }
+
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }

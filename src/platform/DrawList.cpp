@@ -265,29 +265,29 @@ void DrawListBuilder::WalkWorld(SceneObject& o, DrawList& out) {
     MotionBlend* blend = nullptr;
     for (const auto& c : o.Components()) {
         Component* p = c.get();
-        if (auto* ma = dynamic_cast<Material*>(p)) {
+        if (auto* ma = p->As<Material>()) {
             if (!material) material = ma;
-        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(p)) {
+        } else if (auto* sr = p->As<SpriteRenderer>()) {
             if (!spriteRenderer && sr->enabled) spriteRenderer = sr;
-        } else if (auto* cr = dynamic_cast<CharacterRig*>(p)) {
+        } else if (auto* cr = p->As<CharacterRig>()) {
             if (!rig && cr->enabled) rig = cr;
-        } else if (auto* an = dynamic_cast<Animator*>(p)) {
+        } else if (auto* an = p->As<Animator>()) {
             if (!animator) animator = an;
-        } else if (auto* au = dynamic_cast<AudioSource*>(p)) {
+        } else if (auto* au = p->As<AudioSource>()) {
             out.audioSources.push_back(au);
-        } else if (auto* co = dynamic_cast<Collider*>(p)) {
+        } else if (auto* co = p->As<Collider>()) {
             if (!collider && co->enabled) collider = co;
-        } else if (auto* tl = dynamic_cast<TextLabel*>(p)) {
+        } else if (auto* tl = p->As<TextLabel>()) {
             if (!label && tl->enabled) label = tl;
-        } else if (auto* mb = dynamic_cast<MotionBlend*>(p)) {
+        } else if (auto* mb = p->As<MotionBlend>()) {
             if (mb->enabled) blend = mb;
-        } else if (auto* pe = dynamic_cast<ParticleEffect*>(p)) {
+        } else if (auto* pe = p->As<ParticleEffect>()) {
             if (pe->enabled) particles = pe;
-        } else if (auto* ft = dynamic_cast<FloatingText*>(p)) {
+        } else if (auto* ft = p->As<FloatingText>()) {
             if (ft->enabled) floating = ft;
-        } else if (auto* pu = dynamic_cast<Pulse*>(p)) {
+        } else if (auto* pu = p->As<Pulse>()) {
             if (pu->enabled) pulse = pu;
-        } else if (dynamic_cast<Canvas*>(p)) {
+        } else if (p->Is<Canvas>()) {
             canvases_.push_back(&o);
             return;  // its tree is the UI, drawn after the world
         }
@@ -531,31 +531,31 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
     bool handler = false;
     for (const auto& c : o.Components()) {
         Component* p = c.get();
-        if (auto* mo = dynamic_cast<Modal*>(p)) {
+        if (auto* mo = p->As<Modal>()) {
             if (mo->enabled) AddBackdrop(*mo, out);
-        } else if (auto* pu = dynamic_cast<Pulse*>(p)) {
+        } else if (auto* pu = p->As<Pulse>()) {
             if (pu->enabled) pulse = pu;
-        } else if (auto* rb = dynamic_cast<RectBox*>(p)) {
+        } else if (auto* rb = p->As<RectBox>()) {
             if (!box) box = rb;
-        } else if (auto* im = dynamic_cast<Image*>(p)) {
+        } else if (auto* im = p->As<Image>()) {
             if (!image && im->enabled) image = im;
-        } else if (auto* vp = dynamic_cast<VideoPlayer*>(p)) {
+        } else if (auto* vp = p->As<VideoPlayer>()) {
             if (vp->enabled && !vp->picture.IsNone()) video = vp;
-        } else if (auto* tl = dynamic_cast<TextLabel*>(p)) {
+        } else if (auto* tl = p->As<TextLabel>()) {
             if (!label && tl->enabled) label = tl;
-        } else if (auto* bu = dynamic_cast<Button*>(p)) {
+        } else if (auto* bu = p->As<Button>()) {
             if (bu->enabled) {
                 button = bu;
                 handler = true;
             }
-        } else if (auto* to = dynamic_cast<Toggle*>(p)) {
+        } else if (auto* to = p->As<Toggle>()) {
             handler = handler || to->enabled;
-        } else if (auto* co = dynamic_cast<Collider*>(p)) {
+        } else if (auto* co = p->As<Collider>()) {
             if (co->enabled) {
                 collider = co;
                 handler = true;
             }
-        } else if (auto* au = dynamic_cast<AudioSource*>(p)) {
+        } else if (auto* au = p->As<AudioSource>()) {
             out.audioSources.push_back(au);
         }
     }

@@ -50,7 +50,7 @@ public:
     template <class T>
     T* Get() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (c->Is<T>()) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T, class... Args>

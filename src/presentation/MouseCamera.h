@@ -6,7 +6,7 @@ class ModalQueue;
 
 // Scrolls the view vertically with drags and snaps it to five fixed stops, 0 at the top
 // to 4 at the bottom.
-class MouseCamera : public MainCamera_SK {
+class MouseCamera : public ComponentOf<MouseCamera, MainCamera_SK> {
 public:
     Vec3 pointerPosFirst;  // where the current press began; y 0: no press recorded
     float pointerDeltaY = 0;
@@ -15,9 +15,6 @@ public:
 
     static constexpr float kStopX = 1.6f, kStopZ = -15.22f;
 
-    std::unique_ptr<Component> Clone() const override {
-        return std::make_unique<MouseCamera>(*this);
-    }
     void PerFrame() override;
     void camMovementTask() override;
     void zoom(Vec3 /*vec*/) override {}

@@ -3,15 +3,12 @@
 #include "presentation/MainCamera_SK.h"
 
 // Pans the view in both axes with one finger, with inertia, and zooms with two.
-class TouchCamera : public MainCamera_SK {
+class TouchCamera : public ComponentOf<TouchCamera, MainCamera_SK> {
 public:
     Vec3 pointerPosFirst;     // not read by the step
     float pointerDeltaX = 0;  // not read by the step
     int count = 0;            // not read by the step
 
-    std::unique_ptr<Component> Clone() const override {
-        return std::make_unique<TouchCamera>(*this);
-    }
     void camMovementTask() override;
     void zoom(Vec3 /*vec*/) override {}
 
