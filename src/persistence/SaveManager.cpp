@@ -27,8 +27,7 @@ void ForEachObject(const Scene& scene, F&& f) {
 
 // An inactive pooled object, or a new one (the pool grows as it does in play).
 SceneObject* TakeFromPool(ObjectPool& pool) {
-    for (SceneObject* o : pool.pooledObjects)
-        if (!o->ActiveSelf()) return o;
+    if (SceneObject* o = pool.FirstInactive()) return o;
     return pool.CreateObject();
 }
 

@@ -36,7 +36,7 @@ std::optional<RayHit> Raycast(const Scene& scene, Vec3 origin, Vec3 direction, f
     if (length == 0) return std::nullopt;
     Vec3 d{direction.x / length, direction.y / length, 0};
     std::optional<RayHit> best;
-    for (SceneObject* o : scene.AllObjects()) {
+    for (SceneObject* o : scene.ColliderObjects()) {
         if (o == ignore || !o->ActiveInHierarchy()) continue;
         const Collider* c = o->Get<Collider>();
         if (!c || !c->enabled) continue;
@@ -74,7 +74,9 @@ void Rigidbody::PerFrame() {
     auto mine = BoxOf(self);
     if (!mine) return;
     std::vector<SceneObject*> now;
-    for (SceneObject* o : scene().AllObjects()) {
+    // The hooks below may add objects with colliders: walk the list as it was.
+    candidates_ = scene().ColliderObjects();
+    for (SceneObject* o : candidates_) {
         if (o == &self || !o->ActiveInHierarchy()) continue;
         const Collider* c = o->Get<Collider>();
         if (!c || !c->isTrigger) continue;

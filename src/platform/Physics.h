@@ -11,7 +11,7 @@ class SceneObject;
 
 // A moving body: moves by its velocity (world units per second) every frame, falls by its
 // gravity, and tells trigger colliders it starts to overlap (TriggerEntered on both sides).
-// Used by the few ambient bodies of a scene, so it simply looks at every trigger.
+// Looks at the scene's objects with colliders only (Scene::ColliderObjects).
 class Rigidbody : public ComponentOf<Rigidbody> {
 public:
     Vec3 velocity;
@@ -22,6 +22,7 @@ public:
 
 private:
     std::vector<SceneObject*> touching_;
+    std::vector<SceneObject*> candidates_;  // this frame's objects with colliders
 };
 
 struct RayHit {

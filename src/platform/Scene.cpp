@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/Runtime.h"
+#include "platform/Widgets.h"
 
 Scene::~Scene() {
     // Unloading a scene destroys its objects: every component hears Destroyed (so it can
@@ -18,6 +19,7 @@ Scene::~Scene() {
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
+    o.order_ = made_++;
     o.SetParent(parent);
     if (!parent) roots_.push_back(&o);
     o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
@@ -32,11 +34,23 @@ void Scene::Register(Component& c) {
         c.started_ = true;
     if (c.HasPerFrame()) perFrame_.push_back(&c);
     if (c.HasLatePerFrame()) latePerFrame_.push_back(&c);
+    if (c.Is<Collider>()) {
+        SceneObject* o = &c.object();
+        auto at = std::lower_bound(
+            colliderObjects_.begin(), colliderObjects_.end(), o,
+            [](const SceneObject* a, const SceneObject* b) { return a->order_ < b->order_; });
+        if (at == colliderObjects_.end() || *at != o) colliderObjects_.insert(at, o);
+    }
 }
 
 void Scene::Unregister(Component& c) {
     for (auto* list : {&pendingStart_, &perFrame_, &latePerFrame_})
         list->erase(std::remove(list->begin(), list->end(), &c), list->end());
+    // Only a destroyed object's components leave the scene, all of them at once.
+    if (c.Is<Collider>())
+        colliderObjects_.erase(
+            std::remove(colliderObjects_.begin(), colliderObjects_.end(), &c.object()),
+            colliderObjects_.end());
 }
 
 void Scene::Join(SceneObject& o) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ public:
         return all;
     }
     size_t ObjectCount() const { return objects_.size(); }
+    // Every object with a Collider, active or not, in scene order; kept as components join
+    // and leave, so physics and rays need not look at every object.
+    const std::vector<SceneObject*>& ColliderObjects() const { return colliderObjects_; }
 
     // Queues a tap for the next frame.
     void Tap(SceneObject& object) { taps_.push_back(&object); }
@@ -83,4 +87,6 @@ private:
     std::vector<SceneObject*> taps_;
     std::vector<SceneObject*> doomed_;
     SceneObject* held_ = nullptr;
+    std::vector<SceneObject*> colliderObjects_;  // scene order
+    std::uint64_t made_ = 0;                     // objects made so far: the next one's order
 };

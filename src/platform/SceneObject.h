@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,5 +79,6 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when the object joins the scene
     bool alive_ = true;
-    bool joined_ = false;  // hooks fire only once the object is part of a live scene
+    bool joined_ = false;      // hooks fire only once the object is part of a live scene
+    std::uint64_t order_ = 0;  // place in scene order: objects are made in that order
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Scene.h"
 #include "screens/Settings_UI_Sc.h"
+#include "simulation/Undead_Sc.h"
 
 ObjectPool* ObjectPool::sharedinstance = nullptr;
 
@@ -26,13 +27,21 @@ SceneObject* ObjectPool::CreateObject() {
     if (!objectToPool) return nullptr;
     SceneObject& o = scene().Instantiate(*objectToPool, parent);
     o.SetActive(false);
+    int slot = static_cast<int>(pooledObjects.size());
     pooledObjects.push_back(&o);
+    if (auto* u = o.Get<Undead_Sc>()) u->JoinPool(*this, slot);
+    free_.Add(static_cast<size_t>(slot));
     return &o;
 }
 
-SceneObject* ObjectPool::FirstInactive() const {
-    for (SceneObject* o : pooledObjects)
-        if (!o->ActiveSelf()) return o;
+SceneObject* ObjectPool::FirstInactive() {
+    // A slot is marked free when its walker was made inactive; it is checked here, since an
+    // object can be made active behind the pool's back (a test, the saved game).
+    for (size_t slot = free_.Lowest(); slot != FreeSlots::kNone; slot = free_.Lowest()) {
+        if (slot < pooledObjects.size() && !pooledObjects[slot]->ActiveSelf())
+            return pooledObjects[slot];
+        free_.Remove(slot);
+    }
     return nullptr;
 }
 

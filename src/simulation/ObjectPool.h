@@ -4,6 +4,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/Widgets.h"
+#include "simulation/FreeSlots.h"
 
 class Settings_UI_Sc;
 
@@ -26,7 +27,16 @@ public:
     // An inactive walker object, or null when the undead must be cashed in at once.
     SceneObject* GetPooledObject(int undeadCount, int type, int higestType);
     SceneObject* CreateObject();
+    // The first object of pooledObjects that is not active, or null.
+    SceneObject* FirstInactive();
+
+    // The walkers tell their pool when their object is made active or inactive (Undead_Sc), so
+    // the first inactive one is found without looking at every object. The pool's parent stays
+    // active: an object switched off under an inactive parent is not seen until it is made
+    // active and inactive again.
+    void Taken(int slot) { free_.Remove(static_cast<size_t>(slot)); }
+    void Returned(int slot) { free_.Add(static_cast<size_t>(slot)); }
 
 private:
-    SceneObject* FirstInactive() const;
+    FreeSlots free_;  // slots of pooledObjects whose object may be inactive
 };

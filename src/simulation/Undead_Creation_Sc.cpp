@@ -160,9 +160,13 @@ void Undead_Creation_Sc::PerFrame() {
 }
 
 void Undead_Creation_Sc::MovementTick() {
-    // The length is read again at every step: GetPath may take the walker out of the list,
-    // and the one moving into its place waits for the next tick.
+    // The length is read again at every step. GetPath may take the walker out of the list:
+    // its place stays empty until the end of the tick, and the walker after it, which would
+    // have moved into its place, waits for the next tick.
+    ticking_ = true;
+    leftDuringTick_ = false;
     for (size_t i = 0; i < undeadArmy.size(); ++i) {
+        tickIndex_ = i;
         Undead_Sc& u = *undeadArmy[i];
         SceneObject& o = u.object();
         bool arrived;
@@ -177,8 +181,13 @@ void Undead_Creation_Sc::MovementTick() {
         if (arrived) {
             ++u.state;
             GetPath(u);
+            if (!undeadArmy[i]) ++i;
         }
     }
+    ticking_ = false;
+    if (leftDuringTick_)
+        undeadArmy.erase(std::remove(undeadArmy.begin(), undeadArmy.end(), nullptr),
+                         undeadArmy.end());
     MoveDeliveryman();
 }
 

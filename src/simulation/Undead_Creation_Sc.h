@@ -82,6 +82,12 @@ private:
     int TutorialPhase() const;
     SceneObject* Gui() const;
 
+    // While the movement tick runs, a walker cashed in leaves an empty place in the army list
+    // (one pass at the end of the tick closes them up, keeping the order).
+    bool ticking_ = false;
+    size_t tickIndex_ = 0;  // the place of the walker the tick is advancing
+    bool leftDuringTick_ = false;
+
     SceneObject* deliverymanLoad_ = nullptr;  // "Deliveryman" child 2 / child 0
     Animator* deliverymanAnimator_ = nullptr;
     SceneObject* bat_ = nullptr;  // "Main Camera" child 0

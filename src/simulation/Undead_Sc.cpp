@@ -1,9 +1,21 @@
 #include "simulation/Undead_Sc.h"
 
 #include "platform/SceneObject.h"
+#include "simulation/ObjectPool.h"
 
 void Undead_Sc::Created() {
     model = object().Get<CharacterRig>();
+    pool_ = nullptr;  // a copy of a pooled walker is not in the pool until it joins
+    poolSlot_ = -1;
+}
+
+void Undead_Sc::Activated() {
+    state = 0;
+    if (pool_) pool_->Taken(poolSlot_);
+}
+
+void Undead_Sc::Deactivated() {
+    if (pool_ && !object().ActiveSelf()) pool_->Returned(poolSlot_);
 }
 
 void Undead_Sc::ArmourUp(const ArmourSet& armour) {

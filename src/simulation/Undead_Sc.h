@@ -5,6 +5,8 @@
 #include "platform/Math.h"
 #include "simulation/Undead_Creation_Sc.h"
 
+class ObjectPool;
+
 // One walker: its route state, target and the income it carries.
 class Undead_Sc : public ComponentOf<Undead_Sc> {
 public:
@@ -16,9 +18,19 @@ public:
     CharacterRig* model = nullptr;
 
     void Created() override;
-    void Activated() override { state = 0; }
+    void Activated() override;
+    void Deactivated() override;
+    // Called by the pool that made this walker's object: it is told of every change.
+    void JoinPool(ObjectPool& pool, int slot) {
+        pool_ = &pool;
+        poolSlot_ = slot;
+    }
 
     void ArmourUp(const ArmourSet& armour);
     void StartStandingAnimation();
     void StartWalkAnimation();
+
+private:
+    ObjectPool* pool_ = nullptr;  // the pool this object belongs to, none for a template
+    int poolSlot_ = -1;           // its index in the pool's pooledObjects
 };
