@@ -135,6 +135,44 @@ TEST_F(UndeadRouteTest, ARemovedWalkersSuccessorWaitsForTheNextTick) {
     EXPECT_NE(b.object().localPosition, bBefore);
 }
 
+TEST_F(UndeadRouteTest, EachRemovalInATickMakesTheNextWalkerWaitAndTheOrderStays) {
+    Undead_Sc* w[5];
+    for (Undead_Sc*& u : w) u = &Raise(1);
+    game().walkingZombies = 15;
+    // w0 and w2 arrive at their row end this tick; w1 would arrive too, w3 moves on.
+    for (Undead_Sc* u : {w[0], w[1], w[2]}) {
+        u->state = 1;
+        u->targetLocation = u->object().localPosition;
+    }
+    Vec3 w3Before = w[3]->object().localPosition, w4Before = w[4]->object().localPosition;
+    game().MovementTick();
+    // w0 left, w1 took its place and waited; w2 left, w3 took its place and waited; w4 moved.
+    ASSERT_EQ(game().undeadArmy, (std::vector<Undead_Sc*>{w[1], w[3], w[4]}));
+    EXPECT_EQ(w[1]->state, 1);
+    EXPECT_EQ(w[3]->object().localPosition, w3Before);
+    EXPECT_NE(w[4]->object().localPosition, w4Before);
+    game().MovementTick();
+    EXPECT_EQ(game().undeadArmy, (std::vector<Undead_Sc*>{w[3], w[4]}));
+}
+
+TEST_F(UndeadRouteTest, ThePoolHandsOutTheFirstInactiveObjectInItsOrder) {
+    ObjectPool& pool = *ObjectPool::sharedinstance;
+    std::vector<Undead_Sc*> army;
+    for (int i = 0; i < 14; ++i) army.push_back(&Raise(1));
+    // Walkers retire out of order: the lowest free object in the pool's list comes first.
+    for (int i : {12, 3, 7}) army[static_cast<size_t>(i)]->object().SetActive(false);
+    for (int i : {3, 7, 12}) {
+        SceneObject* o = pool.GetPooledObject(0, 1, 1);
+        EXPECT_EQ(o, pool.pooledObjects[static_cast<size_t>(i)]);
+        o->SetActive(true);
+    }
+    // An object made inactive and active again behind the pool's back is not handed out.
+    pool.pooledObjects[5]->SetActive(false);
+    pool.pooledObjects[5]->SetActive(true);
+    size_t before = pool.pooledObjects.size();
+    EXPECT_EQ(pool.GetPooledObject(0, 1, 1), pool.pooledObjects[before]);  // a new one
+}
+
 TEST_F(UndeadRouteTest, AnUnknownTypeStandsAtTheOrigin) {
     Undead_Sc& u = Raise(0);
     EXPECT_EQ(u.object().localPosition, (Vec3{0, 0, -49.9f}));
