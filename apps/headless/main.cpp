@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "Autoplay.h"
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
     else if (const char* env = std::getenv(SaveStore::kFolderVariable); env && *env)
         so.saveDir = env;
     GameSession session(so);
+    // Without a folder the run is not saved, so the game does not build saves either (an
+    // imported save is played from memory).
+    if (so.saveDir.empty() && options->importSave.empty())
+        session.runtime().saveStore.SetMedium(std::make_unique<NoSaveMedium>());
     if (!options->importSave.empty()) {
         std::string report;
         bool imported = SaveFiles::ImportFrom(session, options->importSave, report);

@@ -57,22 +57,26 @@ SaveDocument SaveManager::Capture() const {
 SaveDocument SaveManager::Capture(DateTime offlineDate) const {
     SaveDocument d;
     ForEachObject(scene(), [&](SceneObject& o) {
-        const std::string path = o.Path();
+        std::string path;  // made only for an object with a saved component
+        auto at = [&]() -> const std::string& {
+            if (path.empty()) path = o.Path();
+            return path;
+        };
         for (const auto& c : o.Components()) {
             Component* comp = c.get();
             if (auto* g = comp->As<Undead_Creation_Sc>())
-                d.Put(key, path, "Undead_Creation_Sc",
+                d.Put(key, at(), "Undead_Creation_Sc",
                       SavedRecords::WriteController(*g, offlineDate));
             else if (auto* f = comp->As<Fabricator_Sc>())
-                d.Put(key, path, "Fabricator_Sc", SavedRecords::WriteFabricator(*f));
+                d.Put(key, at(), "Fabricator_Sc", SavedRecords::WriteFabricator(*f));
             else if (auto* m = comp->As<Deliveryman_Sc>())
-                d.Put(key, path, "Deliveryman_Sc", SavedRecords::WriteDeliveryman(*m));
+                d.Put(key, at(), "Deliveryman_Sc", SavedRecords::WriteDeliveryman(*m));
             else if (auto* s = comp->As<Settings_UI_Sc>())
-                d.Put(key, path, "Settings_UI_Sc", SavedRecords::WriteSettings(*s));
+                d.Put(key, at(), "Settings_UI_Sc", SavedRecords::WriteSettings(*s));
             else if (auto* t = comp->As<Tutorial_Sc>())
-                d.Put(key, path, "Tutorial_Sc", SavedRecords::WriteTutorial(*t));
+                d.Put(key, at(), "Tutorial_Sc", SavedRecords::WriteTutorial(*t));
             else if (auto* st = comp->As<MyStoreClass>())
-                d.Put(key, path, "MyStoreClass", SavedRecords::WriteStore(*st));
+                d.Put(key, at(), "MyStoreClass", SavedRecords::WriteStore(*st));
         }
     });
     return d;
@@ -80,6 +84,7 @@ SaveDocument SaveManager::Capture(DateTime offlineDate) const {
 
 bool SaveManager::SaveNow() {
     Runtime& rt = runtime();
+    if (!rt.saveStore.Keeps()) return false;  // nowhere to save: nothing to build
     if (loadOutcome == LoadOutcome::NotYet) {
         // Saving before loading would replace a save this session never read.
         rt.log.Warning("save: not saved, the saved game has not been loaded yet");
@@ -254,6 +259,7 @@ void SaveManager::FirstFrame() {
 }
 
 void SaveManager::PerFrame() {
+    if (!runtime().saveStore.Keeps()) return;
     double now = runtime().clock.RealtimeSinceStartup();
     if (now - lastSave_ >= interval) SaveNow();
 }

@@ -174,7 +174,7 @@ SaveRecord WriteController(const Undead_Creation_Sc& g, DateTime offlineDate) {
     for (const Undead_Sc* u : g.undeadArmy)
         if (u) army.push_back(WriteWalker(*u));
     SaveRecord r;
-    r.WriteList("undeadArmy", army)
+    r.WriteList("undeadArmy", std::move(army))
         .WriteInt("skulls", g.skulls)
         .WriteBool("rated", g.rated)
         .WriteReference("upgradeInProgress", ReferenceTo(g.upgradeInProgress))

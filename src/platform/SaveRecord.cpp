@@ -131,6 +131,19 @@ SaveRecord& SaveRecord::WriteRecord(const std::string& name, const SaveRecord& v
     return *this;
 }
 
+SaveRecord& SaveRecord::WriteRecord(const std::string& name, SaveRecord&& value) {
+    json_[name] = std::move(value.json_);
+    return *this;
+}
+
+SaveRecord& SaveRecord::WriteList(const std::string& name, std::vector<SaveRecord>&& value) {
+    ordered_json list = ordered_json::array();
+    list.get_ref<ordered_json::array_t&>().reserve(value.size());
+    for (SaveRecord& r : value) list.push_back(std::move(r.json_));
+    json_[name] = std::move(list);
+    return *this;
+}
+
 SaveRecord& SaveRecord::WriteList(const std::string& name, const std::vector<SaveRecord>& value) {
     ordered_json list = ordered_json::array();
     for (const SaveRecord& r : value) list.push_back(r.json_);

@@ -65,6 +65,7 @@ public:
     // Throws SaveValueError when j is not an object.
     static SaveRecord FromJson(const nlohmann::ordered_json& j);
     const nlohmann::ordered_json& Json() const { return json_; }
+    nlohmann::ordered_json TakeJson() && { return std::move(json_); }
 
     // Writer. WriteDouble throws SaveValueError for NaN and infinities: JSON cannot hold them,
     // and a save that cannot be read back must not replace a good one. WriteDateTime clamps to
@@ -75,7 +76,9 @@ public:
     SaveRecord& WriteDateTime(const std::string& name, DateTime value);
     SaveRecord& WriteString(const std::string& name, const std::string& value);
     SaveRecord& WriteRecord(const std::string& name, const SaveRecord& value);
+    SaveRecord& WriteRecord(const std::string& name, SaveRecord&& value);  // moves, no copy
     SaveRecord& WriteList(const std::string& name, const std::vector<SaveRecord>& value);
+    SaveRecord& WriteList(const std::string& name, std::vector<SaveRecord>&& value);
     SaveRecord& WriteReference(const std::string& name, const std::optional<SaveReference>& value);
 
     // Reader: the properties in stored order.

@@ -44,18 +44,30 @@ const std::vector<SaveDocument::Entry>* SaveDocument::Entries(const std::string&
     return it == keys_.end() ? nullptr : &it->second;
 }
 
-ordered_json SaveDocument::ToJson() const {
-    ordered_json keys = ordered_json::object();
-    for (const auto& [key, entries] : keys_) {
-        ordered_json objects = ordered_json::object();
-        for (const Entry& e : entries) objects[e.object][e.component] = e.record.Json();
-        keys[key] = std::move(objects);
-    }
+namespace {
+ordered_json FileForm(ordered_json keys) {
     ordered_json j = ordered_json::object();
     j["format"] = "undead-foundry-save";
-    j["version"] = kVersion;
+    j["version"] = SaveDocument::kVersion;
     j["keys"] = std::move(keys);
     return j;
+}
+}  // namespace
+
+ordered_json SaveDocument::ToJson() const& {
+    SaveDocument copy = *this;
+    return std::move(copy).ToJson();
+}
+
+ordered_json SaveDocument::ToJson() && {
+    ordered_json keys = ordered_json::object();
+    for (auto& [key, entries] : keys_) {
+        ordered_json objects = ordered_json::object();
+        for (Entry& e : entries) objects[e.object][e.component] = std::move(e.record).TakeJson();
+        keys[key] = std::move(objects);
+    }
+    keys_.clear();
+    return FileForm(std::move(keys));
 }
 
 SaveDocument SaveDocument::FromJson(const ordered_json& j) {
@@ -399,12 +411,17 @@ std::string SaveStore::CopyAside(const std::string& problem, Log& log, DateTime 
 }
 
 bool SaveStore::Save(const SaveDocument& document, Log& log) {
+    SaveDocument copy = document;
+    return Save(std::move(copy), log);
+}
+
+bool SaveStore::Save(SaveDocument&& document, Log& log) {
     if (holdSaves_) {
         log.Warning("save: not saved; an unreadable save is still at " + medium_->Describe());
         return false;
     }
     std::string error;
-    if (!medium_->WriteAtomically(document.ToJson().dump(1) + "\n", error)) {
+    if (!medium_->WriteAtomically(std::move(document).ToJson().dump(1) + "\n", error)) {
         log.Warning("save: not saved, the previous save is kept: " + error);
         return false;
     }

@@ -33,7 +33,8 @@ public:
     // The file form:
     //   {"format": "undead-foundry-save", "version": 1,
     //    "keys": {"MainScene": {"Main": {"Undead_Creation_Sc": {...record...}}, ...}}}
-    nlohmann::ordered_json ToJson() const;
+    nlohmann::ordered_json ToJson() const&;
+    nlohmann::ordered_json ToJson() &&;  // moves the records into the file form
     // Throws SaveValueError when the document does not have that shape.
     static SaveDocument FromJson(const nlohmann::ordered_json& j);
 
@@ -71,6 +72,8 @@ public:
     virtual void CleanUp() {}
     // For log lines: the file path, or "memory".
     virtual std::string Describe() const = 0;
+    // False when saves go nowhere: then the game does not even build them.
+    virtual bool Keeps() const { return true; }
 };
 
 // A save file in folder/save.json. Each write goes to a new temporary file made exclusively
@@ -110,6 +113,16 @@ public:
     bool failWrites = false;             // tests: the disk is full
 };
 
+// No save at all: a simulation run without a save folder. Nothing is read or written.
+class NoSaveMedium : public SaveMedium {
+public:
+    ReadResult Read(std::string&, std::string&) override { return ReadResult::Missing; }
+    bool WriteAtomically(const std::string&, std::string&) override { return true; }
+    std::string KeepAside(const std::string&, std::string&) override { return ""; }
+    std::string Describe() const override { return "nowhere (no save folder)"; }
+    bool Keeps() const override { return false; }
+};
+
 // The save store service: reads and writes whole save documents. A save that cannot be read is
 // never overwritten: it is moved aside with a warning in the log before anything else is saved.
 class SaveStore {
@@ -135,6 +148,9 @@ public:
     LoadResult Load(Log& log, DateTime now);
     // Replaces the save atomically; false (old save kept, warning logged) on failure.
     bool Save(const SaveDocument& document, Log& log);
+    bool Save(SaveDocument&& document, Log& log);  // the same, moving the records
+    // False when saves go nowhere (NoSaveMedium).
+    bool Keeps() const { return medium_->Keeps(); }
     // Moves the current save aside (its contents are unsound); logs a warning naming the copy.
     std::string KeepAside(const std::string& problem, Log& log, DateTime now);
     // Copies the current save aside (some of its values are unsound) and leaves it in place, so
