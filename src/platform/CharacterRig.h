@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Animator.h"
@@ -34,6 +35,25 @@ public:
 
     int rebuilds = 0;  // how often the appearance was rebuilt
 
+    // What a draw list last worked out for this rig's composed picture, so that a frame in
+    // which neither the look nor the pose changed finds the picture without hashing the
+    // slots. A composed picture follows the slots and colours as of the last Rebuild or
+    // SetBodyColor: change them, then call Rebuild. Owned by the draw list builder.
+    struct PictureMemo {
+        std::uint64_t builder = 0;     // the builder's id
+        std::uint64_t generation = 0;  // the builder's pictures it was made with
+        int look = -1;                 // LookVersion() the key was made for
+        std::uint64_t lookKey = 0;
+        int pose = 0;
+        bool flip = false;
+        float unitX = 0, unitY = 0;  // pixels per rig unit, before rounding
+        void* picture = nullptr;     // the builder's cached picture
+    };
+    mutable PictureMemo pictureMemo;
+
+    // Goes up whenever the look may have changed (Rebuild, SetBodyColor).
+    int LookVersion() const { return lookVersion_; }
+
     // The expression whose slots the face shows; a rig always has one.
     Expression& FirstExpression() {
         if (expressions.empty()) expressions.emplace_back();
@@ -43,10 +63,15 @@ public:
     void Rebuild() {
         bodyColors.assign(body.size(), bodyTint);
         ++rebuilds;
+        ++lookVersion_;
     }
     // Sets every body renderer's colour (and the colour new body renderers get).
     void SetBodyColor(Color32 c) {
         bodyTint = c;
         for (Color32& b : bodyColors) b = c;
+        ++lookVersion_;
     }
+
+private:
+    int lookVersion_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/DrawList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -176,6 +177,11 @@ void DrawList::Clear() {
 
 // ---- Building ----
 
+std::uint64_t DrawListBuilder::Id::Next() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& out) {
     out.Clear();
     world_.clear();
@@ -185,8 +191,9 @@ void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& out) 
     shift_ = {};
     // Pictures of looks not seen for two seconds go; the list of the frame before is
     // replaced now, so nothing points at them any more.
-    if (++builds_ % 60 == 0)
-        std::erase_if(pictures_, [&](const auto& p) { return builds_ - p.second.lastUsed > 120; });
+    if (++builds_ % 60 == 0 &&
+        std::erase_if(pictures_, [&](const auto& p) { return builds_ - p.second.lastUsed > 120; }))
+        ++generation_;  // rigs that remember a picture look it up again
 
     View& v = out.view;
     v.width = std::max(width, 1);
@@ -406,8 +413,9 @@ void DrawListBuilder::ExpandRig(const SceneObject& o, const CharacterRig& rig, b
         if (walking && layout.walkPeriod > 0)
             pose = static_cast<int>(std::floor((stride - std::floor(stride)) * kWalkPoses)) %
                    kWalkPoses;
-        float footX, footY;
-        const CharacterPicture& picture = Picture(rig, flip, pose, unitX, unitY, footX, footY);
+        const CachedPicture& cached = Picture(rig, flip, pose, unitX, unitY);
+        const CharacterPicture& picture = cached.picture;
+        float footX = cached.originX, footY = cached.originY;
         DrawItem item;
         item.kind = DrawItem::Kind::Picture;
         item.picture = &picture;
@@ -438,23 +446,30 @@ float QuantiseUnit(float unit) {
 
 }  // namespace
 
-const CharacterPicture& DrawListBuilder::Picture(const CharacterRig& rig, bool flip, int pose,
-                                                 float unitX, float unitY, float& originX,
-                                                 float& originY) {
+DrawListBuilder::CachedPicture& DrawListBuilder::Picture(const CharacterRig& rig, bool flip,
+                                                         int pose, float unitX, float unitY) {
+    CharacterRig::PictureMemo& memo = rig.pictureMemo;
+    bool mine = memo.builder == id_.value && memo.look == rig.LookVersion();
+    if (mine && memo.generation == generation_ && memo.pose == pose && memo.flip == flip &&
+        memo.unitX == unitX && memo.unitY == unitY) {
+        auto& same = *static_cast<CachedPicture*>(memo.picture);
+        same.lastUsed = builds_;
+        return same;
+    }
     const RigLayout& layout = *rig_;
+    std::uint64_t lookKey = mine ? memo.lookKey : LookKey(layout, rig);
+    memo = {id_.value, generation_, rig.LookVersion(), lookKey, pose, flip, unitX, unitY, nullptr};
     unitX = QuantiseUnit(unitX);
     unitY = QuantiseUnit(unitY);
-    std::uint64_t key = LookKey(layout, rig);
-    key = MixKey(key, static_cast<std::uint64_t>(pose + 1) << 1 | (flip ? 1 : 0));
+    std::uint64_t key = MixKey(lookKey, static_cast<std::uint64_t>(pose + 1) << 1 | (flip ? 1 : 0));
     key = MixKey(key, std::bit_cast<std::uint32_t>(unitX));
     key = MixKey(key, std::bit_cast<std::uint32_t>(unitY));
 
     auto [it, added] = pictures_.try_emplace(key);
     CachedPicture& cached = it->second;
     cached.lastUsed = builds_;
-    originX = cached.originX;
-    originY = cached.originY;
-    if (!added) return cached.picture;
+    memo.picture = &cached;
+    if (!added) return cached;
 
     RigPoses poses;
     if (pose >= 0) poses = PoseAt(layout, (pose + 0.5f) / kWalkPoses);
@@ -471,8 +486,8 @@ const CharacterPicture& DrawListBuilder::Picture(const CharacterRig& rig, bool f
         minY = std::min(minY, p.y - hy);
         maxY = std::max(maxY, p.y + hy);
     }
-    cached.originX = originX = std::floor(-minX) + 1;
-    cached.originY = originY = std::floor(-minY) + 1;
+    float originX = cached.originX = std::floor(-minX) + 1;
+    float originY = cached.originY = std::floor(-minY) + 1;
     for (DrawItem& p : parts) {
         p.x += originX;
         p.y += originY;
@@ -480,7 +495,7 @@ const CharacterPicture& DrawListBuilder::Picture(const CharacterRig& rig, bool f
     cached.picture.key = key;
     cached.picture.width = static_cast<int>(std::ceil(originX + maxX)) + 1;
     cached.picture.height = static_cast<int>(std::ceil(originY + maxY)) + 1;
-    return cached.picture;
+    return cached;
 }
 
 void DrawListBuilder::AddRipples(const SceneObject& o, const Material& material, int order, float z,

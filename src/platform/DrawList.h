@@ -227,8 +227,8 @@ private:
     void AddParticles(const SceneObject& o, const ParticleEffect& effect, Vec3 pos, DrawList& out);
     void AddFloatingTexts(const SceneObject& o, const FloatingText& texts, Vec3 pos, DrawList& out);
     static void AddBackdrop(const Modal& modal, DrawList& out);
-    const CharacterPicture& Picture(const CharacterRig& rig, bool flip, int pose, float unitX,
-                                    float unitY, float& originX, float& originY);
+    struct CachedPicture;
+    CachedPicture& Picture(const CharacterRig& rig, bool flip, int pose, float unitX, float unitY);
     void AddRipples(const SceneObject& o, const Material& material, int order, float z,
                     DrawList& out);
     struct CachedPicture {
@@ -241,6 +241,26 @@ private:
     std::optional<RigLayout> rig_;
     bool compose_ = false;
     std::uint64_t builds_ = 0;
+    std::uint64_t generation_ = 0;  // goes up when pictures are dropped
+    // Names this builder in the rigs' memos; unique per builder alive or gone (a copy gets
+    // a new one, and so does a builder whose pictures were moved away).
+    struct Id {
+        std::uint64_t value = Next();
+        Id() = default;
+        Id(const Id&) : value(Next()) {}
+        Id(Id&& other) noexcept : value(other.value) { other.value = Next(); }
+        Id& operator=(const Id&) {
+            value = Next();
+            return *this;
+        }
+        Id& operator=(Id&& other) noexcept {
+            value = other.value;
+            other.value = Next();
+            return *this;
+        }
+        static std::uint64_t Next();
+    };
+    Id id_;
     std::unordered_map<std::uint64_t, CachedPicture> pictures_;
     std::vector<DrawItem> parts_;        // one character's slots while it is laid out
     double time_ = 0;                    // seconds since launch, for the walk cycle and effects

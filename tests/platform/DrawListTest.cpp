@@ -467,6 +467,33 @@ TEST_F(RigTest, CharactersThatLookAlikeShareAPictureAndAWalkHasAFewPoses) {
     EXPECT_EQ(poses.size(), static_cast<size_t>(DrawListBuilder::kWalkPoses));
 }
 
+TEST_F(RigTest, AComposedKeyChangesOnlyWhenTheRigIsRebuiltOrItsPoseChanges) {
+    DrawListBuilder composing(rig);
+    composing.SetComposeCharacters(true);
+    auto picture = [&] {
+        composing.Build(scene, 1080, 1920, list);
+        return list.items.empty() ? nullptr : list.items[0].picture;
+    };
+    const CharacterPicture* first = picture();
+    ASSERT_NE(first, nullptr);
+    std::uint64_t key = first->key;
+    EXPECT_EQ(picture(), first);  // the same look and pose: the same picture
+    // A slot changed without a rebuild keeps the picture of the last rebuild.
+    model->head = Sprite{"Other Head"};
+    EXPECT_EQ(picture()->key, key);
+    model->Rebuild();
+    std::uint64_t rebuilt = picture()->key;
+    EXPECT_NE(rebuilt, key);
+    // Unseen long enough, its picture is dropped; seen again, it gets one made anew.
+    walker->SetActive(false);
+    for (int i = 0; i < 200; ++i) composing.Build(scene, 1080, 1920, list);
+    walker->SetActive(true);
+    const CharacterPicture* again = picture();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->key, rebuilt);
+    EXPECT_EQ(again->parts.size(), first->parts.size());
+}
+
 TEST(RigLayout, TheRigFileHasEveryBodyPartArmourPieceAndTheWalk) {
     std::string error;
     auto rig = RigLayout::Load(RigFile(), error);
