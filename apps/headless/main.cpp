@@ -22,11 +22,22 @@
 
 namespace {
 
-std::string Label(Scene& scene, const char* name) {
-    SceneObject* o = scene.Find(name);
-    TextLabel* t = o ? o->Get<TextLabel>() : nullptr;
-    return t ? t->text : "?";
-}
+// A HUD label's text, "?" while it is not shown. The object found last is asked first: the
+// HUD is printed every game second and a search by name looks at every object.
+class HudLabel {
+public:
+    explicit HudLabel(const char* name) : name_(name) {}
+    const std::string& Text(Scene& scene) {
+        static const std::string kNone = "?";
+        if (!object_ || !object_->ActiveInHierarchy()) object_ = scene.Find(name_);
+        TextLabel* t = object_ ? object_->Get<TextLabel>() : nullptr;
+        return t ? t->text : kNone;
+    }
+
+private:
+    const char* name_;
+    SceneObject* object_ = nullptr;
+};
 
 void ApplyDemoStart(Scene& scene, const HeadlessOptions& o) {
     if (o.deliverymanLevel)
@@ -124,6 +135,8 @@ int main(int argc, char** argv) {
     if (!ResumeClock(session, *options)) return 2;
     Autoplay bot(scene);
 
+    HudLabel incomeText("Income Text"), perSecText("Income per Sec Text"), partsText("Parts Text"),
+        adsText("Ads Timer Text");
     const double frame = 1.0 / 60;
     const auto realStart = std::chrono::steady_clock::now();
     double gameTime = 0;
@@ -135,9 +148,8 @@ int main(int argc, char** argv) {
         if (gameTime + 1e-9 >= nextPrint) {
             if (options->autoplay) bot.Act(nextPrint);
             std::printf("t=%4lds  income %-10s  %-12s  parts %-10s  boost %-6s  walkers %zu\n",
-                        nextPrint, Label(scene, "Income Text").c_str(),
-                        Label(scene, "Income per Sec Text").c_str(),
-                        Label(scene, "Parts Text").c_str(), Label(scene, "Ads Timer Text").c_str(),
+                        nextPrint, incomeText.Text(scene).c_str(), perSecText.Text(scene).c_str(),
+                        partsText.Text(scene).c_str(), adsText.Text(scene).c_str(),
                         ArmySize(scene));
             std::fflush(stdout);
             ++nextPrint;

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/Component.h"
 
@@ -12,17 +13,28 @@ class Material : public ComponentOf<Material> {
 public:
     using Vector4 = std::array<float, 4>;
 
-    float GetFloat(const std::string& name) const {
+    // Names are looked up without making a string: the water asks every frame.
+    float GetFloat(std::string_view name) const {
         auto it = floats.find(name);
         return it == floats.end() ? 0.0f : it->second;
     }
-    void SetFloat(const std::string& name, float value) { floats[name] = value; }
-    Vector4 GetVector(const std::string& name) const {
+    void SetFloat(std::string_view name, float value) { Set(floats, name, value); }
+    Vector4 GetVector(std::string_view name) const {
         auto it = vectors.find(name);
         return it == vectors.end() ? Vector4{} : it->second;
     }
-    void SetVector(const std::string& name, Vector4 value) { vectors[name] = value; }
+    void SetVector(std::string_view name, Vector4 value) { Set(vectors, name, value); }
 
-    std::map<std::string, float> floats;
-    std::map<std::string, Vector4> vectors;
+    std::map<std::string, float, std::less<>> floats;
+    std::map<std::string, Vector4, std::less<>> vectors;
+
+private:
+    template <class Map, class V>
+    static void Set(Map& map, std::string_view name, V value) {
+        auto it = map.find(name);
+        if (it != map.end())
+            it->second = value;
+        else
+            map.emplace(std::string(name), value);
+    }
 };

@@ -13,6 +13,19 @@ struct Vec3 {
 
     float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Magnitude(); }
+    // The smallest squared length whose Magnitude() is limit or more: Distance(a, b) < limit
+    // exactly when the squared distance is below it (a float's square root is correctly
+    // rounded, so it never falls as its argument grows), without taking the root.
+    static float SquaredLimit(float limit) {
+        float q = limit * limit;
+        while (q > 0 && std::sqrt(q) >= limit) q = std::nextafter(q, 0.0f);
+        while (std::sqrt(q) < limit) q = std::nextafter(q, limit * limit * 2 + 1);
+        return q;
+    }
+    static float SquaredDistance(Vec3 a, Vec3 b) {
+        Vec3 d = a - b;
+        return d.x * d.x + d.y * d.y + d.z * d.z;
+    }
 
     // Moves from current toward target by at most maxDelta, never past it.
     static Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
+#include <string_view>
 
 #include "platform/Runtime.h"
 #include "platform/Widgets.h"
@@ -140,11 +140,14 @@ SceneObject* Scene::Find(const std::string& name) const {
 }
 
 SceneObject* Scene::FindPath(const std::string& path) const {
-    std::stringstream in(path);
-    std::string segment;
     SceneObject* at = nullptr;
     bool first = true;
-    while (std::getline(in, segment, '/')) {
+    // Segments between slashes, as getline splits them: a trailing slash adds none.
+    for (size_t from = 0; from < path.size();) {
+        size_t slash = path.find('/', from);
+        size_t stop = slash == std::string::npos ? path.size() : slash;
+        std::string_view segment(path.data() + from, stop - from);
+        from = stop + 1;
         if (first) {
             first = false;
             for (SceneObject* r : roots_)

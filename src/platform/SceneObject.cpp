@@ -20,7 +20,7 @@ SceneObject* SceneObject::ChildAt(std::initializer_list<size_t> path) const {
     return const_cast<SceneObject*>(at);
 }
 
-SceneObject* SceneObject::FindChild(const std::string& childName) const {
+SceneObject* SceneObject::FindChild(std::string_view childName) const {
     for (SceneObject* c : children_)
         if (c->name == childName) return c;
     return nullptr;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -36,7 +37,7 @@ public:
     }
     // Follows child indices, e.g. ChildAt({0, 2}) is child 2 of child 0; null if any is missing.
     SceneObject* ChildAt(std::initializer_list<size_t> path) const;
-    SceneObject* FindChild(const std::string& childName) const;
+    SceneObject* FindChild(std::string_view childName) const;
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }

@@ -163,6 +163,7 @@ void Undead_Creation_Sc::MovementTick() {
     // The length is read again at every step. GetPath may take the walker out of the list:
     // its place stays empty until the end of the tick, and the walker after it, which would
     // have moved into its place, waits for the next tick.
+    static const float kArrival = Vec3::SquaredLimit(0.2f);  // nearer than 0.2: arrived
     ticking_ = true;
     leftDuringTick_ = false;
     for (size_t i = 0; i < undeadArmy.size(); ++i) {
@@ -176,7 +177,7 @@ void Undead_Creation_Sc::MovementTick() {
             arrived = o.localScale.x >= 1.4f;
         } else {
             o.localPosition = Vec3::MoveTowards(o.localPosition, u.targetLocation, u.speed);
-            arrived = Vec3::Distance(o.localPosition, u.targetLocation) < 0.2f;
+            arrived = Vec3::SquaredDistance(o.localPosition, u.targetLocation) < kArrival;
         }
         if (arrived) {
             ++u.state;
