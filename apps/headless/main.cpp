@@ -111,9 +111,9 @@ int main(int argc, char** argv) {
     else if (const char* env = std::getenv(SaveStore::kFolderVariable); env && *env)
         so.saveDir = env;
     GameSession session(so);
-    // Without a folder the run is not saved, so the game does not build saves either (an
-    // imported save is played from memory).
-    if (so.saveDir.empty() && options->importSave.empty())
+    // Without a folder the run is not saved, so the game does not build saves either (a save
+    // imported or to export is kept in memory).
+    if (so.saveDir.empty() && options->importSave.empty() && options->exportSave.empty())
         session.runtime().saveStore.SetMedium(std::make_unique<NoSaveMedium>());
     if (!options->importSave.empty()) {
         std::string report;
