@@ -86,8 +86,9 @@ const r = (v) => (v === undefined ? '-' : v.toFixed(1) + 'x').padStart(9);
 console.log('ns per operation, medians; "ours/double" is a cost ratio, "x faster" a speed-up');
 console.log('display rows: snprintf and break_infinity.js print the same value in the form named');
 console.log(
-  'operation'.padEnd(30) + '     ours   double  ours/double' +
-  '   baseline snprintf  x faster   break_inf  x faster');
+  'operation'.padEnd(30) + 'ours'.padStart(9) + 'double'.padStart(9) + 'ours/double'.padStart(13) +
+  'baseline form'.padStart(24) + 'snprintf'.padStart(9) + 'x faster'.padStart(10) +
+  'break_inf'.padStart(12) + 'x faster'.padStart(10));
 const rows = ['add', 'subtract', 'multiply', 'divide'].map((op) => [op, undefined, undefined]);
 branches.forEach(([name, op, format]) => rows.push(['display/' + name, format, op.slice(5)]));
 for (const [op, format, jsForm] of rows) {
