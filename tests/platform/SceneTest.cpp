@@ -121,6 +121,26 @@ TEST_F(SceneTest, TapsReachOnlyActiveObjects) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:Tapped"), 1);
 }
 
+TEST_F(SceneTest, TheSceneKeepsItsObjectsWithCollidersInSceneOrder) {
+    SceneObject& a = scene.CreateObject("A");
+    SceneObject& plain = scene.CreateObject("Plain");
+    SceneObject& b = scene.CreateObject("B");
+    a.Add<Collider>();
+    b.Add<Collider>();
+    b.Add<Collider>();  // two colliders: the object is listed once
+    AddProbe(plain, "plain");
+    scene.Awake();
+    EXPECT_EQ(scene.ColliderObjects(), (std::vector<SceneObject*>{&a, &b}));
+    // A collider added later to an earlier object takes its place in scene order; a copy
+    // made now comes last.
+    plain.Add<Collider>();
+    SceneObject& copy = scene.Instantiate(a, nullptr);
+    EXPECT_EQ(scene.ColliderObjects(), (std::vector<SceneObject*>{&a, &plain, &b, &copy}));
+    scene.Destroy(b);
+    scene.Frame();
+    EXPECT_EQ(scene.ColliderObjects(), (std::vector<SceneObject*>{&a, &plain, &copy}));
+}
+
 TEST_F(SceneTest, WorldPositionFollowsParents) {
     SceneObject& p = scene.CreateObject("P");
     p.localPosition = {10, 0, 0};
