@@ -477,6 +477,7 @@ TEST_F(RigTest, AComposedKeyChangesOnlyWhenTheRigIsRebuiltOrItsPoseChanges) {
     const CharacterPicture* first = picture();
     ASSERT_NE(first, nullptr);
     std::uint64_t key = first->key;
+    size_t parts = first->parts.size();
     EXPECT_EQ(picture(), first);  // the same look and pose: the same picture
     // A slot changed without a rebuild keeps the picture of the last rebuild.
     model->head = Sprite{"Other Head"};
@@ -491,7 +492,7 @@ TEST_F(RigTest, AComposedKeyChangesOnlyWhenTheRigIsRebuiltOrItsPoseChanges) {
     const CharacterPicture* again = picture();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->key, rebuilt);
-    EXPECT_EQ(again->parts.size(), first->parts.size());
+    EXPECT_EQ(again->parts.size(), parts);
 }
 
 TEST(RigLayout, TheRigFileHasEveryBodyPartArmourPieceAndTheWalk) {
