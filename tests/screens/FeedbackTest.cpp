@@ -267,7 +267,7 @@ TEST_F(PopUpTest, BehindAPopUpTheButtonsTheBatAndTheViewTakeNothing) {
         EXPECT_TRUE(hit.ui);
         EXPECT_EQ(hit.target, nullptr);
     }
-    float cx, cy;
+    float cx = 0, cy = 0;
     ASSERT_TRUE(CentreOf(At("GUI/#8/Offer/Collect"), cx, cy));
     EXPECT_EQ(list.HitTest(cx, cy).target, &At("GUI/#8/Offer/Collect"));  // the pop-up's own
     Vec3 view = At("Main Camera").localPosition;
