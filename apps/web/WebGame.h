@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+#include "game/GameSession.h"
+#include "platform/DrawList.h"
+#include "platform/Overlays.h"
+#include "platform/web/WebAudio.h"
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebInput.h"
+
+// The game in a browser page: steps the session once per animation frame with the time that
+// passed, draws the scene's draw list on the canvas, plays its sounds and feeds it the page's
+// input and life events.
+//
+// A hidden page is a suspended app: on hiding, focus loss and pause go out and the game is
+// saved (the page may be frozen or closed right after); no frame runs while hidden; on showing
+// again the wall clock is moved on by the time away, so the game pays it once as offline
+// income on the focus return, and the next frame steps only the time since the page came back.
+class WebGame {
+public:
+    // A frame that took longer than this (a stall, a debugger) steps only this much.
+    static constexpr double kMaxStep = 0.25;  // seconds
+
+    WebGame();
+    bool Start();
+    // One animation frame; nowMs: the page's monotonic clock.
+    void Frame(double nowMs);
+
+    void Hide(double wallMs);
+    void Show(double wallMs);
+    // The game asked to quit (Back at the top): in a page that means save and wait.
+    bool Suspended() const { return hidden_ || quit_; }
+    void Resume(double wallMs);
+    // The browser's back: save now (leaving may follow), then Back as the key would.
+    void Back();
+
+    GameSession& session() { return session_; }
+    const DrawList& shown() const { return shown_; }
+    WebInput& input() { return input_; }
+    float PixelScale() const { return pixelScale_; }
+    // The longest step since the last call, seconds.
+    double TakeLongestStep();
+    // Demo walkers for the frame-time benchmark.
+    void AddWalkers(int count);
+
+private:
+    void Suspend();
+    void Unsuspend(double wallMs);
+    void CarryOutAppRequests();
+
+    GameSession session_;
+    DrawListBuilder builder_;
+    DrawList shown_;
+    Overlays overlays_;
+    WebCanvas canvas_;
+    WebInput input_;
+    WebAudio audio_;
+    double lastFrameMs_ = -1;   // below 0: the next frame steps nothing
+    double suspendedAtMs_ = 0;  // wall clock when hidden or quit
+    bool hidden_ = false, quit_ = false;
+    double longestStep_ = 0;
+    float pixelScale_ = 1;
+    size_t urlsOpened_ = 0;
+    std::string sceneShown_;  // the scene the page was last told of
+};

@@ -1,0 +1,65 @@
+// The game in a browser page (Emscripten): page.js loads this module, then calls the
+// exported functions below with the page's input and life events.
+#include <emscripten.h>
+
+#include <memory>
+
+#include "WebGame.h"
+#include "platform/web/PageClock.h"
+
+namespace {
+std::unique_ptr<WebGame> game;
+
+void Frame() {
+    game->Frame(emscripten_get_now());
+}
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, int id, float x, float y, int primary) {
+    if (!game) return;
+    if (kind == 0 && game->Suspended()) {
+        game->Resume(PageWallMs());
+        return;
+    }
+    game->input().QueuePointer(static_cast<WebInput::Pointer>(kind), id, x, y, primary != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_wheel(float notches) {
+    if (game) game->input().QueueWheel(notches);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_key(int key, int down) {
+    if (game) game->input().QueueKey(static_cast<WebInput::Key>(key), down != 0);
+}
+
+// visibilitychange, pagehide and freeze; and their way back.
+EMSCRIPTEN_KEEPALIVE void web_page_hidden() {
+    if (game) game->Hide(PageWallMs());
+}
+
+EMSCRIPTEN_KEEPALIVE void web_page_shown() {
+    if (game) game->Show(PageWallMs());
+}
+
+// The phone's back button (the page's history): saved at once, then the game's Back key.
+EMSCRIPTEN_KEEPALIVE void web_back() {
+    if (game) game->Back();
+}
+
+}  // extern "C"
+
+WebGame* TheWebGame() {
+    return game.get();
+}
+
+int main() {
+    game = std::make_unique<WebGame>();
+    if (!game->Start()) {
+        emscripten_log(EM_LOG_ERROR, "foundry: the start scene cannot be read");
+        return 1;
+    }
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}
