@@ -7,9 +7,13 @@
 #include <string>
 
 #include "WebGame.h"
+#include "bonuses/Offline_Income_Ui_Sc.h"
 #include "persistence/SaveManager.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
+#include "screens/Tutorial_Sc.h"
+#include "simulation/Fabricator_Sc.h"
+#include "simulation/Undead_Creation_Sc.h"
 
 WebGame* TheWebGame();
 
@@ -37,6 +41,28 @@ bool RectOf(const DrawList& shown, const SceneObject* o, float& x, float& y, flo
     for (const DrawItem& i : shown.items)
         if (i.object == o) return x = i.x, y = i.y, w = i.w, h = i.h, true;
     return false;
+}
+
+template <class T>
+T* Find(Scene& scene, const std::string& path) {
+    SceneObject* o = scene.FindPath(path);
+    return o ? o->Get<T>() : nullptr;
+}
+
+// The few game values the page's tests follow.
+nlohmann::json GameState(Scene& scene) {
+    nlohmann::json j = nlohmann::json::object();
+    if (auto* game = Find<Undead_Creation_Sc>(scene, "Main")) {
+        j["income"] = game->income.ToString();
+        j["highestFabricator"] = game->higestFabLvl;
+    }
+    if (auto* f = Find<Fabricator_Sc>(scene, "Fabricators/Fabricator 1"))
+        j["fabricator1"] = f->level;
+    if (auto* t = Find<Tutorial_Sc>(scene, "GUI/#7")) j["tutorialPhase"] = t->phase;
+    if (auto* o = Find<Offline_Income_Ui_Sc>(scene, "GUI/#8")) j["offlineOffers"] = o->shows;
+    if (SceneObject* text = scene.Find("Income Text"))
+        if (auto* label = text->Get<TextLabel>()) j["incomeText"] = label->text;
+    return j;
 }
 
 }  // namespace
@@ -72,6 +98,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe_state() {
                    {"suspended", game->Suspended()},
                    {"longestStep", game->TakeLongestStep()},
                    {"items", game->shown().items.size()},
+                   {"game", scene ? GameState(*scene) : nlohmann::json()},
                    {"log", lines}});
 }
 

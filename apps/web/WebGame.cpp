@@ -55,9 +55,9 @@ WebGame::WebGame() : session_(SessionOptions()), builder_(MakeBuilder(session_.r
     session_.runtime().saveStore.SetMedium(std::make_unique<WebSaveMedium>());
 }
 
-bool WebGame::Start() {
+bool WebGame::Start(const std::string& scene) {
     WebSaveMedium::AskToPersist();
-    return session_.LoadScene("StartScene");
+    return session_.LoadScene(scene);
 }
 
 void WebGame::Frame(double nowMs) {

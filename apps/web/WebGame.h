@@ -23,7 +23,7 @@ public:
     static constexpr double kMaxStep = 0.25;  // seconds
 
     WebGame();
-    bool Start();
+    bool Start(const std::string& scene);
     // One animation frame; nowMs: the page's monotonic clock.
     void Frame(double nowMs);
 

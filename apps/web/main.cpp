@@ -2,7 +2,9 @@
 // exported functions below with the page's input and life events.
 #include <emscripten.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "WebGame.h"
 #include "platform/web/PageClock.h"
@@ -54,9 +56,18 @@ WebGame* TheWebGame() {
     return game.get();
 }
 
-int main() {
+// The page's address may ask for the main scene at once (?scene=MainScene), as the desktop's
+// --scene does; any other value opens the start scene.
+std::string FirstScene(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--scene") == 0 && std::strcmp(argv[i + 1], "MainScene") == 0)
+            return "MainScene";
+    return "StartScene";
+}
+
+int main(int argc, char** argv) {
     game = std::make_unique<WebGame>();
-    if (!game->Start()) {
+    if (!game->Start(FirstScene(argc, argv))) {
         emscripten_log(EM_LOG_ERROR, "foundry: the start scene cannot be read");
         return 1;
     }

@@ -521,6 +521,7 @@ const foundry = {
 
 var Module = {
   canvas: document.getElementById('game'),
+  arguments: new URLSearchParams(location.search).get('scene') === 'MainScene' ? ['--scene', 'MainScene'] : [],
   preRun: [],
   onRuntimeInitialized() {
     foundryPage.loadFont();
