@@ -106,3 +106,39 @@ function eachPhone(test, name, body) {
 }
 
 module.exports.eachPhone = eachPhone;
+
+const saveKey = 'undead-foundry/save.json';
+// A game past its tutorial: Fabricator 1 at level 12, the deliveryman at 9, 75 skulls.
+const gameInProgress = JSON.stringify({
+  format: 'undead-foundry-save', version: 1, keys: { MainScene: {
+    Main: { Undead_Creation_Sc: { skulls: 75, rated: true, income: { coefficient: 5.0, magnitude: 1 } } },
+    'Fabricators/Fabricator 1': { Fabricator_Sc: { level: 12 } },
+    'Delivery Road/Deliveryman': { Deliveryman_Sc: { level: 9 } },
+    'GUI/Tutorial': { Tutorial_Sc: { phase: 29 } },
+  } },
+});
+
+// Opens the main scene with the given text stored as the save (null: none).
+async function openWithSave(page, url, text) {
+  await page.goto(url + 'manifest.webmanifest');
+  await page.evaluate(([k, t]) => { localStorage.clear(); if (t !== null) localStorage.setItem(k, t); }, [saveKey, text]);
+  await page.goto(url + '?scene=MainScene');
+  await ready(page);
+  await inScene(page, 'MainScene', 30);
+}
+
+// The page as a phone shows it when the app goes to the background, and back.
+const setVisible = (page, visible) => page.evaluate(v => {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => v ? 'visible' : 'hidden' });
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => !v });
+  document.dispatchEvent(new Event('visibilitychange'));
+  if (v) {
+    window.dispatchEvent(new Event('pageshow'));
+    document.dispatchEvent(new Event('resume'));
+  } else {
+    window.dispatchEvent(new Event('pagehide'));
+    document.dispatchEvent(new Event('freeze'));
+  }
+}, visible);
+
+Object.assign(module.exports, { saveKey, gameInProgress, openWithSave, setVisible });
