@@ -102,6 +102,16 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe_state() {
                    {"log", lines}});
 }
 
+// The game's own work per frame since the last call (the benchmark's figures).
+EMSCRIPTEN_KEEPALIVE const char* web_probe_work() {
+    WebGame* game = TheWebGame();
+    if (!game) return Answer(nullptr);
+    WebGame::Work w = game->TakeWork();
+    return Answer({{"frames", w.frames},
+                   {"meanMs", w.frames ? w.totalMs / w.frames : 0},
+                   {"longestMs", w.longestMs}});
+}
+
 EMSCRIPTEN_KEEPALIVE int web_probe_tap(const char* path) {
     SceneObject* o = At(path);
     if (!o || !o->ActiveInHierarchy()) return 0;

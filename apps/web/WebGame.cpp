@@ -81,6 +81,10 @@ void WebGame::Frame(double nowMs) {
     overlays_.Append(runtime, shown_);
     audio_.Update(shown_.audioSources);
     canvas_.Draw(shown_);
+    double spent = emscripten_get_now() - nowMs;
+    ++work_.frames;
+    work_.totalMs += spent;
+    work_.longestMs = std::max(work_.longestMs, spent);
     if (session_.scene()->Name() != sceneShown_) {
         sceneShown_ = session_.scene()->Name();
         foundry_scene_shown(sceneShown_.c_str());
@@ -148,6 +152,12 @@ void WebGame::Back() {
     if (Scene* scene = session_.scene())
         if (SaveManager* manager = SaveManager::In(*scene)) manager->SaveNow();
     input_.QueueKey(WebInput::Key::Back, true);
+}
+
+WebGame::Work WebGame::TakeWork() {
+    Work w = work_;
+    work_ = {};
+    return w;
 }
 
 double WebGame::TakeLongestStep() {

@@ -41,6 +41,12 @@ public:
     float PixelScale() const { return pixelScale_; }
     // The longest step since the last call, seconds.
     double TakeLongestStep();
+    // Milliseconds of work per frame (step, list, draw) since the last call: mean and most.
+    struct Work {
+        int frames = 0;
+        double totalMs = 0, longestMs = 0;
+    };
+    Work TakeWork();
     // Demo walkers for the frame-time benchmark.
     void AddWalkers(int count);
 
@@ -60,6 +66,7 @@ private:
     double suspendedAtMs_ = 0;  // wall clock when hidden or quit
     bool hidden_ = false, quit_ = false;
     double longestStep_ = 0;
+    Work work_;
     float pixelScale_ = 1;
     size_t urlsOpened_ = 0;
     std::string sceneShown_;  // the scene the page was last told of

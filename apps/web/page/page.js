@@ -513,6 +513,7 @@ const foundry = {
   rect: path => JSON.parse(Module.ccall('web_probe_rect', 'string', ['string'], [path])),
   object: path => JSON.parse(Module.ccall('web_probe_object', 'string', ['string'], [path])),
   state: () => JSON.parse(Module.ccall('web_probe_state', 'string', [], [])),
+  work: () => JSON.parse(Module.ccall('web_probe_work', 'string', [], [])),
   tap: path => Module.ccall('web_probe_tap', 'number', ['string'], [path]) === 1,
   save: () => Module.ccall('web_probe_save', 'number', [], []) === 1,
   walkers: count => Module._web_probe_walkers(count),
