@@ -1,7 +1,7 @@
 // Figures of the browser build in headless Chromium (a benchmark: it prints, never fails):
 // load to the first main-scene frame on a first and a second visit, the bundle's compressed
 // size, and frame times from requestAnimationFrame stamps with 50, 500 and 2000 walkers, and
-// with 500 walkers on a CPU slowed four times.
+// with 500 walkers on a CPU slowed four times; the WebGL painter at 50 and 500 for the choice.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -46,9 +46,9 @@ async function loads(browser, server) {
   await context.close();
 }
 
-async function frames(browser, server, walkers, throttle) {
+async function frames(browser, server, walkers, throttle, renderer) {
   const { context, page } = await s.phonePage(browser, phone);
-  await s.openWithSave(page, server.url, s.gameInProgress);
+  await s.openWithSave(page, server.url, s.gameInProgress, renderer === 'webgl' ? '&renderer=webgl' : '');
   if (throttle > 1) {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
@@ -74,7 +74,7 @@ async function frames(browser, server, walkers, throttle) {
   await context.close();
   const gaps = stamps.slice(1).map((t, i) => t - stamps[i]).sort((a, b) => a - b);
   const median = quantile(gaps, 0.5), p95 = quantile(gaps, 0.95);
-  console.log(`${String(walkers).padStart(8)} ${String(throttle + 'x').padStart(8)} ${String(items).padStart(8)} ` +
+  console.log(`${renderer.padStart(8)} ${String(walkers).padStart(8)} ${String(throttle + 'x').padStart(8)} ${String(items).padStart(8)} ` +
     `${median.toFixed(2).padStart(8)} ${p95.toFixed(2).padStart(8)} ${(1000 / median).toFixed(1).padStart(8)} ` +
     `${work.meanMs.toFixed(2).padStart(8)} ${work.longestMs.toFixed(2).padStart(8)} ${warmup.toFixed(1).padStart(8)}`);
 }
@@ -83,15 +83,18 @@ async function frames(browser, server, walkers, throttle) {
   const server = await s.serve();
   const browser = await s.launch();
   try {
-    console.log(`web build in headless ${browser.version()}, ${phone.name} at ${phone.deviceScaleFactor}x (canvas 2D)`);
+    console.log(`web build in headless ${browser.version()}, ${phone.name} at ${phone.deviceScaleFactor}x (2D canvas; the WebGL painter beside it)`);
     bundleSize();
     await loads(browser, server);
     console.log('frame time from requestAnimationFrame stamps (ms); work: the game\'s step, list and draw per frame;\n' +
       'warm: seconds until every look and pose was composed once');
-    console.log(`${'walkers'.padStart(8)} ${'cpu'.padStart(8)} ${'items'.padStart(8)} ${'median'.padStart(8)} ${'p95'.padStart(8)} ` +
+    console.log(`${'canvas'.padStart(8)} ${'walkers'.padStart(8)} ${'cpu'.padStart(8)} ${'items'.padStart(8)} ${'median'.padStart(8)} ${'p95'.padStart(8)} ` +
       `${'fps'.padStart(8)} ${'work'.padStart(8)} ${'work max'.padStart(8)} ${'warm s'.padStart(8)}`);
-    for (const n of [50, 500, 2000]) await frames(browser, server, n, 1);
-    await frames(browser, server, 500, 4);
+    for (const n of [50, 500, 2000]) await frames(browser, server, n, 1, '2d');
+    await frames(browser, server, 500, 4, '2d');
+    // The WebGL painter, for the choice of canvas (one texture per raster, batched quads).
+    for (const [n, cpu] of [[50, 1], [500, 1]])
+      await frames(browser, server, n, cpu, 'webgl').catch(e => console.log(`   webgl ${n}: ${e.message.split('\n')[0]}`));
   } finally {
     await browser.close();
     await server.close();

@@ -119,10 +119,10 @@ const gameInProgress = JSON.stringify({
 });
 
 // Opens the main scene with the given text stored as the save (null: none).
-async function openWithSave(page, url, text) {
+async function openWithSave(page, url, text, query = '') {
   await page.goto(url + 'manifest.webmanifest');
   await page.evaluate(([k, t]) => { localStorage.clear(); if (t !== null) localStorage.setItem(k, t); }, [saveKey, text]);
-  await page.goto(url + '?scene=MainScene');
+  await page.goto(url + '?scene=MainScene' + query);
   await ready(page);
   await inScene(page, 'MainScene', 30);
 }

@@ -5,7 +5,10 @@
 
 const foundryPage = (() => {
   const canvas = document.getElementById('game');
-  const ctx = canvas.getContext('2d', { alpha: false });
+  // The 2D canvas: measured faster here than the WebGL painter (gl.js), which the address
+  // can still ask for (?renderer=webgl) to measure it on another device.
+  const painter = new URLSearchParams(location.search).get('renderer') === 'webgl' ? makeGlPainter(canvas) : null;
+  const ctx = painter ? null : canvas.getContext('2d', { alpha: false });
   const decoder = new TextDecoder();
   const kFont = 'Foundry Sans';
   const kWords = 14; // one draw record, see WebCanvas::Record
@@ -108,13 +111,15 @@ const foundryPage = (() => {
     g.strokeRect(x - w / 2, y - h / 2, w, h);
   }
 
-  // A sprite record at offset o, drawn on g shifted by (dx, dy) and turned by the extra angle.
+  // A sprite record at offset o, drawn on the 2D context g, or on the screen when g is null.
   function drawSprite(g, o) {
+    if (!g && painter) return glSprite(o);
+    g = g || ctx;
     const fill = f32[o + 7], w = f32[o + 4], h = f32[o + 5];
     if (fill <= 0 || w < 0.5 || h < 0.5) return;
     const s = sprites[u32[o + 10]];
     if (!s || s.state === 'loading') return;
-    if (s.state === 'missing') return missingBox(g, o);
+    if (s.state === 'missing') return painter && g === ctx ? null : missingBox(g, o);
     const tint = u32[o + 8], alpha = (tint & 255) / 255;
     if (alpha <= 0) return;
     const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6], flip = (u32[o + 1] & 4) !== 0;
@@ -135,7 +140,81 @@ const foundryPage = (() => {
     g.globalAlpha = 1;
   }
 
+  function glSprite(o) {
+    const fill = f32[o + 7], w = f32[o + 4], h = f32[o + 5];
+    if (fill <= 0 || w < 0.5 || h < 0.5) return;
+    const s = sprites[u32[o + 10]];
+    if (!s || s.state !== 'ready') return;
+    const tint = u32[o + 8];
+    if ((tint & 255) === 0) return;
+    const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6], flip = (u32[o + 1] & 4) !== 0;
+    const tw = Math.min(4096, Math.max(1, Math.round(w))), th = Math.min(4096, Math.max(1, Math.round(h)));
+    const turned = angle !== 0;
+    const c = raster(s, tw, th, flip && !turned, 0xffffffff);
+    if (!turned && fill >= 1) {
+      const left = Math.round(x - c.width / 2), top = Math.round(y - c.height / 2);
+      painter.quad(c, left + c.width / 2, top + c.height / 2, c.width, c.height, 0, 1, false, tint);
+      return;
+    }
+    const a = angle * Math.PI / 180, dx = -w / 2 + w * fill / 2;
+    painter.quad(c, x + Math.cos(a) * dx, y + Math.sin(a) * dx, w * fill, h, a, fill, flip && turned, tint);
+  }
+
   // ------------------------------------------------------------------ text, rects, rings
+
+  // Texts and rings as white rasters for WebGL, tinted when drawn; dropped when unused.
+  const glRasters = new Map();
+  function glRaster(key, make) {
+    let c = glRasters.get(key);
+    if (!c) {
+      c = make();
+      glRasters.set(key, c);
+    }
+    c.used = frame;
+    return c;
+  }
+
+  function textRaster(text, px) {
+    return glRaster(`t${px}|${text}`, () => {
+      const c = document.createElement('canvas');
+      const g = c.getContext('2d');
+      const font = `${px}px "${kFont}", "DejaVu Sans", sans-serif`;
+      g.font = font;
+      const lines = text.split('\n'), lh = Math.round(px * 1.17);
+      c.width = Math.max(1, Math.ceil(Math.max(...lines.map(l => g.measureText(l).width))) + 2);
+      c.height = Math.max(1, lines.length * lh + 2);
+      g.font = font;
+      g.fillStyle = '#fff';
+      g.textAlign = 'center';
+      g.textBaseline = 'middle';
+      lines.forEach((l, i) => g.fillText(l, c.width / 2, c.height / 2 + (i - (lines.length - 1) / 2) * lh));
+      return c;
+    });
+  }
+
+  function glText(o, text, px) {
+    const c = textRaster(text, px);
+    const x = f32[o + 2], y = f32[o + 3], w = f32[o + 4], a = f32[o + 6] * Math.PI / 180;
+    const align = u32[o + 1] & 3;
+    const dx = align === 0 ? -w / 2 + c.width / 2 : align === 2 ? w / 2 - c.width / 2 : 0;
+    painter.quad(c, x + Math.cos(a) * dx, y + Math.sin(a) * dx, c.width, c.height, a, 1, false, u32[o + 8]);
+  }
+
+  function glRing(o, rx, ry, line) {
+    const c = glRaster(`r${Math.round(rx)}x${Math.round(ry)}x${Math.round(line * 4)}`, () => {
+      const r = document.createElement('canvas');
+      r.width = Math.ceil(rx * 2) + 2;
+      r.height = Math.ceil(ry * 2) + 2;
+      const g = r.getContext('2d');
+      g.strokeStyle = '#fff';
+      g.lineWidth = line;
+      g.beginPath();
+      g.ellipse(r.width / 2, r.height / 2, rx - line / 2, ry - line / 2, 0, 0, Math.PI * 2);
+      g.stroke();
+      return r;
+    });
+    painter.quad(c, f32[o + 2], f32[o + 3], c.width, c.height, 0, 1, false, u32[o + 8]);
+  }
 
   let lastFont = '';
   function drawText(o) {
@@ -143,6 +222,7 @@ const foundryPage = (() => {
     const len = u32[o + 11];
     if (px < 4 || len === 0) return;
     const text = decoder.decode(heap.subarray(u32[o + 10], u32[o + 10] + len));
+    if (painter) return glText(o, text, px);
     const x = f32[o + 2], y = f32[o + 3], w = f32[o + 4], angle = f32[o + 6];
     const align = u32[o + 1] & 3;
     const font = `${px}px "${kFont}", "DejaVu Sans", sans-serif`;
@@ -170,6 +250,10 @@ const foundryPage = (() => {
   }
 
   function drawRect(o) {
+    if (painter) {
+      const w = f32[o + 4] * f32[o + 7];
+      return painter.rect(f32[o + 2] - f32[o + 4] / 2 + w / 2, f32[o + 3], w, f32[o + 5], u32[o + 8]);
+    }
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = colour(u32[o + 8]);
     const x = f32[o + 2], y = f32[o + 3], w = f32[o + 4], h = f32[o + 5];
@@ -181,6 +265,7 @@ const foundryPage = (() => {
     let line = f32[o + 9];
     if (rx < 0.5 || ry < 0.5 || line <= 0) return;
     line = Math.min(line, rx, ry);
+    if (painter) return glRing(o, rx, ry, line);
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.strokeStyle = colour(u32[o + 8]);
     ctx.lineWidth = line;
@@ -221,7 +306,7 @@ const foundryPage = (() => {
       f32[p + 2] = x + ca * dx - sa * dy;
       f32[p + 3] = y + sa * dx + ca * dy;
       f32[p + 6] = pa + f32[o + 6];
-      drawSprite(ctx, p);
+      drawSprite(null, p);
       f32[p + 2] = px;
       f32[p + 3] = py;
       f32[p + 6] = pa;
@@ -242,6 +327,15 @@ const foundryPage = (() => {
     }
     if (!c) return n;
     const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6];
+    if (painter) {
+      if (angle === 0) {
+        const left = Math.round(x - c.width / 2), top = Math.round(y - c.height / 2);
+        painter.quad(c, left + c.width / 2, top + c.height / 2, c.width, c.height, 0, 1, false, 0xffffffff);
+      } else {
+        painter.quad(c, x, y, f32[o + 4], f32[o + 5], angle * Math.PI / 180, 1, false, 0xffffffff);
+      }
+      return n;
+    }
     if (angle === 0) {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.drawImage(c, Math.round(x - c.width / 2), Math.round(y - c.height / 2));
@@ -254,6 +348,7 @@ const foundryPage = (() => {
   }
 
   function dropPicture(id) {
+    if (painter) painter.forget(pictures[id]);
     pictures[id] = undefined;
   }
 
@@ -261,7 +356,16 @@ const foundryPage = (() => {
   function evictRasters() {
     for (const s of sprites) {
       if (!s) continue;
-      for (const [key, c] of s.sizes) if (frame - c.used > 120) s.sizes.delete(key);
+      for (const [key, c] of s.sizes) {
+        if (frame - c.used <= 120) continue;
+        if (painter) painter.forget(c);
+        s.sizes.delete(key);
+      }
+    }
+    for (const [key, c] of glRasters) {
+      if (frame - c.used <= 120) continue;
+      painter.forget(c);
+      glRasters.delete(key);
     }
   }
 
@@ -272,20 +376,25 @@ const foundryPage = (() => {
     heap = Module.HEAPU8;
     f32 = new Float32Array(heap.buffer, records, count * kWords);
     u32 = new Uint32Array(heap.buffer, records, count * kWords);
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
-    ctx.fillStyle = '#12101a';
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    if (painter) {
+      painter.begin(canvas.width, canvas.height);
+    } else {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.fillStyle = '#12101a';
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+    }
     for (let i = 0; i < count; ++i) {
       const o = i * kWords;
       switch (u32[o]) {
-        case 0: drawSprite(ctx, o); break;
+        case 0: drawSprite(null, o); break;
         case 1: drawText(o); break;
         case 2: drawRect(o); break;
         case 3: i += drawPicture(o, composedAt); break;
         case 4: drawRing(o); break;
       }
     }
+    if (painter) painter.end();
     if (frame % 60 === 0) evictRasters();
     frameDrawn(performance.now());
   }
@@ -494,7 +603,11 @@ const foundryPage = (() => {
       const bytes = Module.FS.readFile('/assets/fonts/DejaVuSans.ttf');
       const face = new FontFace(kFont, bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
       document.fonts.add(face);
-      face.load().then(() => { lastFont = ''; }, e => console.warn(`renderer: cannot open the font: ${e}`));
+      face.load().then(() => {
+        lastFont = '';
+        for (const c of glRasters.values()) if (painter) painter.forget(c);
+        glRasters.clear();
+      }, e => console.warn(`renderer: cannot open the font: ${e}`));
     } catch (e) {
       console.warn(`renderer: cannot open the font: ${e}`);
     }
@@ -504,7 +617,8 @@ const foundryPage = (() => {
     frameSize, nameSprite, draw, dropPicture, nameClip, play, stop, sounding, storageGet,
     storageSet, storageMove, persistStorage, saveNotice, openUrl, showSuspended, sceneShown,
     listen, loadFont, times,
-    stats: () => ({ sprites: sprites.length, pictures: pictures.filter(Boolean).length, frame }),
+    stats: () => ({ sprites: sprites.length, pictures: pictures.filter(Boolean).length, frame,
+      renderer: painter ? painter.kind : '2d' }),
   };
 })();
 
