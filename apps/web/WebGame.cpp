@@ -9,6 +9,7 @@
 #include "platform/Scene.h"
 #include "platform/web/PageClock.h"
 #include "platform/web/WebSaveMedium.h"
+#include "platform/web/WebSaveTransfer.h"
 
 // clang-format off
 EM_JS(void, foundry_frame_size, (int* w, int* h, float* scale), {
@@ -52,7 +53,9 @@ DrawListBuilder MakeBuilder(Runtime& runtime) {
 }  // namespace
 
 WebGame::WebGame() : session_(SessionOptions()), builder_(MakeBuilder(session_.runtime())) {
-    session_.runtime().saveStore.SetMedium(std::make_unique<WebSaveMedium>());
+    Runtime& runtime = session_.runtime();
+    runtime.saveStore.SetMedium(std::make_unique<WebSaveMedium>());
+    runtime.saveTransfer.SetBackend(std::make_unique<WebSaveTransfer>());
 }
 
 bool WebGame::Start(const std::string& scene) {
@@ -70,9 +73,16 @@ void WebGame::Frame(double nowMs) {
 
     input_.Deliver(*session_.scene(), runtime.input, shown_);
     double step = lastFrameMs_ < 0 ? 0 : std::clamp((nowMs - lastFrameMs_) / 1000, 0.0, kMaxStep);
+    if (awayMs_ >= 0) {
+        // Back from a break: the clock moves on by the time away (the page's own clock may
+        // have stood still meanwhile), which the session offers once as offline income and
+        // runs as one ordinary frame.
+        step = awayMs_ / 1000;
+        awayMs_ = -1;
+    }
     lastFrameMs_ = nowMs;
-    longestStep_ = std::max(longestStep_, step);
     session_.Step(step);
+    longestStep_ = std::max(longestStep_, static_cast<double>(runtime.clock.DeltaTime()));
     runtime.input.EndFrame();
     CarryOutAppRequests();
     if (Suspended()) return;
@@ -108,22 +118,16 @@ void WebGame::CarryOutAppRequests() {
     }
 }
 
+// Focus loss and pause go out and the game is saved (the session's break); no frame runs
+// until Unsuspend.
 void WebGame::Suspend() {
-    Runtime& runtime = session_.runtime();
-    input_.Release(runtime.input);
-    if (!session_.Close() && session_.scene() && session_.scene()->Name() == "MainScene")
-        runtime.log.Warning("web: the game could not be saved (see the warning above)");
+    input_.Release(session_.runtime().input);
+    session_.Suspend();
 }
 
 void WebGame::Unsuspend(double wallMs) {
-    // Time away moves the wall clock only: it is paid as offline income, not run as frames.
-    double away = std::max(0.0, (wallMs - suspendedAtMs_) / 1000);
-    session_.runtime().clock.ShiftWallClock(TimeSpan::FromSeconds(away));
-    lastFrameMs_ = -1;
-    if (Scene* scene = session_.scene()) {
-        scene->SendPause(false);
-        scene->SendFocus(true);
-    }
+    awayMs_ = std::max(0.0, wallMs - suspendedAtMs_);
+    session_.Resume();
 }
 
 void WebGame::Hide(double wallMs) {
@@ -145,6 +149,14 @@ void WebGame::Resume(double wallMs) {
     quit_ = false;
     foundry_show_suspended(0);
     if (!hidden_) Unsuspend(wallMs);
+}
+
+void WebGame::Focus(bool focused) {
+    if (Suspended()) return;
+    if (focused)
+        session_.FocusGained();
+    else
+        session_.FocusLost();
 }
 
 void WebGame::Back() {

@@ -13,10 +13,11 @@
 // passed, draws the scene's draw list on the canvas, plays its sounds and feeds it the page's
 // input and life events.
 //
-// A hidden page is a suspended app: on hiding, focus loss and pause go out and the game is
-// saved (the page may be frozen or closed right after); no frame runs while hidden; on showing
-// again the wall clock is moved on by the time away, so the game pays it once as offline
-// income on the focus return, and the next frame steps only the time since the page came back.
+// A hidden page is a suspended app (GameSession::Suspend): on hiding, focus loss and pause go
+// out and the game is saved (the page may be frozen or closed right after); no frame runs
+// while hidden; on showing again the first frame moves the clock on by the time away, which
+// the session pays once as offline income, as one ordinary frame. A page in view that loses
+// focus (another window) plays on.
 class WebGame {
 public:
     // A frame that took longer than this (a stall, a debugger) steps only this much.
@@ -32,6 +33,8 @@ public:
     // The game asked to quit (Back at the top): in a page that means save and wait.
     bool Suspended() const { return hidden_ || quit_; }
     void Resume(double wallMs);
+    // The page in view lost or regained the focus.
+    void Focus(bool focused);
     // The browser's back: save now (leaving may follow), then Back as the key would.
     void Back();
 
@@ -39,7 +42,7 @@ public:
     const DrawList& shown() const { return shown_; }
     WebInput& input() { return input_; }
     float PixelScale() const { return pixelScale_; }
-    // The longest step since the last call, seconds.
+    // The longest frame delta the game saw since the last call, seconds.
     double TakeLongestStep();
     // Milliseconds of work per frame (step, list, draw) since the last call: mean and most.
     struct Work {
@@ -64,6 +67,7 @@ private:
     WebAudio audio_;
     double lastFrameMs_ = -1;   // below 0: the next frame steps nothing
     double suspendedAtMs_ = 0;  // wall clock when hidden or quit
+    double awayMs_ = -1;        // the break to step on the next frame; below 0: none
     bool hidden_ = false, quit_ = false;
     double longestStep_ = 0;
     Work work_;

@@ -45,6 +45,18 @@ EMSCRIPTEN_KEEPALIVE void web_page_shown() {
     if (game) game->Show(PageWallMs());
 }
 
+// The file the player picked for "Import save" (bytes may hold any byte, length given).
+EMSCRIPTEN_KEEPALIVE void web_import_file(const char* name, const char* bytes, int length) {
+    if (game && length >= 0)
+        game->session().runtime().saveTransfer.Deliver(
+            name, std::string(bytes, static_cast<size_t>(length)));
+}
+
+// blur and focus of a page in view.
+EMSCRIPTEN_KEEPALIVE void web_page_focus(int focused) {
+    if (game) game->Focus(focused != 0);
+}
+
 // The phone's back button (the page's history): saved at once, then the game's Back key.
 EMSCRIPTEN_KEEPALIVE void web_back() {
     if (game) game->Back();

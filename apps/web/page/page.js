@@ -512,6 +512,49 @@ const foundryPage = (() => {
 
   // ------------------------------------------------------------------ page
 
+  // ------------------------------------------------------------------ save files
+
+  function download(name, bytes) {
+    try {
+      const url = URL.createObjectURL(new Blob([bytes], { type: 'application/json' }));
+      const a = document.createElement('a');
+      a.href = url;
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 10000);
+      return null;
+    } catch (e) {
+      return `the browser did not take the download (${problem(e)})`;
+    }
+  }
+
+  // The chosen file reaches the game at a later frame; a player who gives up sends nothing.
+  function pickFile(maxBytes) {
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.json,application/json';
+    input.addEventListener('change', () => {
+      const file = input.files && input.files[0];
+      if (!file) return;
+      // Larger than any save: only the start is read, which the game's reader refuses.
+      file.slice(0, maxBytes + 1).arrayBuffer().then(buffer => {
+        const bytes = new Uint8Array(buffer);
+        const at = Module._malloc(Math.max(1, bytes.length));
+        Module.HEAPU8.set(bytes, at);
+        Module.ccall('web_import_file', null, ['string', 'number', 'number'], [file.name, at, bytes.length]);
+        Module._free(at);
+      }, e => console.warn(`import: cannot read ${file.name}: ${problem(e)}`));
+    });
+    try {
+      input.click();
+      return null;
+    } catch (e) {
+      return `the browser did not open its file picker (${problem(e)})`;
+    }
+  }
+
   function openUrl(url) {
     if (/^https?:\/\//.test(url)) window.open(url, '_blank', 'noopener');
   }
@@ -595,6 +638,8 @@ const foundryPage = (() => {
     document.addEventListener('freeze', hidden);
     document.addEventListener('resume', shown);
     window.addEventListener('popstate', () => Module._web_back());
+    window.addEventListener('blur', () => { if (!document.hidden) Module._web_page_focus(0); });
+    window.addEventListener('focus', () => { if (!document.hidden) Module._web_page_focus(1); });
     armHistory();
   }
 
@@ -615,7 +660,7 @@ const foundryPage = (() => {
 
   return {
     frameSize, nameSprite, draw, dropPicture, nameClip, play, stop, sounding, storageGet,
-    storageSet, storageMove, persistStorage, saveNotice, openUrl, showSuspended, sceneShown,
+    storageSet, storageMove, persistStorage, saveNotice, download, pickFile, openUrl, showSuspended, sceneShown,
     listen, loadFont, times,
     stats: () => ({ sprites: sprites.length, pictures: pictures.filter(Boolean).length, frame,
       renderer: painter ? painter.kind : '2d' }),
