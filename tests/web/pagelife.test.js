@@ -47,3 +47,28 @@ s.eachPhone(test, 'hiding saves, and time away is offered once without a frame j
     await context.close();
   }
 });
+
+s.eachPhone(test, 'Escape and the back button save and hold the game until a tap, and leave nothing unsaved', async phone => {
+  const { context, page } = await s.phonePage(browser, phone);
+  try {
+    await s.openWithSave(page, server.url, s.gameInProgress);
+    await page.touchscreen.tap(5, phone.viewport.height / 2); // a first touch arms the back entry
+    for (const press of [() => page.keyboard.press('Escape'), () => page.goBack()]) {
+      await page.evaluate(k => localStorage.removeItem(k), s.saveKey);
+      await press();
+      await s.until(page, 'held after Back', () => foundry.state().suspended, 5);
+      assert.ok(await page.locator('#suspended').isVisible());
+      assert.strictEqual(new URL(page.url()).origin + '/', server.url, 'still on the game');
+      const stored = JSON.parse(await page.evaluate(k => localStorage.getItem(k), s.saveKey));
+      assert.strictEqual(stored.keys.MainScene['Fabricators/Fabricator 1'].Fabricator_Sc.level, 12, 'saved');
+      const frames = await page.evaluate(() => foundryPage.stats().frame);
+      await page.waitForTimeout(300);
+      assert.strictEqual(await page.evaluate(() => foundryPage.stats().frame), frames, 'no frames while held');
+      await page.touchscreen.tap(5, phone.viewport.height / 2);
+      await s.until(page, 'playing again', () => !foundry.state().suspended, 5);
+      assert.ok(!(await page.locator('#suspended').isVisible()));
+    }
+  } finally {
+    await context.close();
+  }
+});
