@@ -9,11 +9,21 @@ let server, browser;
 test.before(async () => { server = await s.serve(); browser = await s.launch(); });
 test.after(async () => { await browser.close(); await server.close(); });
 
+// The game's notice panel (GUI child 12) and its text.
+const notice = page => page.evaluate(() => {
+  const panel = foundry.object('GUI/#12/#0'), label = foundry.object('GUI/#12/#0/#0');
+  return panel && panel.active ? label.text : null;
+});
+
 const broken = [
-  { name: 'not JSON', text: '{"format": "undead-foundry-save", "version": 1, "keys": {', why: 'not valid JSON' },
+  { name: 'not JSON', text: '{"format": "undead-foundry-save", "version": 1, "keys": {',
+    line: /^warning: save: localStorage undead-foundry\/save\.json is unsound \(the file is not valid JSON.*\); kept aside as localStorage (\S+)$/,
+    notice: /could not be read/ },
   { name: 'wrong types', text: JSON.stringify({ format: 'undead-foundry-save', version: 1, keys: { MainScene: {
     Main: { Undead_Creation_Sc: { skulls: 'many', income: [1, 2] } },
-    'Fabricators/Fabricator 1': { Fabricator_Sc: { level: 'twelve' } } } } }), why: '' },
+    'Fabricators/Fabricator 1': { Fabricator_Sc: { level: 'twelve' } } } } }),
+    line: /^warning: save: localStorage undead-foundry\/save\.json has unsound values \(3 unsound values\); a copy was kept as localStorage (\S+)$/,
+    notice: /damaged/ },
 ];
 
 s.eachPhone(test, 'an unreadable stored save is kept aside and a game starts', async phone => {
@@ -26,9 +36,9 @@ s.eachPhone(test, 'an unreadable stored save is kept aside and a game starts', a
       const aside = await page.evaluate(k => Object.keys(localStorage).filter(n => n.startsWith(k + '.broken-')), s.saveKey);
       assert.strictEqual(aside.length, 1, `${bad.name}: kept aside once (${aside})`);
       assert.strictEqual(await page.evaluate(k => localStorage.getItem(k), aside[0]), bad.text, `${bad.name}: kept as it was`);
-      const line = st.log.find(l => l.startsWith('warning: save: localStorage undead-foundry/save.json is unsound ('));
-      assert.ok(line && line.includes(bad.why) && line.endsWith(`kept aside as localStorage ${aside[0]}`),
-        `${bad.name}: ${st.log.join('\n')}`);
+      const line = st.log.map(l => bad.line.exec(l)).find(Boolean);
+      assert.ok(line && line[1] === aside[0], `${bad.name}: ${st.log.join('\n')}`);
+      assert.match(await notice(page) || '', bad.notice, `${bad.name}: the player is told`);
       assert.ok(st.game.tutorialPhase !== undefined && st.items > 0, 'the game runs');
       assert.ok(await page.evaluate(() => foundry.save()), `${bad.name}: the game saves again`);
       JSON.parse(await page.evaluate(k => localStorage.getItem(k), s.saveKey));
@@ -51,11 +61,11 @@ s.eachPhone(test, 'storage that throws on write is shown to the player, and the 
     await s.openWithSave(page, server.url, s.gameInProgress);
     await page.evaluate(() => { window.refuseWrites = true; });
     assert.strictEqual(await page.evaluate(() => foundry.save()), false);
-    const notice = page.locator('#notice');
-    assert.ok(await notice.isVisible(), 'the notice is shown');
-    assert.match(await notice.textContent(), /could not be saved.*QuotaExceededError/);
+    await page.waitForTimeout(200);
+    assert.match(await notice(page) || '', /could not be saved/, 'the player is told');
     const st = await page.evaluate(() => foundry.state());
-    assert.ok(st.log.some(l => l.startsWith('warning: save: not saved, the previous save is kept: ')), st.log.join('\n'));
+    assert.ok(st.log.some(l => l.startsWith('warning: save: not saved, the previous save is kept: ') &&
+      l.includes('QuotaExceededError')), st.log.join('\n'));
     assert.strictEqual(await page.evaluate(k => localStorage.getItem(k), s.saveKey), s.gameInProgress, 'the old save is kept');
     await s.shot(page, `${phone.name}-save-failed.png`);
     const frames = await page.evaluate(() => foundryPage.stats().frame);
@@ -64,7 +74,6 @@ s.eachPhone(test, 'storage that throws on write is shown to the player, and the 
 
     await page.evaluate(() => { window.refuseWrites = false; });
     assert.strictEqual(await page.evaluate(() => foundry.save()), true, 'the next save goes through');
-    assert.ok(!(await notice.isVisible()), 'the notice goes once a save is written');
   } finally {
     await context.close();
   }

@@ -504,10 +504,15 @@ const foundryPage = (() => {
       .catch(() => {});
   }
 
-  function saveNotice(text) {
-    const notice = document.getElementById('notice');
-    notice.textContent = text || '';
-    notice.hidden = !text;
+  function storageCopy(from, to) {
+    try {
+      const value = window.localStorage.getItem(from);
+      if (value === null) return 'nothing is stored there';
+      window.localStorage.setItem(to, value);
+      return null;
+    } catch (e) {
+      return problem(e);
+    }
   }
 
   // ------------------------------------------------------------------ page
@@ -660,7 +665,7 @@ const foundryPage = (() => {
 
   return {
     frameSize, nameSprite, draw, dropPicture, nameClip, play, stop, sounding, storageGet,
-    storageSet, storageMove, persistStorage, saveNotice, download, pickFile, openUrl, showSuspended, sceneShown,
+    storageSet, storageMove, storageCopy, persistStorage, download, pickFile, openUrl, showSuspended, sceneShown,
     listen, loadFont, times,
     stats: () => ({ sprites: sprites.length, pictures: pictures.filter(Boolean).length, frame,
       renderer: painter ? painter.kind : '2d' }),

@@ -24,8 +24,9 @@ EM_JS(char*, foundry_storage_move, (const char* from, const char* to), {
 EM_JS(int, foundry_storage_has, (const char* key), {
     return foundryPage.storageGet(UTF8ToString(key)).value != null ? 1 : 0;
 });
-EM_JS(void, foundry_save_notice, (const char* text), {
-    foundryPage.saveNotice(text ? UTF8ToString(text) : null);
+EM_JS(char*, foundry_storage_copy, (const char* from, const char* to), {
+    const error = foundryPage.storageCopy(UTF8ToString(from), UTF8ToString(to));
+    return error ? allocateUTF8(error) : 0;
 });
 EM_JS(void, foundry_storage_persist, (), {
     foundryPage.persistStorage();
@@ -55,27 +56,39 @@ SaveMedium::ReadResult WebSaveMedium::Read(std::string& text, std::string& error
 
 bool WebSaveMedium::WriteAtomically(const std::string& text, std::string& error) {
     std::string problem = Take(foundry_storage_set(kKey, text.c_str()));
-    if (problem.empty()) {
-        foundry_save_notice(nullptr);
-        return true;
-    }
+    if (problem.empty()) return true;
     error = "cannot write " + Describe() + ": " + problem;
-    foundry_save_notice(
-        ("The game could not be saved (" + problem + "). It keeps running and tries again.")
-            .c_str());
     return false;
 }
 
+namespace {
+// A key beside the save that holds nothing yet.
+std::string FreeKey(const std::string& suffix) {
+    std::string key = std::string(WebSaveMedium::kKey) + suffix;
+    for (int n = 1; foundry_storage_has(key.c_str()); ++n)
+        key = std::string(WebSaveMedium::kKey) + suffix + "-" + std::to_string(n);
+    return key;
+}
+}  // namespace
+
 std::string WebSaveMedium::KeepAside(const std::string& suffix, std::string& error) {
-    std::string aside = std::string(kKey) + suffix;
-    for (int n = 1; foundry_storage_has(aside.c_str()); ++n)
-        aside = std::string(kKey) + suffix + "-" + std::to_string(n);
+    std::string aside = FreeKey(suffix);
     std::string problem = Take(foundry_storage_move(kKey, aside.c_str()));
     if (!problem.empty()) {
         error = "cannot keep " + Describe() + " aside: " + problem;
         return "";
     }
     return "localStorage " + aside;
+}
+
+std::string WebSaveMedium::CopyAside(const std::string& suffix, std::string& error) {
+    std::string copy = FreeKey(suffix);
+    std::string problem = Take(foundry_storage_copy(kKey, copy.c_str()));
+    if (!problem.empty()) {
+        error = "cannot copy " + Describe() + " aside: " + problem;
+        return "";
+    }
+    return "localStorage " + copy;
 }
 
 void WebSaveMedium::AskToPersist() {
