@@ -56,7 +56,7 @@ Color32 Toward(Color32 c, Color32 target, float t) {
 
 // Stable per object, so walkers do not stride in lockstep.
 float PhaseOf(const SceneObject& o) {
-    auto h = std::hash<const void*>{}(&o);
+    std::uint64_t h = std::hash<const void*>{}(&o);  // 64 bits on 32-bit targets too
     h ^= h >> 17;
     h *= 0x9E3779B97F4A7C15ull;
     return static_cast<float>((h >> 40) % 1000) / 1000.0f;

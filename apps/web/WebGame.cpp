@@ -1,0 +1,183 @@
+#include "WebGame.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "DemoWalkers.h"
+#include "persistence/SaveManager.h"
+#include "platform/Scene.h"
+#include "platform/web/PageClock.h"
+#include "platform/web/WebSaveMedium.h"
+#include "platform/web/WebSaveTransfer.h"
+
+// clang-format off
+EM_JS(void, foundry_frame_size, (int* w, int* h, float* scale), {
+    const s = foundryPage.frameSize();
+    HEAP32[w >> 2] = s.width;
+    HEAP32[h >> 2] = s.height;
+    HEAPF32[scale >> 2] = s.scale;
+});
+EM_JS(void, foundry_open_url, (const char* url), {
+    foundryPage.openUrl(UTF8ToString(url));
+});
+EM_JS(void, foundry_scene_shown, (const char* name), {
+    foundryPage.sceneShown(UTF8ToString(name));
+});
+EM_JS(void, foundry_show_suspended, (int shown), {
+    foundryPage.showSuspended(shown !== 0);
+});
+// clang-format on
+
+namespace {
+
+GameSession::Options SessionOptions() {
+    GameSession::Options o;
+    o.assets = "/assets";
+    o.seed = static_cast<unsigned>(PageWallMs());
+    o.echoLog = true;  // warnings go to the page's console
+    o.echoWarningsOnly = true;
+    o.launchDate = DateTime::LocalNow();  // offline income counts real time away
+    return o;
+}
+
+DrawListBuilder MakeBuilder(Runtime& runtime) {
+    std::string error;
+    auto rig = RigLayout::Load(runtime.resources.AssetFile("rig/undead.json"), error);
+    if (!rig) runtime.log.Warning(error + "; characters are not drawn");
+    DrawListBuilder builder(std::move(rig));
+    builder.SetComposeCharacters(true);
+    return builder;
+}
+
+}  // namespace
+
+WebGame::WebGame() : session_(SessionOptions()), builder_(MakeBuilder(session_.runtime())) {
+    Runtime& runtime = session_.runtime();
+    runtime.saveStore.SetMedium(std::make_unique<WebSaveMedium>());
+    runtime.saveTransfer.SetBackend(std::make_unique<WebSaveTransfer>());
+}
+
+bool WebGame::Start(const std::string& scene) {
+    WebSaveMedium::AskToPersist();
+    return session_.LoadScene(scene);
+}
+
+void WebGame::Frame(double nowMs) {
+    if (Suspended()) return;
+    Runtime& runtime = session_.runtime();
+    int w = 0, h = 0;
+    foundry_frame_size(&w, &h, &pixelScale_);
+    runtime.input.screenWidth = static_cast<float>(w);
+    runtime.input.screenHeight = static_cast<float>(h);
+
+    input_.Deliver(*session_.scene(), runtime.input, shown_);
+    double step = lastFrameMs_ < 0 ? 0 : std::clamp((nowMs - lastFrameMs_) / 1000, 0.0, kMaxStep);
+    if (awayMs_ >= 0) {
+        // Back from a break: the clock moves on by the time away (the page's own clock may
+        // have stood still meanwhile), which the session offers once as offline income and
+        // runs as one ordinary frame.
+        step = awayMs_ / 1000;
+        awayMs_ = -1;
+    }
+    lastFrameMs_ = nowMs;
+    session_.Step(step);
+    longestStep_ = std::max(longestStep_, static_cast<double>(runtime.clock.DeltaTime()));
+    runtime.input.EndFrame();
+    CarryOutAppRequests();
+    if (Suspended()) return;
+
+    builder_.Build(*session_.scene(), w, h, shown_);
+    overlays_.Append(runtime, shown_);
+    audio_.Update(shown_.audioSources);
+    canvas_.Draw(shown_);
+    double spent = emscripten_get_now() - nowMs;
+    ++work_.frames;
+    work_.totalMs += spent;
+    work_.longestMs = std::max(work_.longestMs, spent);
+    if (session_.scene()->Name() != sceneShown_) {
+        sceneShown_ = session_.scene()->Name();
+        foundry_scene_shown(sceneShown_.c_str());
+    }
+}
+
+void WebGame::CarryOutAppRequests() {
+    App& app = session_.runtime().app;
+    for (; urlsOpened_ < app.openedUrls.size(); ++urlsOpened_)
+        foundry_open_url(app.openedUrls[urlsOpened_].c_str());
+    // A page cannot close itself or go to the background: the game is saved and waits for
+    // a tap, as a phone app sent back and opened again would.
+    if (app.quitRequested || app.sentToBack) {
+        app.quitRequested = app.sentToBack = false;
+        if (!Suspended()) {
+            quit_ = true;
+            suspendedAtMs_ = PageWallMs();
+            Suspend();
+            foundry_show_suspended(1);
+        }
+    }
+}
+
+// Focus loss and pause go out and the game is saved (the session's break); no frame runs
+// until Unsuspend.
+void WebGame::Suspend() {
+    input_.Release(session_.runtime().input);
+    session_.Suspend();
+}
+
+void WebGame::Unsuspend(double wallMs) {
+    awayMs_ = std::max(0.0, wallMs - suspendedAtMs_);
+    session_.Resume();
+}
+
+void WebGame::Hide(double wallMs) {
+    if (hidden_) return;
+    hidden_ = true;
+    if (quit_) return;  // already saved and waiting
+    suspendedAtMs_ = wallMs;
+    Suspend();
+}
+
+void WebGame::Show(double wallMs) {
+    if (!hidden_) return;
+    hidden_ = false;
+    if (!quit_) Unsuspend(wallMs);
+}
+
+void WebGame::Resume(double wallMs) {
+    if (!quit_) return;
+    quit_ = false;
+    foundry_show_suspended(0);
+    if (!hidden_) Unsuspend(wallMs);
+}
+
+void WebGame::Focus(bool focused) {
+    if (Suspended()) return;
+    if (focused)
+        session_.FocusGained();
+    else
+        session_.FocusLost();
+}
+
+void WebGame::Back() {
+    if (Suspended()) return;
+    if (Scene* scene = session_.scene())
+        if (SaveManager* manager = SaveManager::In(*scene)) manager->SaveNow();
+    input_.QueueKey(WebInput::Key::Back, true);
+}
+
+WebGame::Work WebGame::TakeWork() {
+    Work w = work_;
+    work_ = {};
+    return w;
+}
+
+double WebGame::TakeLongestStep() {
+    double s = longestStep_;
+    longestStep_ = 0;
+    return s;
+}
+
+void WebGame::AddWalkers(int count) {
+    if (session_.scene()) AddDemoWalkers(*session_.scene(), count, 1);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+
+#include "game/GameSession.h"
+#include "platform/DrawList.h"
+#include "platform/Overlays.h"
+#include "platform/web/WebAudio.h"
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebInput.h"
+
+// The game in a browser page: steps the session once per animation frame with the time that
+// passed, draws the scene's draw list on the canvas, plays its sounds and feeds it the page's
+// input and life events.
+//
+// A hidden page is a suspended app (GameSession::Suspend): on hiding, focus loss and pause go
+// out and the game is saved (the page may be frozen or closed right after); no frame runs
+// while hidden; on showing again the first frame moves the clock on by the time away, which
+// the session pays once as offline income, as one ordinary frame. A page in view that loses
+// focus (another window) plays on.
+class WebGame {
+public:
+    // A frame that took longer than this (a stall, a debugger) steps only this much.
+    static constexpr double kMaxStep = 0.25;  // seconds
+
+    WebGame();
+    bool Start(const std::string& scene);
+    // One animation frame; nowMs: the page's monotonic clock.
+    void Frame(double nowMs);
+
+    void Hide(double wallMs);
+    void Show(double wallMs);
+    // The game asked to quit (Back at the top): in a page that means save and wait.
+    bool Suspended() const { return hidden_ || quit_; }
+    void Resume(double wallMs);
+    // The page in view lost or regained the focus.
+    void Focus(bool focused);
+    // The browser's back: save now (leaving may follow), then Back as the key would.
+    void Back();
+
+    GameSession& session() { return session_; }
+    const DrawList& shown() const { return shown_; }
+    WebInput& input() { return input_; }
+    float PixelScale() const { return pixelScale_; }
+    // The longest frame delta the game saw since the last call, seconds.
+    double TakeLongestStep();
+    // Milliseconds of work per frame (step, list, draw) since the last call: mean and most.
+    struct Work {
+        int frames = 0;
+        double totalMs = 0, longestMs = 0;
+    };
+    Work TakeWork();
+    // Demo walkers for the frame-time benchmark.
+    void AddWalkers(int count);
+
+private:
+    void Suspend();
+    void Unsuspend(double wallMs);
+    void CarryOutAppRequests();
+
+    GameSession session_;
+    DrawListBuilder builder_;
+    DrawList shown_;
+    Overlays overlays_;
+    WebCanvas canvas_;
+    WebInput input_;
+    WebAudio audio_;
+    double lastFrameMs_ = -1;   // below 0: the next frame steps nothing
+    double suspendedAtMs_ = 0;  // wall clock when hidden or quit
+    double awayMs_ = -1;        // the break to step on the next frame; below 0: none
+    bool hidden_ = false, quit_ = false;
+    double longestStep_ = 0;
+    Work work_;
+    float pixelScale_ = 1;
+    size_t urlsOpened_ = 0;
+    std::string sceneShown_;  // the scene the page was last told of
+};

@@ -1,0 +1,701 @@
+// The page side of the browser backend: canvas drawing, Web Audio, localStorage, input and
+// page life events. The game module (foundry.js) calls foundryPage.*; the page calls the
+// module's exported _web_* functions.
+'use strict';
+
+const foundryPage = (() => {
+  const canvas = document.getElementById('game');
+  // The 2D canvas: measured faster here than the WebGL painter (gl.js), which the address
+  // can still ask for (?renderer=webgl) to measure it on another device.
+  const painter = new URLSearchParams(location.search).get('renderer') === 'webgl' ? makeGlPainter(canvas) : null;
+  const ctx = painter ? null : canvas.getContext('2d', { alpha: false });
+  const decoder = new TextDecoder();
+  const kFont = 'Foundry Sans';
+  const kWords = 14; // one draw record, see WebCanvas::Record
+  let scale = 1;
+  let frame = 0;
+  let heap = null; // the views of the module's memory, renewed when it grows
+  let f32 = null, u32 = null;
+
+  // ------------------------------------------------------------------ size
+
+  function frameSize() {
+    const dpr = window.devicePixelRatio || 1;
+    const cw = Math.max(1, canvas.clientWidth), ch = Math.max(1, canvas.clientHeight);
+    const w = Math.max(1, Math.round(cw * dpr)), h = Math.max(1, Math.round(ch * dpr));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+    scale = w / cw;
+    return { width: w, height: h, scale };
+  }
+
+  // ------------------------------------------------------------------ sprites
+
+  // id -> { path, image, state: 'loading' | 'ready' | 'missing', sizes: Map }
+  const sprites = [];
+
+  function nameSprite(id, path) {
+    const s = { path, image: null, state: 'loading', sizes: new Map() };
+    sprites[id] = s;
+    let bytes;
+    try {
+      bytes = Module.FS.readFile('/assets/sprites/' + path + '.svg');
+    } catch (e) {
+      s.state = 'missing';
+      console.warn(`renderer: no sprite "${path}"`);
+      return;
+    }
+    const image = new Image();
+    image.onload = () => { s.image = image; s.state = 'ready'; };
+    image.onerror = () => { s.state = 'missing'; console.warn(`renderer: cannot rasterise "${path}"`); };
+    image.src = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
+  }
+
+  // The sprite drawn once at w x h (keeping its aspect, as the desktop does), mirrored or not,
+  // tinted or not; kept for later frames.
+  function raster(s, w, h, flip, tint) {
+    const rgb = tint >>> 8;
+    const key = `${w}x${h}${flip ? 'f' : ''}${rgb === 0xffffff ? '' : ':' + rgb}`;
+    let c = s.sizes.get(key);
+    if (c) {
+      c.used = frame;
+      return c;
+    }
+    if (rgb !== 0xffffff) {
+      const plain = raster(s, w, h, flip, 0xffffffff);
+      c = tinted(plain, rgb);
+    } else {
+      const iw = s.image.naturalWidth || w, ih = s.image.naturalHeight || h;
+      const k = Math.min(w / iw, h / ih);
+      c = document.createElement('canvas');
+      c.width = Math.max(1, Math.ceil(iw * k));
+      c.height = Math.max(1, Math.ceil(ih * k));
+      const g = c.getContext('2d');
+      if (flip) {
+        g.translate(c.width, 0);
+        g.scale(-1, 1);
+      }
+      g.drawImage(s.image, 0, 0, c.width, c.height);
+    }
+    c.used = frame;
+    s.sizes.set(key, c);
+    return c;
+  }
+
+  // The colours multiplied by the tint, the alpha kept.
+  function tinted(plain, rgb) {
+    const c = document.createElement('canvas');
+    c.width = plain.width;
+    c.height = plain.height;
+    const g = c.getContext('2d');
+    g.drawImage(plain, 0, 0);
+    g.globalCompositeOperation = 'multiply';
+    g.fillStyle = '#' + rgb.toString(16).padStart(6, '0');
+    g.fillRect(0, 0, c.width, c.height);
+    g.globalCompositeOperation = 'destination-in';
+    g.drawImage(plain, 0, 0);
+    return c;
+  }
+
+  function colour(tint) {
+    return `rgba(${tint >>> 24},${(tint >>> 16) & 255},${(tint >>> 8) & 255},${(tint & 255) / 255})`;
+  }
+
+  function missingBox(g, o) {
+    const x = f32[o + 2], y = f32[o + 3], w = f32[o + 4], h = f32[o + 5];
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.strokeStyle = 'rgba(255,0,200,0.8)';
+    g.lineWidth = 1;
+    g.strokeRect(x - w / 2, y - h / 2, w, h);
+  }
+
+  // A sprite record at offset o, drawn on the 2D context g, or on the screen when g is null.
+  function drawSprite(g, o) {
+    if (!g && painter) return glSprite(o);
+    g = g || ctx;
+    const fill = f32[o + 7], w = f32[o + 4], h = f32[o + 5];
+    if (fill <= 0 || w < 0.5 || h < 0.5) return;
+    const s = sprites[u32[o + 10]];
+    if (!s || s.state === 'loading') return;
+    if (s.state === 'missing') return painter && g === ctx ? null : missingBox(g, o);
+    const tint = u32[o + 8], alpha = (tint & 255) / 255;
+    if (alpha <= 0) return;
+    const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6], flip = (u32[o + 1] & 4) !== 0;
+    const tw = Math.min(4096, Math.max(1, Math.round(w))), th = Math.min(4096, Math.max(1, Math.round(h)));
+    const turned = angle !== 0;
+    const c = raster(s, tw, th, flip && !turned, tint);
+    g.globalAlpha = alpha;
+    if (!turned && fill >= 1) {
+      g.setTransform(1, 0, 0, 1, 0, 0);
+      g.drawImage(c, Math.round(x - c.width / 2), Math.round(y - c.height / 2));
+    } else {
+      const a = angle * Math.PI / 180;
+      g.setTransform(Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), x, y);
+      if (flip && turned) g.scale(-1, 1);
+      const sw = Math.max(1, Math.round(c.width * fill));
+      g.drawImage(c, 0, 0, sw, c.height, -w / 2, -h / 2, w * fill, h);
+    }
+    g.globalAlpha = 1;
+  }
+
+  function glSprite(o) {
+    const fill = f32[o + 7], w = f32[o + 4], h = f32[o + 5];
+    if (fill <= 0 || w < 0.5 || h < 0.5) return;
+    const s = sprites[u32[o + 10]];
+    if (!s || s.state !== 'ready') return;
+    const tint = u32[o + 8];
+    if ((tint & 255) === 0) return;
+    const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6], flip = (u32[o + 1] & 4) !== 0;
+    const tw = Math.min(4096, Math.max(1, Math.round(w))), th = Math.min(4096, Math.max(1, Math.round(h)));
+    const turned = angle !== 0;
+    const c = raster(s, tw, th, flip && !turned, 0xffffffff);
+    if (!turned && fill >= 1) {
+      const left = Math.round(x - c.width / 2), top = Math.round(y - c.height / 2);
+      painter.quad(c, left + c.width / 2, top + c.height / 2, c.width, c.height, 0, 1, false, tint);
+      return;
+    }
+    const a = angle * Math.PI / 180, dx = -w / 2 + w * fill / 2;
+    painter.quad(c, x + Math.cos(a) * dx, y + Math.sin(a) * dx, w * fill, h, a, fill, flip && turned, tint);
+  }
+
+  // ------------------------------------------------------------------ text, rects, rings
+
+  // Texts and rings as white rasters for WebGL, tinted when drawn; dropped when unused.
+  const glRasters = new Map();
+  function glRaster(key, make) {
+    let c = glRasters.get(key);
+    if (!c) {
+      c = make();
+      glRasters.set(key, c);
+    }
+    c.used = frame;
+    return c;
+  }
+
+  function textRaster(text, px) {
+    return glRaster(`t${px}|${text}`, () => {
+      const c = document.createElement('canvas');
+      const g = c.getContext('2d');
+      const font = `${px}px "${kFont}", "DejaVu Sans", sans-serif`;
+      g.font = font;
+      const lines = text.split('\n'), lh = Math.round(px * 1.17);
+      c.width = Math.max(1, Math.ceil(Math.max(...lines.map(l => g.measureText(l).width))) + 2);
+      c.height = Math.max(1, lines.length * lh + 2);
+      g.font = font;
+      g.fillStyle = '#fff';
+      g.textAlign = 'center';
+      g.textBaseline = 'middle';
+      lines.forEach((l, i) => g.fillText(l, c.width / 2, c.height / 2 + (i - (lines.length - 1) / 2) * lh));
+      return c;
+    });
+  }
+
+  function glText(o, text, px) {
+    const c = textRaster(text, px);
+    const x = f32[o + 2], y = f32[o + 3], w = f32[o + 4], a = f32[o + 6] * Math.PI / 180;
+    const align = u32[o + 1] & 3;
+    const dx = align === 0 ? -w / 2 + c.width / 2 : align === 2 ? w / 2 - c.width / 2 : 0;
+    painter.quad(c, x + Math.cos(a) * dx, y + Math.sin(a) * dx, c.width, c.height, a, 1, false, u32[o + 8]);
+  }
+
+  function glRing(o, rx, ry, line) {
+    const c = glRaster(`r${Math.round(rx)}x${Math.round(ry)}x${Math.round(line * 4)}`, () => {
+      const r = document.createElement('canvas');
+      r.width = Math.ceil(rx * 2) + 2;
+      r.height = Math.ceil(ry * 2) + 2;
+      const g = r.getContext('2d');
+      g.strokeStyle = '#fff';
+      g.lineWidth = line;
+      g.beginPath();
+      g.ellipse(r.width / 2, r.height / 2, rx - line / 2, ry - line / 2, 0, 0, Math.PI * 2);
+      g.stroke();
+      return r;
+    });
+    painter.quad(c, f32[o + 2], f32[o + 3], c.width, c.height, 0, 1, false, u32[o + 8]);
+  }
+
+  let lastFont = '';
+  function drawText(o) {
+    const px = Math.min(400, Math.round(f32[o + 9]));
+    const len = u32[o + 11];
+    if (px < 4 || len === 0) return;
+    const text = decoder.decode(heap.subarray(u32[o + 10], u32[o + 10] + len));
+    if (painter) return glText(o, text, px);
+    const x = f32[o + 2], y = f32[o + 3], w = f32[o + 4], angle = f32[o + 6];
+    const align = u32[o + 1] & 3;
+    const font = `${px}px "${kFont}", "DejaVu Sans", sans-serif`;
+    if (font !== lastFont) {
+      ctx.font = font;
+      lastFont = font;
+    }
+    ctx.fillStyle = colour(u32[o + 8]);
+    ctx.textBaseline = 'middle';
+    let left = 0;
+    if (align === 0) {
+      ctx.textAlign = 'left';
+      left = -w / 2;
+    } else if (align === 2) {
+      ctx.textAlign = 'right';
+      left = w / 2;
+    } else {
+      ctx.textAlign = 'center';
+    }
+    const a = angle * Math.PI / 180;
+    ctx.setTransform(Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), x, y);
+    const lines = text.split('\n'), lh = Math.round(px * 1.17);
+    for (let i = 0; i < lines.length; ++i)
+      ctx.fillText(lines[i], left, (i - (lines.length - 1) / 2) * lh);
+  }
+
+  function drawRect(o) {
+    if (painter) {
+      const w = f32[o + 4] * f32[o + 7];
+      return painter.rect(f32[o + 2] - f32[o + 4] / 2 + w / 2, f32[o + 3], w, f32[o + 5], u32[o + 8]);
+    }
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.fillStyle = colour(u32[o + 8]);
+    const x = f32[o + 2], y = f32[o + 3], w = f32[o + 4], h = f32[o + 5];
+    ctx.fillRect(x - w / 2, y - h / 2, w * f32[o + 7], h);
+  }
+
+  function drawRing(o) {
+    const rx = f32[o + 4] / 2, ry = f32[o + 5] / 2;
+    let line = f32[o + 9];
+    if (rx < 0.5 || ry < 0.5 || line <= 0) return;
+    line = Math.min(line, rx, ry);
+    if (painter) return glRing(o, rx, ry, line);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.strokeStyle = colour(u32[o + 8]);
+    ctx.lineWidth = line;
+    ctx.beginPath();
+    ctx.ellipse(f32[o + 2], f32[o + 3], rx - line / 2, ry - line / 2, 0, 0, Math.PI * 2);
+    ctx.stroke();
+  }
+
+  // ------------------------------------------------------------------ characters
+
+  const pictures = []; // picture number -> its composed canvas
+
+  function partsReady(o, n) {
+    for (let i = 1; i <= n; ++i) {
+      const s = sprites[u32[o + i * kWords + 10]];
+      if (!s || s.state === 'loading') return false;
+    }
+    return true;
+  }
+
+  function compose(o, n) {
+    const c = document.createElement('canvas');
+    c.width = Math.max(1, u32[o + 12]);
+    c.height = Math.max(1, u32[o + 13]);
+    const g = c.getContext('2d');
+    for (let i = 1; i <= n; ++i) drawSprite(g, o + i * kWords);
+    return c;
+  }
+
+  // Parts drawn one by one about the picture's centre, while their sprites load.
+  function drawParts(o, n) {
+    const pw = u32[o + 12], ph = u32[o + 13], x = f32[o + 2], y = f32[o + 3];
+    const a = f32[o + 6] * Math.PI / 180, ca = Math.cos(a), sa = Math.sin(a);
+    for (let i = 1; i <= n; ++i) {
+      const p = o + i * kWords;
+      const dx = f32[p + 2] - pw / 2, dy = f32[p + 3] - ph / 2;
+      const px = f32[p + 2], py = f32[p + 3], pa = f32[p + 6];
+      f32[p + 2] = x + ca * dx - sa * dy;
+      f32[p + 3] = y + sa * dx + ca * dy;
+      f32[p + 6] = pa + f32[o + 6];
+      drawSprite(null, p);
+      f32[p + 2] = px;
+      f32[p + 3] = py;
+      f32[p + 6] = pa;
+    }
+  }
+
+  // Returns the part records that followed it.
+  function drawPicture(o, composedAt) {
+    const id = u32[o + 10], n = u32[o + 11];
+    let c = pictures[id];
+    if (!c && n > 0) {
+      if (!partsReady(o, n)) {
+        drawParts(o, n);
+        return n;
+      }
+      c = pictures[id] = compose(o, n);
+      heap[composedAt + id] = 1;
+    }
+    if (!c) return n;
+    const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6];
+    if (painter) {
+      if (angle === 0) {
+        const left = Math.round(x - c.width / 2), top = Math.round(y - c.height / 2);
+        painter.quad(c, left + c.width / 2, top + c.height / 2, c.width, c.height, 0, 1, false, 0xffffffff);
+      } else {
+        painter.quad(c, x, y, f32[o + 4], f32[o + 5], angle * Math.PI / 180, 1, false, 0xffffffff);
+      }
+      return n;
+    }
+    if (angle === 0) {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.drawImage(c, Math.round(x - c.width / 2), Math.round(y - c.height / 2));
+    } else {
+      const a = angle * Math.PI / 180;
+      ctx.setTransform(Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), x, y);
+      ctx.drawImage(c, -f32[o + 4] / 2, -f32[o + 5] / 2, f32[o + 4], f32[o + 5]);
+    }
+    return n;
+  }
+
+  function dropPicture(id) {
+    if (painter) painter.forget(pictures[id]);
+    pictures[id] = undefined;
+  }
+
+  // Sprite sizes not drawn for a while go, so zooming does not pile them up.
+  function evictRasters() {
+    for (const s of sprites) {
+      if (!s) continue;
+      for (const [key, c] of s.sizes) {
+        if (frame - c.used <= 120) continue;
+        if (painter) painter.forget(c);
+        s.sizes.delete(key);
+      }
+    }
+    for (const [key, c] of glRasters) {
+      if (frame - c.used <= 120) continue;
+      painter.forget(c);
+      glRasters.delete(key);
+    }
+  }
+
+  // ------------------------------------------------------------------ the frame
+
+  function draw(records, count, composedAt) {
+    ++frame;
+    heap = Module.HEAPU8;
+    f32 = new Float32Array(heap.buffer, records, count * kWords);
+    u32 = new Uint32Array(heap.buffer, records, count * kWords);
+    if (painter) {
+      painter.begin(canvas.width, canvas.height);
+    } else {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.fillStyle = '#12101a';
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+    }
+    for (let i = 0; i < count; ++i) {
+      const o = i * kWords;
+      switch (u32[o]) {
+        case 0: drawSprite(null, o); break;
+        case 1: drawText(o); break;
+        case 2: drawRect(o); break;
+        case 3: i += drawPicture(o, composedAt); break;
+        case 4: drawRing(o); break;
+      }
+    }
+    if (painter) painter.end();
+    if (frame % 60 === 0) evictRasters();
+    frameDrawn(performance.now());
+  }
+
+  // ------------------------------------------------------------------ sound
+
+  let audio = null;
+  const clips = [];
+  const voices = new Map();
+  let nextVoice = 1;
+
+  function decodeClip(c) {
+    let bytes;
+    try {
+      bytes = Module.FS.readFile('/assets/' + c.file);
+    } catch (e) {
+      console.warn(`audio: cannot load "${c.file}": no such file`);
+      return;
+    }
+    audio.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
+      .then(b => { c.buffer = b; }, e => console.warn(`audio: cannot load "${c.file}": ${e}`));
+  }
+
+  // Browsers let a page sound only after a tap: the first one makes the audio context.
+  function unlockAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!audio && Context) {
+      audio = new Context();
+      for (const c of clips) if (c) decodeClip(c);
+    }
+    if (audio && audio.state === 'suspended' && !document.hidden) audio.resume();
+  }
+
+  function nameClip(id, file) {
+    clips[id] = { file, buffer: null };
+    if (audio) decodeClip(clips[id]);
+  }
+
+  function play(id, loop) {
+    const c = clips[id];
+    if (!audio || audio.state !== 'running' || !c || !c.buffer) return 0;
+    const source = audio.createBufferSource();
+    source.buffer = c.buffer;
+    source.loop = loop;
+    source.connect(audio.destination);
+    source.start();
+    const voice = nextVoice++;
+    voices.set(voice, source);
+    source.onended = () => voices.delete(voice);
+    return voice;
+  }
+
+  function stop(voice) {
+    const source = voices.get(voice);
+    if (!source) return;
+    source.onended = null;
+    try { source.stop(); } catch (e) { /* already ended */ }
+    voices.delete(voice);
+  }
+
+  function sounding(voice) {
+    return voices.has(voice);
+  }
+
+  // ------------------------------------------------------------------ storage
+
+  function problem(e) {
+    return e && e.name ? `${e.name}: ${e.message}` : String(e);
+  }
+
+  function storageGet(key) {
+    try {
+      const value = window.localStorage.getItem(key);
+      return value === null ? { missing: true } : { value };
+    } catch (e) {
+      return { error: problem(e) };
+    }
+  }
+
+  function storageSet(key, text) {
+    try {
+      window.localStorage.setItem(key, text);
+      if (window.localStorage.getItem(key) !== text) return 'the stored save did not read back';
+      return null;
+    } catch (e) {
+      return problem(e);
+    }
+  }
+
+  function storageMove(from, to) {
+    try {
+      const value = window.localStorage.getItem(from);
+      if (value === null) return 'nothing is stored there';
+      window.localStorage.setItem(to, value);
+      window.localStorage.removeItem(from);
+      return null;
+    } catch (e) {
+      return problem(e);
+    }
+  }
+
+  function persistStorage() {
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persisted()
+      .then(already => already || navigator.storage.persist())
+      .then(granted => console.log(`storage: ${granted ? 'persistent' : 'may be cleared by the browser'}`))
+      .catch(() => {});
+  }
+
+  function storageCopy(from, to) {
+    try {
+      const value = window.localStorage.getItem(from);
+      if (value === null) return 'nothing is stored there';
+      window.localStorage.setItem(to, value);
+      return null;
+    } catch (e) {
+      return problem(e);
+    }
+  }
+
+  // ------------------------------------------------------------------ page
+
+  // ------------------------------------------------------------------ save files
+
+  function download(name, bytes) {
+    try {
+      const url = URL.createObjectURL(new Blob([bytes], { type: 'application/json' }));
+      const a = document.createElement('a');
+      a.href = url;
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 10000);
+      return null;
+    } catch (e) {
+      return `the browser did not take the download (${problem(e)})`;
+    }
+  }
+
+  // The chosen file reaches the game at a later frame; a player who gives up sends nothing.
+  function pickFile(maxBytes) {
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.json,application/json';
+    input.addEventListener('change', () => {
+      const file = input.files && input.files[0];
+      if (!file) return;
+      // Larger than any save: only the start is read, which the game's reader refuses.
+      file.slice(0, maxBytes + 1).arrayBuffer().then(buffer => {
+        const bytes = new Uint8Array(buffer);
+        const at = Module._malloc(Math.max(1, bytes.length));
+        Module.HEAPU8.set(bytes, at);
+        Module.ccall('web_import_file', null, ['string', 'number', 'number'], [file.name, at, bytes.length]);
+        Module._free(at);
+      }, e => console.warn(`import: cannot read ${file.name}: ${problem(e)}`));
+    });
+    try {
+      input.click();
+      return null;
+    } catch (e) {
+      return `the browser did not open its file picker (${problem(e)})`;
+    }
+  }
+
+  function openUrl(url) {
+    if (/^https?:\/\//.test(url)) window.open(url, '_blank', 'noopener');
+  }
+
+  function showSuspended(shown) {
+    document.getElementById('suspended').hidden = !shown;
+  }
+
+  // The phone's back button: one history entry of our own stands between it and leaving,
+  // so Back saves and pauses the game first; the next Back leaves, with nothing unsaved.
+  function armHistory() {
+    if (!history.state || !history.state.foundry) history.pushState({ foundry: 1 }, '');
+  }
+
+  const times = { start: performance.now(), firstFrame: 0, mainScene: 0, scenes: [] };
+  let pendingScene = null;
+  function sceneShown(name) {
+    pendingScene = name;
+  }
+  function frameDrawn(now) {
+    if (!times.firstFrame) {
+      times.firstFrame = now;
+      document.getElementById('loading').hidden = true;
+    }
+    if (pendingScene) {
+      times.scenes.push({ name: pendingScene, at: now });
+      if (pendingScene === 'MainScene' && !times.mainScene) times.mainScene = now;
+      pendingScene = null;
+    }
+  }
+
+  function pointer(kind, e) {
+    const r = canvas.getBoundingClientRect();
+    Module._web_pointer(kind, e.pointerId, (e.clientX - r.left) * scale, (e.clientY - r.top) * scale,
+      e.isPrimary ? 1 : 0);
+  }
+
+  const keys = { ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, Escape: 5, BrowserBack: 5 };
+
+  function listen() {
+    canvas.addEventListener('pointerdown', e => {
+      e.preventDefault();
+      unlockAudio();
+      armHistory();
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* a synthetic pointer */ }
+      pointer(0, e);
+    });
+    canvas.addEventListener('pointermove', e => { e.preventDefault(); pointer(1, e); });
+    canvas.addEventListener('pointerup', e => { e.preventDefault(); pointer(2, e); });
+    canvas.addEventListener('pointercancel', e => pointer(3, e));
+    canvas.addEventListener('wheel', e => {
+      e.preventDefault();
+      const pixels = e.deltaMode === 0 ? e.deltaY : e.deltaY * 40;
+      Module._web_wheel(-pixels / 100);
+    }, { passive: false });
+    for (const type of ['contextmenu', 'selectstart', 'dblclick', 'gesturestart'])
+      document.addEventListener(type, e => e.preventDefault());
+    document.addEventListener('touchmove', e => e.preventDefault(), { passive: false });
+    window.addEventListener('keydown', e => {
+      const key = keys[e.key];
+      if (!key) return;
+      e.preventDefault();
+      if (!e.repeat || key !== 5) Module._web_key(key, 1);
+    });
+    window.addEventListener('keyup', e => {
+      const key = keys[e.key];
+      if (key) Module._web_key(key, 0);
+    });
+    const hidden = () => {
+      Module._web_page_hidden();
+      if (audio && audio.state === 'running') audio.suspend();
+    };
+    const shown = () => {
+      if (document.visibilityState !== 'visible') return;
+      Module._web_page_shown();
+      if (audio && audio.state === 'suspended') audio.resume();
+    };
+    document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' ? shown() : hidden());
+    window.addEventListener('pagehide', hidden);
+    window.addEventListener('pageshow', shown);
+    document.addEventListener('freeze', hidden);
+    document.addEventListener('resume', shown);
+    window.addEventListener('popstate', () => Module._web_back());
+    window.addEventListener('blur', () => { if (!document.hidden) Module._web_page_focus(0); });
+    window.addEventListener('focus', () => { if (!document.hidden) Module._web_page_focus(1); });
+    armHistory();
+  }
+
+  function loadFont() {
+    try {
+      const bytes = Module.FS.readFile('/assets/fonts/DejaVuSans.ttf');
+      const face = new FontFace(kFont, bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
+      document.fonts.add(face);
+      face.load().then(() => {
+        lastFont = '';
+        for (const c of glRasters.values()) if (painter) painter.forget(c);
+        glRasters.clear();
+      }, e => console.warn(`renderer: cannot open the font: ${e}`));
+    } catch (e) {
+      console.warn(`renderer: cannot open the font: ${e}`);
+    }
+  }
+
+  return {
+    frameSize, nameSprite, draw, dropPicture, nameClip, play, stop, sounding, storageGet,
+    storageSet, storageMove, storageCopy, persistStorage, download, pickFile, openUrl, showSuspended, sceneShown,
+    listen, loadFont, times,
+    stats: () => ({ sprites: sprites.length, pictures: pictures.filter(Boolean).length, frame,
+      renderer: painter ? painter.kind : '2d' }),
+  };
+})();
+
+// What the page's tests may ask the game (see PageProbe.cpp).
+const foundry = {
+  rect: path => JSON.parse(Module.ccall('web_probe_rect', 'string', ['string'], [path])),
+  object: path => JSON.parse(Module.ccall('web_probe_object', 'string', ['string'], [path])),
+  state: () => JSON.parse(Module.ccall('web_probe_state', 'string', [], [])),
+  work: () => JSON.parse(Module.ccall('web_probe_work', 'string', [], [])),
+  tap: path => Module.ccall('web_probe_tap', 'number', ['string'], [path]) === 1,
+  save: () => Module.ccall('web_probe_save', 'number', [], []) === 1,
+  walkers: count => Module._web_probe_walkers(count),
+  times: foundryPage.times,
+};
+
+var Module = {
+  canvas: document.getElementById('game'),
+  arguments: new URLSearchParams(location.search).get('scene') === 'MainScene' ? ['--scene', 'MainScene'] : [],
+  preRun: [],
+  onRuntimeInitialized() {
+    foundryPage.loadFont();
+    foundryPage.listen();
+  },
+  setStatus(text) {
+    const m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(text);
+    if (m) document.getElementById('progress').value = Number(m[1]) / Number(m[3]);
+  },
+  printErr(text) { console.warn(text); },
+  print(text) { console.log(text); },
+};

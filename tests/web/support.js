@@ -1,0 +1,144 @@
+// Shared by the browser tests and the benchmark: a static server for build/web, Chromium
+// from the PATH, phone pages, and the game's page probe (window.foundry).
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { execSync } = require('child_process');
+const { chromium } = require('playwright-core');
+
+const root = path.resolve(__dirname, '..', '..');
+const site = path.join(root, 'build', 'web');
+const shots = path.join(root, 'build', 'screenshots', 'web');
+
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
+  '.png': 'image/png', '.data': 'application/octet-stream',
+};
+
+// Serves the site folder on 127.0.0.1; resolves to { url, close, requests }.
+function serve() {
+  const requests = [];
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(site, name);
+    requests.push(name);
+    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    requests,
+    close: () => new Promise(done => { server.closeAllConnections(); server.close(done); }),
+  })));
+}
+
+function chromiumPath() {
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome'])
+    try { return execSync(`command -v ${name}`, { encoding: 'utf8' }).trim(); } catch (e) { /* next */ }
+  throw new Error('no chromium on PATH (tools/deps web)');
+}
+
+function launch() {
+  return chromium.launch({ executablePath: chromiumPath(), args: ['--autoplay-policy=no-user-gesture-required'] });
+}
+
+const phones = [
+  { name: '360x640', viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 },
+  { name: '412x915', viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625 },
+];
+
+async function phonePage(browser, phone, options = {}) {
+  const context = await browser.newContext({
+    viewport: phone.viewport, deviceScaleFactor: phone.deviceScaleFactor, isMobile: true, hasTouch: true,
+    serviceWorkers: options.serviceWorkers || 'block', ...options.context,
+  });
+  const page = await context.newPage();
+  const log = [];
+  page.on('console', m => log.push(m.text()));
+  page.on('pageerror', e => log.push(`pageerror: ${e.message}`));
+  return { context, page, log };
+}
+
+// Waits until the probe says so; fails with what it last saw.
+async function until(page, what, test, seconds = 60, arg = undefined) {
+  const end = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < end) {
+    last = await page.evaluate(test, arg).catch(e => `error: ${e.message}`);
+    if (last === true) return;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`${what}: not reached in ${seconds} s (last: ${JSON.stringify(last)})`);
+}
+
+const ready = page => until(page, 'the game module', () => typeof Module !== 'undefined' && !!Module.calledRun && foundry.state() !== null);
+const inScene = (page, name, seconds = 60) =>
+  until(page, `scene ${name}`, n => foundry.state().scene === n, seconds, name);
+const active = (page, p) => page.evaluate(p => { const o = foundry.object(p); return !!(o && o.active); }, p);
+
+// A real touch at the centre of an object's rect as the last frame drew it.
+async function tapObject(page, objectPath) {
+  const r = await page.evaluate(p => foundry.rect(p), objectPath);
+  if (!r) throw new Error(`${objectPath} is not drawn`);
+  await page.touchscreen.tap(r.x, r.y);
+  return r;
+}
+
+async function shot(page, file) {
+  fs.mkdirSync(shots, { recursive: true });
+  await page.screenshot({ path: path.join(shots, file) });
+}
+
+module.exports = { root, site, shots, serve, launch, phones, phonePage, until, ready, inScene, active, tapObject, shot };
+
+// One test per phone shape, run side by side.
+function eachPhone(test, name, body) {
+  test(name, { concurrency: true }, async t => {
+    await Promise.all(phones.map(phone => t.test(phone.name, () => body(phone))));
+  });
+}
+
+module.exports.eachPhone = eachPhone;
+
+const saveKey = 'undead-foundry/save.json';
+// A game past its tutorial: Fabricator 1 at level 12, the deliveryman at 9, 75 skulls.
+const gameInProgress = JSON.stringify({
+  format: 'undead-foundry-save', version: 1, keys: { MainScene: {
+    Main: { Undead_Creation_Sc: { skulls: 75, rated: true, income: { coefficient: 5.0, magnitude: 1 } } },
+    'Fabricators/Fabricator 1': { Fabricator_Sc: { level: 12 } },
+    'Delivery Road/Deliveryman': { Deliveryman_Sc: { level: 9 } },
+    'GUI/Tutorial': { Tutorial_Sc: { phase: 29 } },
+  } },
+});
+
+// Opens the main scene with the given text stored as the save (null: none).
+async function openWithSave(page, url, text, query = '') {
+  await page.goto(url + 'manifest.webmanifest');
+  await page.evaluate(([k, t]) => { localStorage.clear(); if (t !== null) localStorage.setItem(k, t); }, [saveKey, text]);
+  await page.goto(url + '?scene=MainScene' + query);
+  await ready(page);
+  await inScene(page, 'MainScene', 30);
+}
+
+// The page as a phone shows it when the app goes to the background, and back.
+const setVisible = (page, visible) => page.evaluate(v => {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => v ? 'visible' : 'hidden' });
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => !v });
+  document.dispatchEvent(new Event('visibilitychange'));
+  if (v) {
+    window.dispatchEvent(new Event('pageshow'));
+    document.dispatchEvent(new Event('resume'));
+  } else {
+    window.dispatchEvent(new Event('pagehide'));
+    document.dispatchEvent(new Event('freeze'));
+  }
+}, visible);
+
+Object.assign(module.exports, { saveKey, gameInProgress, openWithSave, setVisible });
