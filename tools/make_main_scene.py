@@ -6,6 +6,7 @@ hand. Each part of the scene has its own function. Child order matters: the game
 screens and markers by child index.
 """
 import json
+import math
 import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -34,7 +35,7 @@ BELT_POSITION = [-26.8, -30.2, 0]
 BELT_SCALE = [0.3, 0.3, 1]
 BELT_SEGMENT = (141.25 - 48) / 4
 # The gate stands where the deliveryman picks up (world x -10), on the road.
-GATE_POSITION = [-5.7, 26.0, -51.0]  # in the road wall, under the tutorial's first pointer
+GATE_POSITION = [-5.5, 22.0, -51.0]  # in the hall's top wall, under the tutorial's first pointer
 
 
 def obj(name, components=None, children=None, position=None, tag=None, active=True,
@@ -57,15 +58,28 @@ def obj(name, components=None, children=None, position=None, tag=None, active=Tr
     return o
 
 
-def text(value="", size=36, color=None, align="center"):
+# On the smallest phone (360x640) a canvas unit is a third of a pixel: body text is at
+# least 39 units (13 px), small print at least 36 (12 px), and every button at least
+# TAP units (44 px) each way. Texts whose value the game writes shrink to fit their box,
+# not below SMALL_TEXT.
+BODY_TEXT, SMALL_TEXT, TAP = 39, 36, 132
+
+
+def text(value="", size=BODY_TEXT, color=None, align="center", fit=False):
     t = {"component": "TextLabel", "text": value, "fontSize": size, "align": align}
     if color:
         t["color"] = color
+    if fit:
+        t["bestFit"] = True
+        t["minFontSize"] = SMALL_TEXT
     return t
 
 
-def box(w, h):
-    return {"component": "RectBox", "width": w, "height": h}
+def box(w, h, anchor=None):
+    b = {"component": "RectBox", "width": w, "height": h}
+    if anchor:
+        b["anchor"] = anchor
+    return b
 
 
 def image(sprite, color=None):
@@ -79,20 +93,22 @@ def button(target, method, arg=0):
     return {"component": "Button", "onClick": [{"target": target, "method": method, "arg": arg}]}
 
 
-def label(name, value, x, y, w=400, h=60, size=40, color=None, align="center"):
-    return obj(name, [box(w, h), text(value, size, color, align)], position=[x, y, 0])
+def label(name, value, x, y, w=400, h=60, size=40, color=None, align="center", fit=False,
+          anchor=None):
+    return obj(name, [box(w, h, anchor), text(value, size, color, align, fit)], position=[x, y, 0])
 
 
 def ui_button(name, x, y, w, h, target, method, arg=0, caption=None, sprite="Scene/Button/Round/0",
-              size=40, active=True, children=None):
+              size=40, active=True, children=None, anchor=None):
     if caption is not None:
-        children = [label("Caption", caption, 0, 0, w, h, size)]
-    return obj(name, [box(w, h), image(sprite), button(target, method, arg)], children,
+        children = [label("Caption", caption, 0, 0, w - 20, h - 10, size, fit=True)]
+    return obj(name, [box(w, h, anchor), image(sprite), button(target, method, arg)], children,
                position=[x, y, 0], active=active)
 
 
-def panel(name, w, h, children, x=0, y=0, active=True, sprite="Scene/Panel/0"):
-    return obj(name, [box(w, h), image(sprite)], children, position=[x, y, 0], active=active)
+def panel(name, w, h, children, x=0, y=0, active=True, sprite="Scene/Panel/0", anchor=None):
+    return obj(name, [box(w, h, anchor), image(sprite)], children, position=[x, y, 0],
+               active=active)
 
 
 # ---------------------------------------------------------------- world
@@ -178,7 +194,7 @@ def backdrop():
         sprite("Hall", "Scene/Hall/0", cx, 0.0, 39.0, width, width * 1.36),
         sprite("Road", "Scene/Road/0", cx, 29.3, 38.0, width, width * 0.1),
         sprite("Hopper", "Scene/Hopper/0", drop[0] + 1.2, 27.6, 37.0, 3.0, 3.6, order=-6),
-        sign("Foundry Sign", "UNDEAD FOUNDRY", cx, 19.0, 14.0, 1.25),
+        sign("Foundry Sign", "UNDEAD FOUNDRY", 4.0, 19.0, 12.0, 1.1),
         sign("Parts Sign", "PARTS IN", drop[0] + 0.2, 33.6, 5.0, 0.8),
         sprite("Bank", "Scene/Bank/0", cx, -30.5, 38.0, width, width * 0.2),
         sprite("Drain", "Scene/Hopper/0", -2.0, -32.4, 37.0, 1.6, 1.9, order=-6),
@@ -187,8 +203,9 @@ def backdrop():
 
 
 def river():
-    # The ripple shows where the water's material says the last drop struck.
-    width, height = 40, 27.2
+    # The ripple shows where the water's material says the last drop struck. The water
+    # reaches below the lowest stop's view on the tallest phones; its surface stays at y -34.5.
+    width, height = 40, 32.0
     return obj("River", [
         {"component": "SpriteRenderer", "sprite": "Scene/River/0", "width": width,
          "height": height, "sortingOrder": -10},
@@ -200,7 +217,7 @@ def river():
         obj("Ripple", [{"component": "SpriteRenderer", "sprite": "Scene/Ripple/0", "width": 1,
                         "height": 0.4, "sortingOrder": -9},
                        {"component": "WaterRipple"}], position=[0, 0, -0.5]),
-    ], position=[1.6, -48.1, 39.0])
+    ], position=[1.6, -50.5, 39.0])
 
 
 def drip():
@@ -267,9 +284,10 @@ def walkers():
         obj("Pool", [{"component": "ObjectPool", "objectToPool": "Templates/Undead",
                       "amountToPool": 10}]),
         obj("Templates", active=False, children=[
+            # Drawn twice their size: the route, its timing and its grow-in scale stay.
             obj("Undead", [
                 {"component": "Undead_Sc"},
-                {"component": "CharacterRig"},
+                {"component": "CharacterRig", "drawScale": 2},
                 {"component": "Animator"},
                 {"component": "MotionBlend", "interval": 0.03},
             ], scale=[1.4, 1.4, 1.4]),
@@ -288,8 +306,10 @@ def walkers():
 
 def camera():
     # Drags scroll the view between its five stops; it starts at the top one.
-    # A scroll moves it up to about 5 units a tick: blended, not taken for a jump.
-    return obj("Main Camera", [{"component": "Camera", "orthographicSize": 23},
+    # It shows at least the width of a 9:16 phone at this height: taller phones see more
+    # of the world above and below, tablets more to the sides. A scroll moves it up to
+    # about 5 units a tick: blended, not taken for a jump.
+    return obj("Main Camera", [{"component": "Camera", "orthographicSize": 23, "aspect": 0.5625},
                                {"component": "MouseCamera"},
                                {"component": "MotionBlend", "interval": 0.033, "maxStep": 12}],
                children=[
@@ -305,33 +325,156 @@ def camera():
 
 # ---------------------------------------------------------------- screens ("GUI" children)
 
+# The canvas is laid out on 1080x1920. A taller phone gives it more height, a tablet or a
+# landscape window more width (see RectBox anchors): the head-up bar keeps to the top
+# edge, the bottom buttons to the bottom one; the screens stay in the middle, where the
+# tutorial's pointer finds their buttons at every shape.
+
 def hud():
-    return obj("HUD", [box(1080, 1920)], [
+    return obj("HUD", [box(1080, 1920, "stretch")], [
         panel("Top Bar", 1080, 240, [
-            obj("Income Text", [box(500, 90), text("0.00", 72, align="left"),
+            obj("Income Text", [box(500, 90, "left"), text("0.00", 72, align="left", fit=True),
                                 {"component": "Pulse", "duration": 0.4, "swell": 0.12,
-                                 "flash": [255, 236, 140, 255]}], position=[-170, 40, 0]),
-            label("Income per Sec Text", "0.00/S", -170, -50, 500, 60, 44,
-                  color=[190, 255, 170, 255], align="left"),
-            label("Parts Text", "0.00", 250, 40, 340, 70, 52, align="right"),
-            obj("Skulls Text", [box(340, 60), text("0", 44, align="right"),
+                                 "flash": [255, 236, 140, 255]}], position=[-165, 40, 0]),
+            label("Income per Sec Text", "0.00/S", -165, -50, 500, 60, 44,
+                  color=[190, 255, 170, 255], align="left", fit=True, anchor="left"),
+            label("Parts Text", "0.00", 250, 40, 340, 70, 52, align="right", fit=True,
+                  anchor="right"),
+            obj("Skulls Text", [box(340, 60, "right"), text("0", 44, align="right", fit=True),
                                 {"component": "SkullsLabel"}], position=[250, -50, 0]),
-            hud_icon("Income Icon", "Scene/Income/0", -460, 40, 84),
-            hud_icon("Parts Icon", "Scene/Parts/0", 465, 40, 70),
-            hud_icon("Skulls Icon", "Scene/Skull/0", 465, -50, 60),
-        ], y=840),
+            hud_icon("Income Icon", "Scene/Income/0", -460, 40, 84, "left"),
+            hud_icon("Parts Icon", "Scene/Parts/0", 465, 40, 70, "right"),
+            hud_icon("Skulls Icon", "Scene/Skull/0", 465, -50, 60, "right"),
+        ], y=840, anchor="top stretch-x"),
         ui_button("Ads Button", -380, -840, 200, 200, "GUI", "HUD_UI.OpenAdsUI",
-                  sprite="Scene/Button/Video/0"),
-        label("Ads Timer Text", "00:00", -380, -720, 240, 50, 40),
+                  sprite="Scene/Button/Video/0", anchor="bottom"),
+        label("Ads Timer Text", "00:00", -380, -710, 240, 50, 40, anchor="bottom"),
         ui_button("Shop Button", 0, -840, 200, 200, "GUI", "HUD_UI.OpenShopUI",
-                  sprite="Scene/Button/Shop/0"),
+                  sprite="Scene/Button/Shop/0", anchor="bottom"),
         ui_button("Settings Button", 380, -840, 200, 200, "GUI", "HUD_UI.OpenSettingsUI",
-                  sprite="Scene/Button/Settings/0"),
+                  sprite="Scene/Button/Settings/0", anchor="bottom"),
     ])
 
 
-def hud_icon(name, sprite, x, y, size):
-    return obj(name, [box(size, size), image(sprite)], position=[x, y, 0])
+def hud_icon(name, sprite, x, y, size, anchor=None):
+    return obj(name, [box(size, size, anchor), image(sprite)], position=[x, y, 0])
+
+
+# ---- the tutorial's frame
+#
+# The tutorial moves its pointer to fixed positions (its rules give them). Its object's
+# transform maps them onto the canvas: it is solved so that the gate's position lands on
+# "Deliveryman Gate" and Fabricator 1's on that machine, seen through the camera where the
+# tutorial puts it; the screens' buttons are then laid out under the other positions. The
+# canvas and the camera scale alike at every shape (both fit 9:16 whole), so what lines up
+# on one phone lines up on all.
+CANVAS_PER_WORLD = 1920 / 46  # canvas units per world unit: the view is 46 units tall
+TUTORIAL_CAMERA = (4.19, 21.79)
+TUTORIAL_TURN = -30.0  # degrees; the spots' order on the screen needs a turned frame
+POINTER_SPOTS = {  # the tutorial's pointer positions, by what the step needs
+    "gate": (-835, 202), "fabricator": (-448, -264), "buy": (328, -373),
+    "research": (-14, -542), "research 1": (-375, 60), "running": (-492, 60),
+    "skip": (352, -401),
+}
+
+
+def world_on_canvas(x, y):
+    return ((x - TUTORIAL_CAMERA[0]) * CANVAS_PER_WORLD, (y - TUTORIAL_CAMERA[1]) * CANVAS_PER_WORLD)
+
+
+def solve_tutorial_frame():
+    """Scale (sx, sy) and offset (ox, oy) of the turned frame: two spots, four equations."""
+    c, s = math.cos(math.radians(TUTORIAL_TURN)), math.sin(math.radians(TUTORIAL_TURN))
+    fab = factory_point(COLUMN_X[0], ROW_START_Y[0] + 4.2)
+    targets = [("gate", world_on_canvas(GATE_POSITION[0], GATE_POSITION[1])),
+               ("fabricator", world_on_canvas(fab[0], fab[1]))]
+    # x' = ox + c sx x - s sy y;  y' = oy + s sx x + c sy y
+    (x1, y1), (x2, y2) = POINTER_SPOTS["gate"], POINTER_SPOTS["fabricator"]
+    (u1, v1), (u2, v2) = targets[0][1], targets[1][1]
+    # Differences remove the offset: [c dx, -s dy; s dx, c dy] [sx, sy] = [du, dv]
+    dx, dy, du, dv = x2 - x1, y2 - y1, u2 - u1, v2 - v1
+    det = (c * dx) * (c * dy) - (-s * dy) * (s * dx)
+    sx = (du * c * dy + s * dy * dv) / det
+    sy = (c * dx * dv - s * dx * du) / det
+    ox = u1 - (c * sx * x1 - s * sy * y1)
+    oy = v1 - (s * sx * x1 + c * sy * y1)
+    return sx, sy, ox, oy
+
+
+TUTORIAL_FRAME = solve_tutorial_frame()
+
+
+def tutorial_spot(name):
+    """Where a pointer position of the tutorial lands on the canvas."""
+    sx, sy, ox, oy = TUTORIAL_FRAME
+    x, y = POINTER_SPOTS[name]
+    c, s = math.cos(math.radians(TUTORIAL_TURN)), math.sin(math.radians(TUTORIAL_TURN))
+    return (ox + c * sx * x - s * sy * y, oy + s * sx * x + c * sy * y)
+
+
+def in_frame(dx, dy):
+    """A canvas offset written in the tutorial's frame (for the pointer's own parts)."""
+    sx, sy, _, _ = TUTORIAL_FRAME
+    c, s = math.cos(math.radians(-TUTORIAL_TURN)), math.sin(math.radians(-TUTORIAL_TURN))
+    return [round((c * dx - s * dy) / sx, 2), round((s * dx + c * dy) / sy, 2), 0]
+
+
+def local_to(spot, origin):
+    """A canvas spot as a position inside an object whose centre is at origin."""
+    return [round(spot[0] - origin[0], 1), round(spot[1] - origin[1], 1), 0]
+
+
+def tutorial():
+    sx, sy, ox, oy = TUTORIAL_FRAME
+    tap = 190  # the pointer takes taps on this square around its tip, canvas units
+    finger = (110, 132)  # the hand's art is 80x96, its tip at the top
+
+    def frame(name, active):
+        return obj(name, [box(*finger), image("Scene/Pointer/%s" % name[-1])],
+                   position=in_frame(3, -finger[1] / 2 + 4), active=active,
+                   rotation=[0, 0, -TUTORIAL_TURN], scale=[round(1 / sx, 4), round(1 / sy, 4), 1])
+
+    return obj("Tutorial", [box(1080, 1920), {"component": "Tutorial_Sc", "hints": TUTORIAL_HINTS}], [
+        obj("Pointer", [box(round(tap / sx), round(tap / sy)),
+                        {"component": "Collider", "width": round(tap / sx),
+                         "height": round(tap / sy)},
+                        {"component": "Cursor_Sc"}], [
+            frame("Frame 0", True),
+            frame("Frame 1", False),
+        ], position=[*POINTER_SPOTS["gate"], 0]),
+    ], position=[round(ox, 1), round(oy, 1), 0], rotation=[0, 0, TUTORIAL_TURN],
+        scale=[round(sx, 4), round(sy, 4), 1])
+
+
+TUTORIAL_HINTS = [
+    "Tap the gate to hire the deliveryman",                  # 0
+    "The deliveryman brings the first parts...",             # 1
+    "Tap Fabricator 1 to start it",                          # 2
+    "Your first walker is on its way to the end...",         # 3
+    "Walkers earn brains. Tap the gate again",               # 4
+    "Tap Buy: the deliveryman brings more",                  # 5
+    "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 6-8
+    "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 9-11
+    "Tap to close this screen",                              # 12
+    "Tap Fabricator 1 to open it",                           # 13
+    "Tap Buy: each level raises its income",                 # 14
+    "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 15-17
+    "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 18-20
+    "Tap Buy again", "Tap Buy again",                        # 21-22
+    "Well done! Tap to go on",                               # 23
+    "Tap Research",                                          # 24
+    "Tap Research 1 to start it",                            # 25
+    "Research takes time: tap it to speed it up",            # 26
+    "Here are 60 skulls: tap Skip to finish it now",         # 27
+    "",                                                      # 28
+]
+
+
+def tutorial_hint():
+    # Below the head-up bar; the tutorial writes its text and hides it when it is over.
+    return obj("Tutorial Hint", [box(1000, 130, "top"), image("Scene/Panel/0", [30, 24, 40, 230]),
+                                 text("", 44, [255, 236, 200, 255], fit=True)],
+               position=[0, 640, 0], active=False)
 
 
 def placeholder_screen(name, components=None):
@@ -340,14 +483,19 @@ def placeholder_screen(name, components=None):
     return screen
 
 
+# The fabricator and deliveryman screens are sheets over the lower part of the screen:
+# the head-up bar above them keeps showing the money they spend.
+SHEET_Y, SHEET_W, SHEET_H = -195, 1000, 1510
+SHEET_TOP = SHEET_H / 2
+
 FAB = "GUI/#1"
 FAB_UI = "Fabricator_UI_Sc."
 RESEARCH_CAPTIONS = [
-    "Research 1: +25% income\nArmour, 1 hour",
-    "Research 2: +60% income\nMore armour, 2 hours",
-    "Research 3: +140% income\nMore armour, 3 hours",
-    "Research 4: +320% income\nHelmet, 6 hours",
-    "Research 5: +750% income\nWeapon, 9 hours",
+    "Research 1: +25%\nArmour, 1 hour",
+    "Research 2: +60%\nMore armour, 2 hours",
+    "Research 3: +140%\nMore armour, 3 hours",
+    "Research 4: +320%\nHelmet, 6 hours",
+    "Research 5: +750%\nWeapon, 9 hours",
 ]
 
 
@@ -357,157 +505,192 @@ def fab_button(name, x, y, w, h, method, arg=0, sprite="Scene/Panel/0", children
                position=[x, y, 0], active=active)
 
 
-def fab_figure(name, y, caption):
-    # Child 2 holds the current and next-level texts.
-    return obj(name, [box(900, 200)], [
-        obj("Icon", [box(110, 110), image("Scene/Income/0")], position=[-390, 0, 0]),
-        label("Caption", caption, 20, 70, 760, 50, 36, align="left"),
-        obj("Values", [box(760, 130)], [
-            label("Now", "", -190, -20, 380, 100, 32, align="left"),
-            label("Next", "", 190, -20, 380, 100, 32, color=[190, 255, 170, 255], align="left"),
-        ], position=[20, -10, 0]),
+def figure(name, y, caption, stacked, width=900):
+    """Child 2 holds the current and next-level texts: one above the other (stacked), or
+    side by side for texts of two short lines."""
+    half, room = width / 2, width - 140
+    if stacked:
+        now = label("Now", "", 0, 0, room, 50, BODY_TEXT, align="left", fit=True)
+        nxt = label("Next", "", 0, -55, room, 50, BODY_TEXT, color=[190, 255, 170, 255],
+                    align="left", fit=True)
+    else:
+        now = label("Now", "", -room / 4, -10, room / 2 - 10, 110, BODY_TEXT, align="left",
+                    fit=True)
+        nxt = label("Next", "", room / 4, -10, room / 2 - 10, 110, BODY_TEXT,
+                    color=[190, 255, 170, 255], align="left", fit=True)
+    return obj(name, [box(width, 200)], [
+        obj("Icon", [box(100, 100), image("Scene/Income/0")], position=[-half + 60, 0, 0]),
+        label("Caption", caption, 50, 65, room, 50, BODY_TEXT, align="left"),
+        obj("Values", [box(room, 120)], [now, nxt], position=[50, -25 if stacked else -45, 0]),
     ], position=[0, y, 0])
 
 
+NEEDS_TRACK_Y = -175  # on the screen; the code puts the markers at y 579 of their bar
+
+
 def needs_bar():
-    # Markers 3 and 4 travel from x = -265 (no consumption) to 175 (all the supply) at y 579.
-    return obj("Needs Bar", [box(1000, 1700)], [
+    # Markers 3 and 4 travel from x = -265 (no consumption) to 175 (all the supply).
+    m = 579
+    return obj("Needs Bar", [box(1000, 120)], [
         obj("Track", [box(440, 24), image("Scene/Panel/0", [90, 90, 90, 255])],
-            position=[-45, 579, 0]),
-        label("Caption", "Parts used / delivered", -45, 535, 600, 44, 30),
+            position=[-45, m, 0]),
+        label("Caption", "Parts used / delivered", -45, m - 55, 600, 50, BODY_TEXT),
         obj("Full", [box(40, 40), image("Scene/Button/Round/0", [255, 46, 0, 255])],
-            position=[205, 579, 0]),
+            position=[205, m, 0]),
         obj("Now Marker", [box(44, 44), image("Scene/Button/Round/0", [255, 255, 255, 255])],
-            position=[-265, 579, 0]),
+            position=[-265, m, 0]),
         obj("Next Marker", [box(44, 44), image("Scene/Button/Round/0", [190, 255, 170, 255])],
-            position=[-265, 579, 0]),
-    ])
+            position=[-265, m, 0]),
+    ], position=[0, NEEDS_TRACK_Y - m, 0])
 
 
-# Research 1 sits where the tutorial's pointer shows it (see tutorial_spot).
-RESEARCH_TOP, RESEARCH_STEP = 2, 170
+# Research 1 sits where the tutorial's pointer shows it; the others climb above it.
+RESEARCH_STEP = 140
+RESEARCH_SLOT = (700, TAP)
+
+
+def research_slot_y(k):
+    first = local_to(tutorial_spot("research 1"), (0, SHEET_Y))[1]
+    return round(first + 20 + k * RESEARCH_STEP, 1)
 
 
 def research_slot(k):
-    y = RESEARCH_TOP - k * RESEARCH_STEP
-    return fab_button(f"Research {k + 1}", 40, y, 640, 160, "BuyresearchUpgrade", k + 1, children=[
-        label("Caption", RESEARCH_CAPTIONS[k], 40, 30, 520, 100, 30, align="left"),   # 0
-        obj("Flask", [box(70, 70), image("UI/0")], position=[-270, 30, 0]),             # 1
-        obj("Running", [box(150, 44), image("Scene/Panel/0", [255, 46, 0, 255])], [     # 2
-            label("Caption", "Running", 0, 0, 150, 44, 26),
-        ], position=[220, 60, 0], active=False),
-        label("Time", "", 40, -50, 520, 50, 34, color=[190, 255, 170, 255]),            # 3
+    w, h = RESEARCH_SLOT
+    return fab_button(f"Research {k + 1}", 30, research_slot_y(k), w, h, "BuyresearchUpgrade",
+                      k + 1, children=[
+        label("Caption", RESEARCH_CAPTIONS[k], -30, 0, 430, 100, BODY_TEXT, align="left",
+              fit=True),                                                                # 0
+        obj("Flask", [box(60, 60), image("UI/0")], position=[-285, 0, 0]),              # 1
+        obj("Running", [box(150, 52), image("Scene/Panel/0", [255, 46, 0, 255])], [     # 2
+            label("Caption", "Running", 0, 0, 140, 46, SMALL_TEXT, fit=True),
+        ], position=[265, 30, 0], active=False),
+        label("Time", "", 265, -28, 150, 50, BODY_TEXT, color=[190, 255, 170, 255],
+              fit=True),                                                                # 3
     ])
 
 
 def speed_up_panel():
-    return panel("Speed Up", 860, 720, [
-        obj("Header", [box(860, 100)], [                                                 # 0
-            label("Title", "Speed up research", 0, 0, 700, 80, 48),
-            fab_button("Close", 370, 0, 90, 90, "CloseSpeedUpResearchScreen",
+    y = -455
+    skip = local_to(tutorial_spot("skip"), (0, SHEET_Y + y))
+    return panel("Speed Up", 860, 600, [
+        obj("Header", [box(860, 140)], [                                                 # 0
+            label("Title", "Speed up research", -40, 0, 660, 80, 48, fit=True),
+            fab_button("Close", 350, 0, TAP, TAP, "CloseSpeedUpResearchScreen",
                        sprite="Scene/Button/Close/0"),
-        ], position=[0, 290, 0]),
-        obj("Body", [box(860, 560)], [                                                   # 1
-            obj("Status", [box(600, 200)], [
-                label("Time Left", "", 60, 0, 360, 80, 56),                            # 0
-                obj("Icon", [box(160, 160), image("UI/1")], position=[-200, 0, 0]),      # 1
-            ], position=[0, 130, 0]),
-            fab_button("Watch Ad", -150, -120, 340, 200, "ShowRewardedVideo",            # 1
-                       sprite="Scene/Button/Video/0", children=[
-                           label("Caption", "Watch Ad", 0, -20, 320, 110, 36),
+        ], position=[0, 220, 0]),
+        obj("Body", [box(860, 460)], [                                                   # 1
+            obj("Status", [box(600, 160)], [
+                label("Time Left", "", 60, 0, 360, 80, 56, fit=True),                  # 0
+                obj("Icon", [box(140, 140), image("UI/1")], position=[-200, 0, 0]),      # 1
+            ], position=[0, 60, 0]),
+            fab_button("Watch Ad", 250, skip[1], 300, 180, "ShowRewardedVideo",          # 1
+                       sprite="Scene/Button/Round/0", children=[
+                           label("Caption", "Watch Ad", 35, 0, 200, 130, BODY_TEXT, fit=True),
+                           obj("Icon", [box(80, 80), image("Scene/Button/Video/0")],
+                               position=[-100, 0, 0]),
                        ]),
-            fab_button("Skip", 290, -120, 260, 200, "BuySpeedUp", children=[             # 2
-                label("Caption", "Skip", -20, 0, 200, 110, 36),
-                obj("Skull", [box(60, 60), image("Scene/Skull/0")], position=[95, 0, 0]),
+            fab_button("Skip", skip[0] - 40, skip[1], 300, 180, "BuySpeedUp", children=[  # 2
+                label("Caption", "Skip", -25, 0, 220, 110, BODY_TEXT, fit=True),
+                obj("Skull", [box(60, 60), image("Scene/Skull/0")], position=[115, 0, 0]),
             ]),
-        ], position=[0, -40, 0]),
-    ], y=-160, active=False, sprite="Scene/Panel/0")
+        ], position=[0, 0, 0]),
+    ], y=y, active=False, sprite="Scene/Panel/0")
 
 
 def research_panel():
-    return panel("Research", 1000, 1700, [
-        obj("Header", [box(1000, 140)], [                                               # 0
+    return panel("Research", SHEET_W, SHEET_H, [
+        obj("Header", [box(SHEET_W, 140)], [                                            # 0
             label("Title", "Research", 0, 0, 700, 90, 60),
-            fab_button("Close", 430, 0, 100, 100, "CloseResearchScreen",
+            fab_button("Close", 420, 0, TAP + 8, TAP + 8, "CloseResearchScreen",
                        sprite="Scene/Button/Close/0"),
             label("Info", "Research raises what these walkers earn\n"
-                  "and dresses them in armour. It costs\n"
-                  "only time, one research at a time.", 0, -300, 860, 240, 36),
-        ], position=[0, 740, 0]),
-        obj("Icons", [box(1000, 1100)], [                                               # 1
-            obj(f"Icon {k + 1}", [box(150, 150), image(f"UI/{k + 1}")],
-                position=[-380, RESEARCH_TOP - k * RESEARCH_STEP, 0]) for k in range(5)
+                  "and dresses them in armour. It costs only\ntime, one research at a time.",
+                  0, research_slot_y(0) - 185 - SHEET_TOP + 80, 900, 150, BODY_TEXT,
+                  fit=True),
+        ], position=[0, SHEET_TOP - 80, 0]),
+        obj("Icons", [box(SHEET_W, SHEET_H)], [                                         # 1
+            obj(f"Icon {k + 1}", [box(120, 120), image(f"UI/{k + 1}")],
+                position=[-400, research_slot_y(k), 0]) for k in range(5)
         ]),
-        obj("Slots", [box(1000, 1100)], [research_slot(k) for k in range(5)]),          # 2
+        obj("Slots", [box(SHEET_W, SHEET_H)], [research_slot(k) for k in range(5)]),   # 2
         speed_up_panel(),                                                               # 3
     ], active=False, sprite="Scene/Panel/0")
 
 
+def button_with_price(target, method, size):
+    w, h = size
+    return obj("Buy Button", [box(w, h), image("Scene/Panel/0"), button(target, method)], [
+        label("Price", "", 35, 0, w - 110, h - 30, 44, fit=True),
+        obj("Icon", [box(64, 64), image("Scene/Income/0")], position=[-w / 2 + 50, 0, 0]),
+    ])
+
+
 def fabricator_screen():
-    return obj("Fabricator Screen", [box(1000, 1700), image("Scene/Panel/0"),
+    buy = local_to(tutorial_spot("buy"), (0, SHEET_Y))
+    research = local_to(tutorial_spot("research"), (0, SHEET_Y))
+    buy_at = [buy[0] + 110, buy[1], 0]  # the spot is on the button's left half
+    return obj("Fabricator Screen", [box(SHEET_W, SHEET_H), image("Scene/Panel/0"),
                                      {"component": "Fabricator_UI_Sc"}], [
-        obj("Header", [box(1000, 220), image("Scene/Panel/0", [60, 50, 70, 255])],   # 0
-            position=[0, 740, 0]),
-        obj("Portrait", [box(200, 200), PURCHASE_PULSE], [                            # 1
-            obj("Head", [box(200, 200), image("")]),
-            label("Title", "", 400, 0, 560, 90, 52, align="left"),
-            obj("Eyes", [box(200, 200), image("")]),
-            obj("Mouth", [box(200, 200), image("")]),
-        ], position=[-340, 740, 0]),
-        fab_figure("Needs", 380, "Parts per walker"),                                 # 2
-        fab_figure("Income", 160, "Income per walker"),                               # 3
-        fab_figure("Speed", -60, "Production time"),                                  # 4
+        obj("Header", [box(SHEET_W, 200), image("Scene/Panel/0", [60, 50, 70, 255])],  # 0
+            position=[0, SHEET_TOP - 110, 0]),
+        obj("Portrait", [box(180, 180), PURCHASE_PULSE], [                            # 1
+            obj("Head", [box(180, 180), image("")]),
+            label("Title", "", 390, 0, 560, 90, 52, align="left", fit=True),
+            obj("Eyes", [box(180, 180), image("")]),
+            obj("Mouth", [box(180, 180), image("")]),
+        ], position=[-370, SHEET_TOP - 110, 0]),
+        figure("Needs", 430, "Parts per walker", True),                               # 2
+        figure("Income", 225, "Income per walker", True),                             # 3
+        figure("Speed", 20, "Production time", True),                                 # 4
         needs_bar(),                                                                  # 5
-        obj("Multipliers", [box(900, 120)], [                                         # 6
-            fab_button("x1", -300, 0, 180, 100, "SetMultiplikator", 1,
-                       children=[label("Caption", "x1", 0, 0, 180, 100, 40)]),
-            fab_button("x10", 0, 0, 180, 100, "SetMultiplikator", 10,
-                       children=[label("Caption", "x10", 0, 0, 180, 100, 40)]),
-            fab_button("x100", 300, 0, 180, 100, "SetMultiplikator", 100,
-                       children=[label("Caption", "x100", 0, 0, 180, 100, 40)]),
-        ], position=[0, -620, 0]),
+        obj("Multipliers", [box(900, TAP)], [                                         # 6
+            fab_button("x1", -300, 0, 200, TAP, "SetMultiplikator", 1,
+                       children=[label("Caption", "x1", 0, 0, 180, 100, 44)]),
+            fab_button("x10", 0, 0, 200, TAP, "SetMultiplikator", 10,
+                       children=[label("Caption", "x10", 0, 0, 180, 100, 44)]),
+            fab_button("x100", 300, 0, 200, TAP, "SetMultiplikator", 100,
+                       children=[label("Caption", "x100", 0, 0, 180, 100, 44)]),
+        ], position=[0, -360, 0]),
         # The buy and research buttons sit where the tutorial's pointer shows them.
-        obj("Buy", [box(300, 200)], [                                                 # 7
-            label("Caption", "Buy levels", 0, 100, 300, 50, 34),
-            obj("Icon", [box(70, 70), image("Scene/Income/0")], position=[-140, 0, 0]),
-            obj("Frame", [box(240, 150), image("Scene/Panel/0", [40, 40, 40, 255])]),
-            fab_button("Buy Button", 0, 0, 220, 130, "BuyOne", children=[
-                label("Price", "", 0, 0, 210, 110, 38),
-            ]),
-        ], position=tutorial_spot(328, -373)),
-        obj("Buttons", [box(1000, 1700)], [                                           # 8
-            fab_button("Close", 440, 790, 100, 100, "Exit", sprite="Scene/Button/Close/0"),
-            fab_button("Research Button", *tutorial_spot(-14, -542)[:2], 260, 130,
+        obj("Buy", [box(420, 250)], [                                                 # 7
+            label("Caption", "Buy levels", 0, 105, 300, 46, BODY_TEXT),
+            obj("Spacer", [box(10, 10)]),
+            obj("Frame", [box(436, 166), image("Scene/Panel/0", [40, 40, 40, 255])]),
+            button_with_price(FAB, FAB_UI + "BuyOne", (420, 150)),
+        ], position=buy_at),
+        obj("Buttons", [box(SHEET_W, SHEET_H)], [                                     # 8
+            fab_button("Close", 420, SHEET_TOP - 80, TAP + 8, TAP + 8, "Exit",
+                       sprite="Scene/Button/Close/0"),
+            fab_button("Research Button", research[0] - 10, research[1], 270, 140,
                        "OpenResearchScreen",
-                       children=[label("Caption", "Research", 0, 0, 250, 110, 42)]),
+                       children=[label("Caption", "Research", 0, 0, 240, 100, 42, fit=True)]),
         ]),
         research_panel(),                                                             # 9
-    ], active=False)
+    ], position=[0, SHEET_Y, 0], active=False)
 
 
 def settings_screen():
     s = "GUI/#5"
     return obj("Settings Screen", [box(900, 1100), image("Scene/Panel/0"),
                                    {"component": "Settings_UI_Sc"}], [
-        label("Title", "Settings", 0, 450, 800, 90, 64),
-        ui_button("Music On", 0, 250, 420, 130, s, "Settings_UI_Sc.DisableMusic",
+        label("Title", "Settings", -40, 440, 640, 90, 64),
+        ui_button("Music On", 0, 250, 440, 140, s, "Settings_UI_Sc.DisableMusic",
                   caption="Music: On"),
-        ui_button("Music Off", 0, 250, 420, 130, s, "Settings_UI_Sc.EnableMusic",
+        ui_button("Music Off", 0, 250, 440, 140, s, "Settings_UI_Sc.EnableMusic",
                   caption="Music: Off", active=False),
-        ui_button("Sound On", 0, 80, 420, 130, s, "Settings_UI_Sc.DisableSound",
+        ui_button("Sound On", 0, 80, 440, 140, s, "Settings_UI_Sc.DisableSound",
                   caption="Sound: On"),
-        ui_button("Sound Off", 0, 80, 420, 130, s, "Settings_UI_Sc.EnableSound",
+        ui_button("Sound Off", 0, 80, 440, 140, s, "Settings_UI_Sc.EnableSound",
                   caption="Sound: Off", active=False),
-        obj("Max Zombies", [box(800, 200)], [
-            label("Caption", "Army limit", 0, 70, 600, 60, 44),
-            label("Value", "50", 0, -40, 240, 90, 64),
-            ui_button("Less", -260, -40, 130, 130, s, "Settings_UI_Sc.SetMaxZombies", 0,
+        obj("Max Zombies", [box(800, 220)], [
+            label("Caption", "Army limit", 0, 75, 600, 60, 44),
+            label("Value", "50", 0, -40, 240, 90, 64, fit=True),
+            ui_button("Less", -260, -40, 140, 140, s, "Settings_UI_Sc.SetMaxZombies", 0,
                       caption="-"),
-            ui_button("More", 260, -40, 130, 130, s, "Settings_UI_Sc.SetMaxZombies", 1,
+            ui_button("More", 260, -40, 140, 140, s, "Settings_UI_Sc.SetMaxZombies", 1,
                       caption="+"),
         ], position=[0, -150, 0]),
-        ui_button("Close", 380, 480, 110, 110, s, "Settings_UI_Sc.Exit",
-                  sprite="Scene/Button/Close/0"),
+        close_button(370, 470, s, "Settings_UI_Sc.Exit"),
         save_transfer(s + "/#7"),                                                # 7
     ], active=False)
 
@@ -559,93 +742,59 @@ def deliveryman_portrait(position, scale=2.3):
 
 def deliveryman_screen():
     d = "Deliveryman Gate"
-
-    def figure(name, y, caption):
-        return obj(name, [box(860, 200)], [
-            obj("Icon", [box(120, 120), image("Scene/Income/0")], position=[-360, 0, 0]),
-            label("Caption", caption, 40, 70, 700, 50, 36, align="left"),
-            obj("Values", [box(700, 140)], [
-                label("Now", "", -160, -20, 380, 110, 34, align="left"),
-                label("Next", "", 200, -20, 380, 110, 34, color=[190, 255, 170, 255],
-                      align="left"),
-            ], position=[60, -10, 0]),
-        ], position=[0, y, 0])
-
-    return obj("Deliveryman Screen", [box(940, 1240), image("Scene/Panel/0")], [
-        label("Title", "Deliveryman", 0, 540, 800, 90, 64),                      # 0
-        deliveryman_portrait([0, 350, 0]),                                      # 1
-        ui_button("Close", 400, 560, 110, 110, d, "Deliveryman_UI.Exit",       # 2
-                  sprite="Scene/Button/Close/0"),
-        figure("Storage", 130, "Parts per second"),                             # 3
-        figure("Speed", -110, "Trip time"),                                     # 4
-        obj("Buy", [box(860, 300)], [                                           # 5
-            ui_button("x1", -300, -120, 180, 100, d, "Deliveryman_UI.SetMultiplikator", 1,
-                      caption="x1"),
-            ui_button("x10", 0, -120, 180, 100, d, "Deliveryman_UI.SetMultiplikator", 10,
-                      caption="x10"),
-            ui_button("x100", 300, -120, 180, 100, d, "Deliveryman_UI.SetMultiplikator", 100,
-                      caption="x100"),
+    buy = local_to(tutorial_spot("buy"), (0, SHEET_Y))
+    return obj("Deliveryman Screen", [box(SHEET_W, SHEET_H), image("Scene/Panel/0")], [
+        label("Title", "Deliveryman", -40, SHEET_TOP - 90, 700, 90, 64),            # 0
+        deliveryman_portrait([0, SHEET_TOP - 270, 0]),                          # 1
+        close_button(420, SHEET_TOP - 80, d, "Deliveryman_UI.Exit"),              # 2
+        figure("Storage", 230, "Parts per second", False),                      # 3
+        figure("Speed", 20, "Trip time", False),                                # 4
+        obj("Buy", [box(900, 520)], [                                           # 5
+            ui_button("x1", -300, 250, 200, TAP, d, "Deliveryman_UI.SetMultiplikator", 1,
+                      caption="x1", size=44),
+            ui_button("x10", 0, 250, 200, TAP, d, "Deliveryman_UI.SetMultiplikator", 10,
+                      caption="x10", size=44),
+            ui_button("x100", 300, 250, 200, TAP, d, "Deliveryman_UI.SetMultiplikator", 100,
+                      caption="x100", size=44),
             # Where the tutorial's pointer shows it.
-            ui_button("Buy Button", tutorial_spot(328, -373)[0], tutorial_spot(328, -373)[1] + 430,
-                      240, 130, d, "Deliveryman_UI.BuyOne", children=[
-                label("Price", "", 0, 0, 230, 110, 38),
-            ]),
-        ], position=[0, -430, 0]),
-    ], active=False)
-
-
-# The tutorial moves its pointer to fixed positions between x -835 and 352, y -542 and 202:
-# scaled by 0.7 and shifted, that span sits inside the portrait canvas. The screens' buttons
-# the pointer shows are laid out under those spots.
-TUTORIAL_SCALE = 0.7
-TUTORIAL_OFFSET = (170, -40)
-
-
-def tutorial_spot(x, y):
-    """Where a pointer position of the tutorial lands on the canvas."""
-    return [x * TUTORIAL_SCALE + TUTORIAL_OFFSET[0], y * TUTORIAL_SCALE + TUTORIAL_OFFSET[1], 0]
-
-
-def tutorial():
-    pointer = 230  # canvas units once scaled: about 160
-    return obj("Tutorial", [box(1080, 1920), {"component": "Tutorial_Sc"}], [
-        obj("Pointer", [box(pointer, pointer),
-                        {"component": "Collider", "width": pointer, "height": pointer},
-                        {"component": "Cursor_Sc"}], [
-            obj("Frame 0", [box(pointer, pointer), image("Scene/Pointer/0")]),
-            obj("Frame 1", [box(pointer, pointer), image("Scene/Pointer/1")], active=False),
-        ], position=[-835, 202, 0]),
-    ], position=[TUTORIAL_OFFSET[0], TUTORIAL_OFFSET[1], 0],
-        scale=[TUTORIAL_SCALE, TUTORIAL_SCALE, 1])
+            obj("Buy Button", [box(420, 150), image("Scene/Panel/0"),
+                               button(d, "Deliveryman_UI.BuyOne")], [
+                label("Price", "", 35, 0, 310, 120, 44, fit=True),
+                obj("Icon", [box(64, 64), image("Scene/Income/0")], position=[-160, 0, 0]),
+            ], position=[buy[0] + 110, 0, 0]),
+        ], position=[0, buy[1], 0]),
+    ], position=[0, SHEET_Y, 0], active=False)
 
 
 def video_button(name, x, y, target, method, caption):
-    """A round button with the video icon and a caption under it."""
-    return ui_button(name, x, y, 260, 260, target, method, sprite="Scene/Button/Round/0",
+    """A wide button with the video icon and its caption beside it."""
+    return ui_button(name, x, y, 340, 150, target, method, sprite="Scene/Button/Round/0",
                      children=[
-                         obj("Icon", [box(130, 130), image("Scene/Button/Video/0")]),
-                         label("Caption", caption, 0, -180, 420, 60, 40),
+                         obj("Icon", [box(90, 90), image("Scene/Button/Video/0")],
+                             position=[-105, 0, 0]),
+                         label("Caption", caption, 45, 0, 210, 100, 40, fit=True),
                      ])
 
 
 def close_button(x, y, target, method):
-    return ui_button("Close", x, y, 110, 110, target, method, sprite="Scene/Button/Close/0")
+    return ui_button("Close", x, y, TAP + 8, TAP + 8, target, method,
+                     sprite="Scene/Button/Close/0")
 
 
 def offline_screen():
     s = "GUI/#8"
     return obj("Offline Income Screen", [box(900, 1000), {"component": "Offline_Income_Ui_Sc"}], [
         panel("Offer", 900, 1000, [                                               # 0
-            obj("Icon", [box(160, 160), image("Scene/Income/0")], position=[0, 330, 0]),
-            label("Text", "Offline Income\n", 0, 130, 800, 180, 56),             # 1
+            obj("Icon", [box(160, 160), image("Scene/Income/0")], position=[0, 350, 0]),
+            label("Text", "Offline Income\n", 0, 140, 800, 180, 56, fit=True),   # 1
             video_button("Triple", -200, -180, s, "Offline_Income_Ui_Sc.ShowRewardedVideo",
                          "Collect x3"),
-            ui_button("Collect", 220, -180, 300, 130, s, "Offline_Income_Ui_Sc.ExitWithoutAd",
+            ui_button("Collect", 220, -180, 300, 140, s, "Offline_Income_Ui_Sc.ExitWithoutAd",
                       caption="Collect", sprite="Scene/Panel/0"),
         ], sprite="Scene/Panel/0"),
         panel("Result", 900, 1000, [                                              # 1
-            obj("Icon", [box(160, 160), image("Scene/Income/0")], position=[0, 330, 0]),
-            label("Text", "You earned\n", 0, 130, 800, 180, 56),                 # 1
+            obj("Icon", [box(160, 160), image("Scene/Income/0")], position=[0, 350, 0]),
+            label("Text", "You earned\n", 0, 140, 800, 180, 56, fit=True),       # 1
             ui_button("Collect", 0, -220, 360, 140, s, "Offline_Income_Ui_Sc.Exit",
                       caption="Collect", sprite="Scene/Panel/0"),
         ], active=False, sprite="Scene/Panel/0"),
@@ -658,23 +807,23 @@ def ads_screen():
     # moved down by as much so the track sits in the middle of the panel.
     bar_y = 579
     return obj("Ads Screen", [box(900, 1200), image("Scene/Panel/0"), {"component": "Ads_UI"}], [
-        label("Title", "Double Income", 0, 500, 800, 90, 64),                    # 0
-        close_button(390, 540, s, "Ads_UI.Exit"),                                 # 1
+        label("Title", "Double Income", -40, 510, 680, 90, 64, fit=True),        # 0
+        close_button(370, 520, s, "Ads_UI.Exit"),                                 # 1
         obj("Bar", [box(560, 120)], [                                             # 2
             obj("Track", [box(440, 40), image("Scene/Panel/0", [60, 60, 70, 255])],
                 position=[-45, bar_y, 0]),
             obj("Scale", [box(560, 60)], [
-                label("Empty", "0h", -265, 0, 120, 50, 36),
-                label("Full", "8h", 175, 0, 120, 50, 36),
+                label("Empty", "0h", -265, 0, 120, 50, BODY_TEXT),
+                label("Full", "8h", 175, 0, 120, 50, BODY_TEXT),
             ], position=[0, bar_y - 70, 0]),
             obj("Marker", [box(70, 70), image("Scene/Skull/0")],                  # 2
                 position=[-265, bar_y, 0]),
         ], position=[0, 120 - bar_y, 0]),
-        label("Timer Text", "00:00:00", 0, -20, 600, 80, 56),                   # 3
+        label("Timer Text", "00:00:00", 0, -20, 600, 80, 56, fit=True),         # 3
         video_button("Watch Button", 0, -260, s, "Ads_UI.ShowRewardedVideo",       # 4
                      "+1 hour"),
         label("Info", "Watch a video to double your income\nfor one hour, up to 8 hours.",
-              0, 330, 800, 140, 40),
+              0, 330, 800, 140, 40, fit=True),
     ], active=False)
 
 
@@ -683,14 +832,14 @@ def bat_screen():
     return obj("Bat Screen", [box(900, 1000), {"component": "Bat_Ads_UI_Sc"}], [
         panel("Offer", 900, 1000, [                                               # 0
             obj("Bat", [box(320, 200), image("Scene/Bat/0")], position=[0, 300, 0]),
-            label("Text", "Earn\n", 0, 100, 800, 180, 56),                       # 1
+            label("Text", "Earn\n", 0, 100, 800, 180, 56, fit=True),             # 1
             video_button("Watch", 0, -200, s, "Bat_Ads_UI_Sc.ShowRewardedVideo", "Watch"),
-            close_button(390, 440, s, "Bat_Ads_UI_Sc.Exit"),
+            close_button(370, 420, s, "Bat_Ads_UI_Sc.Exit"),
         ], sprite="Scene/Panel/0"),
         panel("Result", 900, 1000, [                                              # 1
             obj("Icon", [box(160, 160), image("Scene/Income/0")], position=[0, 300, 0]),
-            label("Text", "You earned\n", 0, 100, 800, 180, 56),                 # 1
-            close_button(390, 440, s, "Bat_Ads_UI_Sc.Exit"),
+            label("Text", "You earned\n", 0, 100, 800, 180, 56, fit=True),       # 1
+            close_button(370, 420, s, "Bat_Ads_UI_Sc.Exit"),
         ], active=False, sprite="Scene/Panel/0"),
     ], active=False)
 
@@ -703,16 +852,15 @@ def rating_prompt():
     return obj("Rating Prompt", [box(900, 900),
                                  {"component": "Rate_UI_Sc", "storePageUrl": STORE_PAGE_URL}], [
         panel("Question", 900, 900, [
-            label("Text", "Enjoying the foundry? Rate us!", 0, 250, 800, 120, 48),
+            label("Text", "Enjoying the foundry? Rate us!", 0, 250, 800, 120, 48, fit=True),
             label("Reward", "800 skulls", 0, 80, 600, 70, 48),
-            label("Price", "", 0, -20, 600, 60, 40),  # child 2: the 800-skull pack's price
-            ui_button("Rate", -200, -250, 340, 130, r, "Rate_UI_Sc.DoIt", caption="Rate"),
-            ui_button("No", 200, -250, 340, 130, r, "Rate_UI_Sc.No", caption="No, thanks"),
+            label("Price", "", 0, -20, 600, 60, 40, fit=True),  # child 2: the pack's price
+            ui_button("Rate", -200, -250, 340, 140, r, "Rate_UI_Sc.DoIt", caption="Rate"),
+            ui_button("No", 200, -250, 340, 140, r, "Rate_UI_Sc.No", caption="No, thanks"),
         ]),
         panel("Thanks", 900, 900, [
-            label("Text", "Thank you!", 0, 100, 800, 100, 64),
-            ui_button("Close", 380, 380, 110, 110, r, "Rate_UI_Sc.Exit",
-                      sprite="Scene/Button/Close/0"),
+            label("Text", "Thank you!", 0, 100, 700, 100, 64),
+            close_button(370, 370, r, "Rate_UI_Sc.Exit"),
         ], active=False),
     ], active=False)
 
@@ -725,66 +873,68 @@ INCOME_PACKS = [(200, "15 min"), (375, "30 min"), (525, "1 hour"), (1400, "3 hou
 def shop_screen():
     s = "GUI/#4"
     gold = [255, 220, 120, 255]
+    row_h, row_step = 144, 152
 
     def balance(name):
         return obj("Balance", [box(400, 80)], [
             obj("Icon", [box(72, 72), image("Scene/Skull/0")], position=[-120, 0, 0]),
-            label(name, "0", 60, 0, 260, 70, 48, align="left"),
-        ], position=[0, 500, 0])
+            label(name, "0", 60, 0, 260, 70, 48, align="left", fit=True),
+        ], position=[0, 475, 0])
 
     def rows(make):
-        return obj("Rows", [box(880, 900)], [make(r, 375 - 150 * r) for r in range(6)],
-                   position=[0, -40, 0])
+        return obj("Rows", [box(900, 6 * row_step)],
+                   [make(r, round(2.5 * row_step - row_step * r)) for r in range(6)],
+                   position=[0, -45, 0])
 
     def skull_row(r, y):
-        return obj("Skull Pack %d" % (r + 1), [box(880, 136), image("Scene/Panel/0")], [
+        return obj("Skull Pack %d" % (r + 1), [box(900, row_h), image("Scene/Panel/0")], [
             obj("Pack", [box(480, 120)], [                                        # 0
-                obj("Icon", [box(96, 96), image("Scene/Skull/0")], position=[-180, 0, 0]),
+                obj("Icon", [box(90, 90), image("Scene/Skull/0")], position=[-180, 0, 0]),
                 label("Amount", str(SKULL_PACKS[r]), 40, 0, 300, 80, 52, align="left"),
             ], position=[-180, 0, 0]),
-            ui_button("Buy Button", 270, 0, 300, 110, s, "Shop_UI_Sc.BuyProduct", r + 1,  # 1
+            ui_button("Buy Button", 260, 0, 320, TAP, s, "Shop_UI_Sc.BuyProduct", r + 1,  # 1
                       sprite="Scene/Button/Round/0",
-                      children=[label("Price", "-", 0, 0, 280, 90, 44)]),           # 0
+                      children=[label("Price", "-", 0, 0, 290, 100, 44, fit=True)]),  # 0
         ], position=[0, y, 0])
 
     def income_row(r, y):
         price, duration = INCOME_PACKS[r]
-        return obj("Income Pack %d" % (r + 1), [box(880, 136), image("Scene/Panel/0")], [
-            label("Duration", duration, -320, 0, 220, 80, 40, align="left"),      # 0
-            obj("Price", [box(240, 100)], [                                       # 1
-                obj("Icon", [box(64, 64), image("Scene/Skull/0")], position=[-80, 0, 0]),
-                label("Skulls", str(price), 40, 0, 160, 70, 40, color=gold, align="left"),
-            ], position=[-60, 0, 0]),
-            ui_button("Buy Button", 270, 0, 300, 110, s, "Shop_UI_Sc.BuyProduct", r + 7,  # 2
+        return obj("Income Pack %d" % (r + 1), [box(900, row_h), image("Scene/Panel/0")], [
+            label("Duration", duration, -325, 0, 200, 80, 40, align="left", fit=True),  # 0
+            obj("Price", [box(210, 100)], [                                       # 1
+                obj("Icon", [box(56, 56), image("Scene/Skull/0")], position=[-75, 0, 0]),
+                label("Skulls", str(price), 35, 0, 140, 70, 40, color=gold, align="left",
+                      fit=True),
+            ], position=[-105, 0, 0]),
+            ui_button("Buy Button", 260, 0, 320, TAP, s, "Shop_UI_Sc.BuyProduct", r + 7,  # 2
                       sprite="Scene/Button/Round/0", children=[
-                          label("Amount", "0.00", 30, 0, 220, 90, 44),              # 0
-                          obj("Icon", [box(56, 56), image("Scene/Income/0")],
-                              position=[-110, 0, 0]),
+                          label("Amount", "0.00", 30, 0, 220, 100, 44, fit=True),   # 0
+                          obj("Icon", [box(52, 52), image("Scene/Income/0")],
+                              position=[-115, 0, 0]),
                       ]),
         ], position=[0, y, 0])
 
-    return obj("Shop Screen", [box(960, 1500), image("Scene/Panel/0"),
+    return obj("Shop Screen", [box(960, 1430), image("Scene/Panel/0"),
                                {"component": "Shop_UI_Sc", "debug": False}], [
-        obj("Header", [box(960, 240)], [                                          # 0
+        obj("Header", [box(960, 260)], [                                          # 0
             label("Title", "Shop", 0, 70, 600, 90, 64),
-            ui_button("Skulls Tab", -220, -40, 400, 110, s, "Shop_UI_Sc.ShowSkullScreen",
+            ui_button("Skulls Tab", -220, -55, 400, TAP, s, "Shop_UI_Sc.ShowSkullScreen",
                       caption="Skulls", sprite="Scene/Button/Round/0"),
-            ui_button("Brains Tab", 220, -40, 400, 110, s, "Shop_UI_Sc.ShowBrainsScreen",
+            ui_button("Brains Tab", 220, -55, 400, TAP, s, "Shop_UI_Sc.ShowBrainsScreen",
                       caption="Brains", sprite="Scene/Button/Round/0"),
-            ui_button("Close", 420, 70, 110, 110, s, "Shop_UI_Sc.Exit",
-                      sprite="Scene/Button/Close/0"),
-        ], position=[0, 630, 0]),
-        obj("Skull Page", [box(940, 1160)], [                                     # 1
+            close_button(400, 70, s, "Shop_UI_Sc.Exit"),
+        ], position=[0, 575, 0]),
+        obj("Skull Page", [box(940, 1100)], [                                     # 1
             balance("Skulls Text"),                                               # 0
             rows(skull_row),                                                      # 1
-            ui_button("Restore Button", 0, -545, 400, 70, "GUI/#11",              # 2
+            ui_button("Restore Button", 0, -560, 440, TAP, "GUI/#11",              # 2
                       "MyStoreClass.RestorePurchases", caption="Restore purchases",
-                      sprite="Scene/Button/Round/0", size=32, active=False),
-        ], position=[0, -60, 0]),
-        obj("Brains Page", [box(940, 1160)], [                                    # 2
+                      sprite="Scene/Button/Round/0", size=BODY_TEXT, active=False),
+        ], position=[0, -90, 0]),
+        obj("Brains Page", [box(940, 1100)], [                                    # 2
             balance("Skulls Text 2"),                                             # 0
             rows(income_row),                                                     # 1
-        ], position=[0, -60, 0], active=False),
+        ], position=[0, -90, 0], active=False),
     ], active=False)
 
 
@@ -798,15 +948,17 @@ def notice():
     # The board stays active and shows its panel (child 0) for a few seconds; a tap hides it.
     board = "GUI/#12"
     shown = panel("Notice Panel", 880, 136, [
-        label("Notice Text", "", 0, 0, 840, 120, 36),                        # 0
-    ], y=620, active=False)
+        label("Notice Text", "", 0, 0, 840, 120, SMALL_TEXT, fit=True),      # 0
+    ], y=620, active=False, anchor="top")
     shown["components"].append(button(board, "NoticeBoard.Hide"))
     return obj("Notice", [{"component": "NoticeBoard", "seconds": 5}], [shown])
 
 
 def gui():
-    return obj("GUI", [{"component": "Canvas"}, {"component": "HUD_UI"},
-                       {"component": "ModalQueue"}], [
+    # The game's area is between 9:21 and 3:4: a wider window (a landscape desktop) shows
+    # it in the middle, with bars beside it.
+    return obj("GUI", [{"component": "Canvas", "minAspect": round(9 / 21, 4), "maxAspect": 0.75},
+                       {"component": "HUD_UI"}, {"component": "ModalQueue"}], [
         hud(),                                      # 0
         modal(fabricator_screen()),                 # 1
         modal(deliveryman_screen()),                # 2
@@ -816,10 +968,11 @@ def gui():
         modal(bat_screen()),                        # 6
         tutorial(),                                 # 7
         modal(offline_screen(), queued=True),       # 8
-        obj("Overlay", [box(1080, 1920)]),          # 9
+        obj("Overlay", [box(1080, 1920, "stretch")]),  # 9
         modal(rating_prompt(), queued=True),        # 10
         store_object(),                             # 11
         notice(),                                   # 12
+        tutorial_hint(),                            # 13
     ])
 
 

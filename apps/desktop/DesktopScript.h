@@ -14,9 +14,20 @@ class GameSession;
 //   tap PATH                  tap the object at PATH ("GUI/#0/#3"), as a click would
 //   press PATH                hold the pointer down on it (drawn pressed) until the next tap
 //   layout PATH               print "layout PATH x y w h": its screen rect, window units
+//   ui-layout NAME            print every UI element of the frame, one a line (below)
+//   size WxH                  resize the window and wait until the frame has that size
+//   show PATH, hide PATH      make an object active or inactive (to lay out any screen)
 //   screenshot FILE           write the frame as PNG
 //   quit                      close the game as the window would
 // A step that cannot be done prints why and ends the game with a failure.
+//
+// ui-layout lines, window units (centre and size), the object's path by child indices
+// from its root, its name last:
+//   ui NAME box PATH x y w h OBJECT          an image or panel
+//   ui NAME tap PATH x y w h OBJECT          the rect of an element that takes taps
+//   ui NAME text PATH x y w h font asked width height align OBJECT
+//                                            a text: its box, the pixels it is drawn at,
+//                                            those its label asks for, its measured extent
 class DesktopScript {
 public:
     struct Step {
@@ -31,13 +42,14 @@ public:
 
     // Runs the steps that are due after a frame was drawn (now: seconds since start).
     // screenshot is called with the file to write; pixelScale turns pixels to window units.
-    template <class Shot>
+    // resize(w, h) is called to make the window w x h window units.
+    template <class Shot, class Resize>
     Result Advance(double now, GameSession& session, const DrawList& shown, float pixelScale,
-                   Shot&& screenshot);
+                   Shot&& screenshot, Resize&& resize);
 
 private:
     bool Do(const Step& s, double now, GameSession& session, const DrawList& shown,
-            float pixelScale, std::string& shotFile);
+            float pixelScale, std::string& shotFile, int& resizeW, int& resizeH);
     Result Fail(const Step& s, const std::string& why);
 
     std::vector<Step> steps_;
@@ -45,16 +57,19 @@ private:
     double since_ = -1;  // when the current step began; below 0: not yet
 };
 
-template <class Shot>
+template <class Shot, class Resize>
 DesktopScript::Result DesktopScript::Advance(double now, GameSession& session,
                                              const DrawList& shown, float pixelScale,
-                                             Shot&& screenshot) {
+                                             Shot&& screenshot, Resize&& resize) {
     while (next_ < steps_.size()) {
         const Step& s = steps_[next_];
-        if (since_ < 0) since_ = now;
+        bool started = since_ >= 0;
+        if (!started) since_ = now;
         std::string shotFile;
-        bool done = Do(s, now, session, shown, pixelScale, shotFile);
+        int resizeW = 0, resizeH = 0;
+        bool done = Do(s, now, session, shown, pixelScale, shotFile, resizeW, resizeH);
         if (!shotFile.empty() && !screenshot(shotFile)) return Fail(s, "cannot write " + shotFile);
+        if (resizeW > 0 && !started) resize(resizeW, resizeH);
         if (s.verb == "fail") return Fail(s, s.arg);
         if (s.verb == "quit") return Result::Done;
         if (!done) return Result::Running;

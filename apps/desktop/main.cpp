@@ -185,7 +185,8 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
             double since = std::chrono::duration<double>(Clock::now() - start).count();
             auto result = script.Advance(
                 since, session, shown, pixelScale,
-                [&](const std::string& file) { return SavePng(renderer, w, h, file); });
+                [&](const std::string& file) { return SavePng(renderer, w, h, file); },
+                [&](int ww, int wh) { SDL_SetWindowSize(window, ww, wh); });
             if (result != DesktopScript::Result::Running) {
                 bool exported = CloseGame(session, options);
                 return result == DesktopScript::Result::Done && exported ? 0 : 1;

@@ -84,7 +84,7 @@ void RegisterSimulation(ComponentRegistry& r) {
     r.Add<look_Sc>("look_Sc")
         .Method("SetLook", &look_Sc::SetLook)
         .Method("SetType", &look_Sc::SetType);
-    r.Add<CharacterRig>("CharacterRig");
+    r.Add<CharacterRig>("CharacterRig").Field("drawScale", &CharacterRig::drawScale);
 }
 
 void RegisterScreens(ComponentRegistry& r) {
@@ -148,7 +148,9 @@ void RegisterScreens(ComponentRegistry& r) {
     r.Add<MyStoreClass>("MyStoreClass")
         .Field("debug", &MyStoreClass::debug)
         .Method("RestorePurchases", &MyStoreClass::RestorePurchases);
-    r.Add<Tutorial_Sc>("Tutorial_Sc").Field("phase", &Tutorial_Sc::phase);
+    r.Add<Tutorial_Sc>("Tutorial_Sc")
+        .Field("phase", &Tutorial_Sc::phase)
+        .Field("hints", &Tutorial_Sc::hints);
     r.Add<Cursor_Sc>("Cursor_Sc");
 }
 

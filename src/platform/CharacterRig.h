@@ -34,6 +34,9 @@ public:
     Color32 bodyTint;                 // colour of every body renderer, also of new ones
 
     int rebuilds = 0;  // how often the appearance was rebuilt
+    // Drawn this many times its object's size: the look only, the object's scale (which
+    // the game's rules animate) and its position stay as they are.
+    float drawScale = 1;
 
     // What a draw list last worked out for this rig's composed picture, so that a frame in
     // which neither the look nor the pose changed finds the picture without hashing the

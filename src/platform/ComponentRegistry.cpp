@@ -195,13 +195,20 @@ void Read(std::vector<Binding>& out, const json& j, SceneLoad& load) {
 void RegisterEngineComponents(ComponentRegistry& r) {
     r.Add<Canvas>("Canvas")
         .Field("referenceWidth", &Canvas::referenceWidth)
-        .Field("referenceHeight", &Canvas::referenceHeight);
-    r.Add<RectBox>("RectBox").Field("width", &RectBox::width).Field("height", &RectBox::height);
+        .Field("referenceHeight", &Canvas::referenceHeight)
+        .Field("minAspect", &Canvas::minAspect)
+        .Field("maxAspect", &Canvas::maxAspect);
+    r.Add<RectBox>("RectBox")
+        .Field("width", &RectBox::width)
+        .Field("height", &RectBox::height)
+        .Field("anchor", &RectBox::anchor);
     r.Add<TextLabel>("TextLabel")
         .Field("text", &TextLabel::text)
         .Field("color", &TextLabel::color)
         .Field("fontSize", &TextLabel::fontSize)
-        .Field("align", &TextLabel::align);
+        .Field("align", &TextLabel::align)
+        .Field("bestFit", &TextLabel::bestFit)
+        .Field("minFontSize", &TextLabel::minFontSize);
     r.Add<Image>("Image")
         .Field("sprite", &Image::sprite)
         .Field("color", &Image::color)
@@ -264,7 +271,9 @@ void RegisterEngineComponents(ComponentRegistry& r) {
     r.Add<Modal>("Modal").Field("backdrop", &Modal::backdrop).Field("queued", &Modal::queued);
     r.Add<ModalQueue>("ModalQueue");
     r.Add<Animator>("Animator").Field("enabled", &Animator::enabled);
-    r.Add<Camera>("Camera").Field("orthographicSize", &Camera::orthographicSize);
+    r.Add<Camera>("Camera")
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("aspect", &Camera::aspect);
     r.Add<NoticeBoard>("NoticeBoard")
         .Field("seconds", &NoticeBoard::seconds)
         .Method("Hide", &NoticeBoard::Hide);

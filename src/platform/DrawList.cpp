@@ -8,11 +8,13 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/CharacterRig.h"
 #include "platform/Effects.h"
+#include "platform/FontMetrics.h"
 #include "platform/Material.h"
 #include "platform/Modal.h"
 #include "platform/RigPose.h"
@@ -60,6 +62,47 @@ float PhaseOf(const SceneObject& o) {
     h ^= h >> 17;
     h *= 0x9E3779B97F4A7C15ull;
     return static_cast<float>((h >> 40) % 1000) / 1000.0f;
+}
+
+// What RectBox::anchor says: move by half the parent's extra room (-1, 0 or 1 per axis)
+// or grow by all of it.
+struct Anchor {
+    float moveX = 0, moveY = 0;
+    bool stretchX = false, stretchY = false;
+};
+
+Anchor AnchorOf(const std::string& words) {
+    Anchor a;
+    if (words.empty()) return a;
+    size_t at = 0;
+    while (at < words.size()) {
+        size_t end = words.find(' ', at);
+        if (end == std::string::npos) end = words.size();
+        std::string_view w(words.data() + at, end - at);
+        if (w == "top") a.moveY = 1;
+        if (w == "bottom") a.moveY = -1;
+        if (w == "left") a.moveX = -1;
+        if (w == "right") a.moveX = 1;
+        if (w == "stretch" || w == "stretch-x") a.stretchX = true;
+        if (w == "stretch" || w == "stretch-y") a.stretchY = true;
+        at = end + 1;
+    }
+    return a;
+}
+
+// Measures a UI text and, for a best-fit label, shrinks it into its box (item.w, item.h),
+// not below the label's floor. unit: pixels per canvas unit of the label.
+void FitText(const TextLabel& label, bool boxed, float unit, DrawItem& item) {
+    font_metrics::Extent e = font_metrics::Measure(label.text);
+    float lineHeight = font_metrics::kLineHeight;
+    item.askedPixels = item.fontPixels;
+    if (label.bestFit && boxed && e.width > 0 && item.fontPixels > 0) {
+        float fit = std::min(item.w / (e.width * item.fontPixels),
+                             item.h / (e.lines * lineHeight * item.fontPixels));
+        if (fit < 1) item.fontPixels = std::max(item.fontPixels * fit, label.minFontSize * unit);
+    }
+    item.textWidth = e.width * item.fontPixels;
+    item.textHeight = e.lines * lineHeight * item.fontPixels;
 }
 
 // False for an item wholly outside the window, turned any way.
@@ -168,6 +211,7 @@ HitResult DrawList::HitTest(float px, float py) const {
 void DrawList::Clear() {
     items.clear();
     worldCount = 0;
+    sceneCount = 0;
     uiRegions.clear();
     worldRegions.clear();
     audioSources.clear();
@@ -182,7 +226,39 @@ std::uint64_t DrawListBuilder::Id::Next() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& out) {
+void DrawListBuilder::SetArea(const Scene& scene, SafeInsets safe, View& v) const {
+    v.areaX = v.areaY = 0;
+    v.areaW = static_cast<float>(v.width);
+    v.areaH = static_cast<float>(v.height);
+    const Canvas* canvas = nullptr;
+    for (SceneObject* root : scene.Roots())
+        if (!canvas && root->ActiveInHierarchy()) canvas = root->Get<Canvas>();
+    if (canvas) {
+        float aspect = v.areaW / v.areaH;
+        if (canvas->maxAspect > 0 && aspect > canvas->maxAspect)
+            v.areaW = v.areaH * canvas->maxAspect;
+        if (canvas->minAspect > 0 && aspect < canvas->minAspect)
+            v.areaH = v.areaW / canvas->minAspect;
+        v.areaX = std::round((v.width - v.areaW) * 0.5f);
+        v.areaY = std::round((v.height - v.areaH) * 0.5f);
+    }
+    // The safe part of the area: insets that fall in the bars are already kept clear.
+    float left = std::max(v.areaX, safe.left), top = std::max(v.areaY, safe.top);
+    float right = std::min(v.areaX + v.areaW, v.width - safe.right);
+    float bottom = std::min(v.areaY + v.areaH, v.height - safe.bottom);
+    float refW = canvas && canvas->referenceWidth > 0 ? canvas->referenceWidth : 1080;
+    float refH = canvas && canvas->referenceHeight > 0 ? canvas->referenceHeight : 1920;
+    float safeW = std::max(right - left, 1.0f), safeH = std::max(bottom - top, 1.0f);
+    v.canvasScale = std::min(safeW / refW, safeH / refH);
+    v.canvasX = (left + right) * 0.5f;
+    v.canvasY = (top + bottom) * 0.5f;
+    v.canvasWidth = refW;
+    v.canvasHeight = refH;
+    v.canvasRoomW = safeW / v.canvasScale;
+    v.canvasRoomH = safeH / v.canvasScale;
+}
+
+void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& out, SafeInsets safe) {
     out.Clear();
     world_.clear();
     keys_.clear();
@@ -198,7 +274,8 @@ void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& out) 
     View& v = out.view;
     v.width = std::max(width, 1);
     v.height = std::max(height, 1);
-    float halfHeight = kDefaultOrthographicSize;
+    SetArea(scene, safe, v);
+    float halfHeight = kDefaultOrthographicSize, aspect = 0;
     v.cameraX = v.cameraY = 0;
     if (SceneObject* cam = scene.Find("Main Camera")) {
         Vec3 p = cam->WorldPosition();
@@ -208,10 +285,14 @@ void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& out) 
         }
         v.cameraX = p.x;
         v.cameraY = p.y;
-        if (const Camera* c = cam->Get<Camera>(); c && c->orthographicSize > 0)
+        if (const Camera* c = cam->Get<Camera>(); c && c->orthographicSize > 0) {
             halfHeight = c->orthographicSize;
+            aspect = std::max(c->aspect, 0.0f);
+        }
     }
-    v.pixelsPerUnit = v.height / (2 * halfHeight);
+    v.pixelsPerUnit = v.areaH / (2 * halfHeight);
+    if (aspect > 0)
+        v.pixelsPerUnit = std::min(v.pixelsPerUnit, v.areaW / (2 * halfHeight * aspect));
 
     canvases_.clear();
     for (SceneObject* root : scene.Roots()) WalkWorld(*root, out);
@@ -230,24 +311,27 @@ void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& out) 
     for (std::uint32_t i : orderIndex_) out.items.push_back(world_[i]);
     out.worldCount = out.items.size();
 
-    // The canvas fits the window whole and is centred: bars at the sides of a wide
-    // window, above and below a tall one. View keeps the first canvas's figures.
+    // Each canvas fits its reference resolution whole into the safe part of the area and
+    // gives its children the extra room. View keeps the figures of the first one.
     for (size_t i = 0; i < canvases_.size(); ++i) {
         const Canvas* canvas = canvases_[i]->Get<Canvas>();
-        float refW = canvas->referenceWidth > 0 ? canvas->referenceWidth : 1080;
-        float refH = canvas->referenceHeight > 0 ? canvas->referenceHeight : 1920;
-        View canvasView = v;
-        canvasView.canvasScale = std::min(v.width / refW, v.height / refH);
-        canvasView.canvasX = v.width * 0.5f;
-        canvasView.canvasY = v.height * 0.5f;
-        canvasView.canvasWidth = refW;
-        canvasView.canvasHeight = refH;
         View keep = v;
-        v = canvasView;
+        if (canvas->referenceWidth > 0 && canvas->referenceHeight > 0 &&
+            (canvas->referenceWidth != v.canvasWidth ||
+             canvas->referenceHeight != v.canvasHeight)) {
+            float safeW = v.canvasRoomW * v.canvasScale, safeH = v.canvasRoomH * v.canvasScale;
+            v.canvasWidth = canvas->referenceWidth;
+            v.canvasHeight = canvas->referenceHeight;
+            v.canvasScale = std::min(safeW / v.canvasWidth, safeH / v.canvasHeight);
+            v.canvasRoomW = safeW / v.canvasScale;
+            v.canvasRoomH = safeH / v.canvasScale;
+        }
+        float extraW = v.canvasRoomW - v.canvasWidth, extraH = v.canvasRoomH - v.canvasHeight;
         for (SceneObject* child : canvases_[i]->Children())
-            WalkUi(*child, 0, 0, 1, 1, 0, nullptr, out);
-        v = i == 0 ? canvasView : keep;
+            WalkUi(*child, 0, 0, 1, 1, 0, extraW, extraH, nullptr, out);
+        if (i > 0) v = keep;
     }
+    out.sceneCount = out.items.size();
 }
 
 void DrawListBuilder::AddWorld(const DrawItem& item, int order, float z, DrawList& out) {
@@ -373,6 +457,9 @@ void DrawListBuilder::ExpandRig(const SceneObject& o, const CharacterRig& rig, b
                                 Vec3 pos, Vec3 scale, DrawList& out) {
     const RigLayout& layout = *rig_;
     const View& v = out.view;
+    float grow = rig.drawScale > 0 ? rig.drawScale : 1;
+    scale.x *= grow;
+    scale.y *= grow;
     Rotation r = o.WorldRotation();
     bool mirrored = r.Mirrored();
     bool flip = mirrored != (scale.x < 0);
@@ -522,21 +609,26 @@ void DrawListBuilder::AddRipples(const SceneObject& o, const Material& material,
 }
 
 void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float sy, float angle,
-                             SceneObject* tapTarget, DrawList& out) {
+                             float extraW, float extraH, SceneObject* tapTarget, DrawList& out) {
     if (!o.ActiveInHierarchy()) return;
     const View& v = out.view;
+    const RectBox* box = o.Get<RectBox>();
+    Anchor anchor = box ? AnchorOf(box->anchor) : Anchor{};
 
-    // Centre in canvas units: the parent's centre plus the local position, turned and
-    // scaled by the parent.
+    // Centre in canvas units: the parent's centre plus the local position (moved with
+    // the parent's extra room as the anchor says), turned and scaled by the parent.
     float a = angle * kDegToRad;
-    float lx = o.localPosition.x * sx, ly = o.localPosition.y * sy;
+    float lx = (o.localPosition.x + anchor.moveX * extraW * 0.5f) * sx;
+    float ly = (o.localPosition.y + anchor.moveY * extraH * 0.5f) * sy;
     float x = cx + std::cos(a) * lx - std::sin(a) * ly;
     float y = cy + std::sin(a) * lx + std::cos(a) * ly;
     float scaleX = sx * o.localScale.x, scaleY = sy * o.localScale.y;
     float turn = angle + o.localRotation.z;
     float tapScaleX = scaleX, tapScaleY = scaleY;  // what taps hit keeps its size
+    // The room this element gains, in its own units, and passes on to its children.
+    float growW = anchor.stretchX && o.localScale.x != 0 ? extraW / o.localScale.x : 0;
+    float growH = anchor.stretchY && o.localScale.y != 0 ? extraH / o.localScale.y : 0;
 
-    const RectBox* box = nullptr;
     const Image* image = nullptr;
     const VideoPlayer* video = nullptr;
     const TextLabel* label = nullptr;
@@ -550,8 +642,8 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
             if (mo->enabled) AddBackdrop(*mo, out);
         } else if (auto* pu = p->As<Pulse>()) {
             if (pu->enabled) pulse = pu;
-        } else if (auto* rb = p->As<RectBox>()) {
-            if (!box) box = rb;
+        } else if (p->As<RectBox>()) {
+            continue;  // read above, for its anchor
         } else if (auto* im = p->As<Image>()) {
             if (!image && im->enabled) image = im;
         } else if (auto* vp = p->As<VideoPlayer>()) {
@@ -582,8 +674,8 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
     scaleX *= grow;
     scaleY *= grow;
 
-    float w = box ? box->width : collider ? collider->width : 100;
-    float h = box ? box->height : collider ? collider->height : 100;
+    float w = (box ? box->width : collider ? collider->width : 100) + growW;
+    float h = (box ? box->height : collider ? collider->height : 100) + growH;
     DrawItem base;
     base.ui = true;
     v.CanvasToScreen(x, y, base.x, base.y);
@@ -631,6 +723,7 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
         item.align = AlignOf(label->align);
         item.fontPixels = label->fontSize * std::fabs(scaleY) * v.canvasScale;
         if (!box) item.w = 0;
+        FitText(*label, box != nullptr, std::fabs(scaleY) * v.canvasScale, item);
         if (OnScreen(item, v)) out.items.push_back(item);
     }
     if (image || handler) {
@@ -640,8 +733,9 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
         region.w = w * std::fabs(tapScaleX) * v.canvasScale;
         region.h = h * std::fabs(tapScaleY) * v.canvasScale;
         region.target = tapTarget;
+        region.owner = &o;
         out.uiRegions.push_back(region);
     }
     for (SceneObject* child : o.Children())
-        WalkUi(*child, x, y, scaleX, scaleY, turn, tapTarget, out);
+        WalkUi(*child, x, y, scaleX, scaleY, turn, growW, growH, tapTarget, out);
 }

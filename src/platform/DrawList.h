@@ -54,6 +54,9 @@ struct DrawItem {
     float angle = 0;              // degrees clockwise on screen, about the centre
     float fill = 1;               // part shown from the left, 0 to 1 (progress bars)
     float fontPixels = 0;         // text only: font size in pixels
+    float textWidth = 0;          // UI text only: its widest line and its lines' height,
+    float textHeight = 0;         // pixels, measured with the font's widths (FontMetrics)
+    float askedPixels = 0;        // UI text only: font pixels its label asks, before best fit
     float line = 0;               // ring only: line width, pixels
     const std::string* sprite = nullptr;        // sprite path ("Scene/Gate/0"), kind Sprite
     const std::string* text = nullptr;          // UTF-8, kind Text
@@ -79,6 +82,7 @@ struct HitRegion {
     // Button, Toggle or Collider. Null for a UI image that only blocks (a panel).
     SceneObject* target = nullptr;
     OverlayAction action = OverlayAction::None;  // an overlay's button; then no target
+    const SceneObject* owner = nullptr;          // the element the region is the rect of
     // World regions are picked as they are drawn: the one on top wins (higher sorting
     // order, taken from the object's SpriteRenderer; then nearer z; then later).
     int order = 0;
@@ -95,9 +99,24 @@ struct HitResult {
     OverlayAction action = OverlayAction::None;  // an overlay's button was hit
 };
 
+// Parts of the window the game must not put controls under (a notch, a home bar), pixels.
+struct SafeInsets {
+    float top = 0, bottom = 0, left = 0, right = 0;
+};
+
 // How world units and canvas units meet the window.
+//
+// The game is shown in the area: the window itself, or, when the window is wider or
+// taller than the camera's aspect limits allow, the largest rectangle of the allowed
+// shape in its middle (bars beside a landscape window, above and below a very tall one).
+// The world is seen through the camera in the middle of the area; the canvas fills the
+// area inside the safe insets, at the scale that fits its reference resolution whole.
 struct View {
-    int width = 1080, height = 1920;  // window, pixels
+    int width = 1080, height = 1920;                         // window, pixels
+    float areaX = 0, areaY = 0, areaW = 1080, areaH = 1920;  // the game's area, left top
+    // The canvas's own size in canvas units: its reference resolution grown one way to
+    // the shape of the safe part of the area.
+    float canvasRoomW = 1080, canvasRoomH = 1920;
     // World: the camera's centre and pixels per world unit.
     float cameraX = 0, cameraY = 0, pixelsPerUnit = 32;
     // UI: canvas units to pixels, and where the canvas centre lies (letterboxed).
@@ -106,12 +125,12 @@ struct View {
 
     // World (x, y) to window pixels, and back.
     void WorldToScreen(float wx, float wy, float& sx, float& sy) const {
-        sx = (wx - cameraX) * pixelsPerUnit + width * 0.5f;
-        sy = height * 0.5f - (wy - cameraY) * pixelsPerUnit;
+        sx = (wx - cameraX) * pixelsPerUnit + areaX + areaW * 0.5f;
+        sy = areaY + areaH * 0.5f - (wy - cameraY) * pixelsPerUnit;
     }
     void ScreenToWorld(float sx, float sy, float& wx, float& wy) const {
-        wx = (sx - width * 0.5f) / pixelsPerUnit + cameraX;
-        wy = (height * 0.5f - sy) / pixelsPerUnit + cameraY;
+        wx = (sx - areaX - areaW * 0.5f) / pixelsPerUnit + cameraX;
+        wy = (areaY + areaH * 0.5f - sy) / pixelsPerUnit + cameraY;
     }
     // Canvas units (centre origin, y up) to window pixels.
     void CanvasToScreen(float cx, float cy, float& sx, float& sy) const {
@@ -122,8 +141,11 @@ struct View {
 
 struct DrawList {
     View view;
-    std::vector<DrawItem> items;             // in drawing order
-    size_t worldCount = 0;                   // items[0, worldCount) are the world, the rest UI
+    std::vector<DrawItem> items;  // in drawing order
+    size_t worldCount = 0;        // items[0, worldCount) are the world, the rest UI
+    // items[0, sceneCount) are the scene's, clipped to the view's area; later ones (the
+    // overlays) may cover the whole window.
+    size_t sceneCount = 0;
     std::vector<HitRegion> uiRegions;        // drawing order: the last one is on top
     std::vector<HitRegion> worldRegions;     // colliders of active world objects
     std::vector<AudioSource*> audioSources;  // of active objects, for the sound backend
@@ -208,7 +230,7 @@ public:
     void SetComposeCharacters(bool compose) { compose_ = compose; }
 
     // Fills out for a window of width x height pixels.
-    void Build(Scene& scene, int width, int height, DrawList& out);
+    void Build(Scene& scene, int width, int height, DrawList& out, SafeInsets safe = {});
 
     const std::optional<RigLayout>& Rig() const { return rig_; }
 
@@ -219,8 +241,11 @@ private:
         std::uint32_t seq;
     };
     void WalkWorld(SceneObject& o, DrawList& out);
-    void WalkUi(SceneObject& o, float cx, float cy, float sx, float sy, float angle,
-                SceneObject* tapTarget, DrawList& out);
+    // extraW, extraH: how much more room the parent has than its RectBox says, in the
+    // parent's units (see RectBox::anchor).
+    void WalkUi(SceneObject& o, float cx, float cy, float sx, float sy, float angle, float extraW,
+                float extraH, SceneObject* tapTarget, DrawList& out);
+    void SetArea(const Scene& scene, SafeInsets safe, View& v) const;
     void ExpandRig(const SceneObject& o, const CharacterRig& rig, bool walking, Vec3 pos,
                    Vec3 scale, DrawList& out);
     // Effects (DrawListEffects.cpp): particle bursts, rising texts, pop-up backdrops.

@@ -15,18 +15,31 @@
 // Objects under a canvas are laid out in canvas units (see Canvas); world objects in
 // world units.
 
-// Marks an object as the root of the screen-space user interface.
+// Marks an object as the root of the screen-space user interface. The first canvas among
+// the scene's roots also bounds the shape of the game's area (see View): a window wider
+// than maxAspect or narrower than minAspect (width over height; 0: no bound) shows the
+// game in the middle with bars beside or above and below it.
 class Canvas : public ComponentOf<Canvas> {
 public:
     float referenceWidth = 1080;  // portrait reference resolution, canvas units
     float referenceHeight = 1920;
+    float minAspect = 0, maxAspect = 0;
 };
 
 // Size and anchor of a user-interface element; its localPosition is its centre,
-// relative to the parent's centre.
+// relative to the parent's centre, as laid out on the canvas's reference resolution.
+//
+// The window rarely has that shape: the canvas then has more room one way (a tall phone:
+// more height; a tablet: more width). The anchor says where an element goes with the
+// extra room of its parent: words separated by spaces, "top", "bottom", "left", "right"
+// keep its distance to that edge of the parent; "stretch" grows it by the parent's extra
+// room both ways, "stretch-x" and "stretch-y" one way. No anchor: it keeps its distance
+// to the parent's centre and its size. Its own extra room, if it grew, passes on to its
+// children.
 class RectBox : public ComponentOf<RectBox> {
 public:
     float width = 100, height = 100;
+    std::string anchor;
 };
 
 class TextLabel : public ComponentOf<TextLabel> {
@@ -35,6 +48,10 @@ public:
     Color32 color{255, 255, 255, 255};
     float fontSize = 36;  // canvas or world units
     std::string align = "center";
+    // Shrinks the text (never below minFontSize) until it fits its RectBox; the engine
+    // measures it with the font's own widths (FontMetrics), so every backend agrees.
+    bool bestFit = false;
+    float minFontSize = 0;  // canvas units; 0: no floor
 
     void SetText(std::string t) { text = std::move(t); }
 };

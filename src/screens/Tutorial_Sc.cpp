@@ -36,6 +36,7 @@ void Tutorial_Sc::FirstFrame() {
     } else {
         Undead_Creation_Sc::enableInput = true;
         ShowTutorial(false);
+        ShowHint();
     }
 }
 
@@ -50,6 +51,29 @@ void Tutorial_Sc::RestoreScreens() {
     screen->Show(first);
     Lock(false);
     if (phase >= 26) WithInput([&] { screen->OpenResearchScreen(); });
+}
+
+void Tutorial_Sc::ShowHint() {
+    SceneObject* gui = scene().Find("GUI");
+    SceneObject* hint = gui ? gui->FindChild("Tutorial Hint") : nullptr;
+    if (!hint) return;
+    bool shown = phase >= 0 && phase < kOver && phase < static_cast<int>(hints.size()) &&
+                 !hints[phase].empty();
+    if (shown)
+        for (SceneObject* o : {hint, hint->FindChild("Text")})
+            if (TextLabel* label = o ? o->Get<TextLabel>() : nullptr) {
+                label->text = hints[phase];
+                break;
+            }
+    hint->SetActive(shown);
+}
+
+void Tutorial_Sc::CloseScreens() {
+    Fabricator_UI_Sc* screen = FabricatorScreen(scene());
+    if (!screen || !screen->object().ActiveSelf()) return;
+    screen->CloseSpeedUpResearchScreen();
+    screen->CloseResearchScreen();
+    screen->Exit();
 }
 
 void Tutorial_Sc::ShowTutorial(bool shown) {
@@ -80,6 +104,7 @@ void Tutorial_Sc::SetPhase(bool up) {
     if (up) ++phase;
     if (phase == -1) phase = 0;
     if (phase >= 0 && phase < kOver) Perform();
+    ShowHint();
 }
 
 void Tutorial_Sc::Perform() {
@@ -160,6 +185,7 @@ void Tutorial_Sc::Perform() {
         case 28:
             Undead_Creation_Sc::enableInput = true;
             if (fabricatorScreen) fabricatorScreen->BuySpeedUp();
+            CloseScreens();
             ++phase;
             MoveCamera({1.6f, 23.27f, -15.22f});
             ShowTutorial(false);

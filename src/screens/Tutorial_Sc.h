@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/Widgets.h"
 
 class Undead_Creation_Sc;
@@ -10,6 +13,9 @@ class Tutorial_Sc : public ComponentOf<Tutorial_Sc> {
 public:
     Undead_Creation_Sc* undeadArmy = nullptr;
     int phase = -1;  // -1: a new game, no phase entered yet
+    // One short line per phase, shown by the "GUI" child "Tutorial Hint" (scene data);
+    // the hint stays up while the tutorial waits for the simulation (phases 1 and 3).
+    std::vector<std::string> hints;
 
     static constexpr int kOver = 29;
 
@@ -22,6 +28,9 @@ private:
     void Perform();
     void RestoreScreens();
     void ShowTutorial(bool shown);
+    void ShowHint();
+    // Leaves no screen of the last steps open once the tutorial is over.
+    void CloseScreens();
     void PointerAt(float x, float y);
     void Lock(bool locked);
     void MoveCamera(Vec3 to);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "MainSceneFixture.h"
+#include "platform/DrawList.h"
 #include "screens/Fabricator_UI_Sc.h"
 #include "screens/HUD_UI.h"
 #include "screens/Tutorial_Sc.h"
@@ -122,6 +126,66 @@ TEST_F(TutorialTest, TheWholeTutorialFromANewGameToPhase29) {
     EXPECT_TRUE(Undead_Creation_Sc::enableInput);
     EXPECT_FALSE(At("GUI/#7").ActiveSelf());
     EXPECT_EQ(At("Main Camera").localPosition, (Vec3{1.6f, 23.27f, -15.22f}));
+    // It ends on the factory, with no screen of its last steps left open.
+    for (size_t screen : {1, 2, 3, 4, 5, 6, 8, 10})
+        EXPECT_FALSE(At("GUI").Child(screen)->ActiveSelf()) << "GUI child " << screen;
+    EXPECT_FALSE(Get<HUD_UI>("GUI").disableUIClick);
+    EXPECT_FALSE(At("GUI/Tutorial Hint").ActiveSelf());
+}
+
+// Where the pointer must stand in each phase it is shown in: on the object the next tap's
+// step is about (phase 12's tap closes the screen, 23's only moves on: the pointer stays on
+// the buy button). Checked on the draw list of every shape a player holds.
+TEST_F(TutorialTest, ThePointerStandsOnWhatEachStepNeedsAtEveryShape) {
+    const std::pair<int, int> shapes[] = {{360, 640},  {360, 780},   {390, 844}, {412, 915},
+                                          {768, 1024}, {1536, 2048}, {1280, 720}};
+    auto target = [](int phase) -> std::string {
+        if (phase == 0 || phase == 4) return "Deliveryman Gate";
+        if (phase == 2 || phase == 13) return "Fabricators/Fabricator 1";
+        if (phase >= 5 && phase <= 12) return "GUI/#2/#5/#3";
+        if (phase >= 14 && phase <= 23) return "GUI/#1/#7/#3";
+        if (phase == 24) return "GUI/#1/#8/#1";
+        if (phase == 25 || phase == 26) return "GUI/#1/#9/#2/#0";
+        return "GUI/#1/#9/#3/#1/#2";  // 27: skip
+    };
+    auto region = [](const DrawList& list, const SceneObject* o) -> const HitRegion* {
+        for (const HitRegion& r : list.uiRegions)
+            if (r.owner == o) return &r;
+        for (const HitRegion& r : list.worldRegions)
+            if (r.target == o) return &r;
+        return nullptr;
+    };
+    DrawListBuilder builder;
+    DrawList list;
+    std::vector<std::string> hints;
+    Frame();
+    while (tutorial().phase < Tutorial_Sc::kOver) {
+        int phase = tutorial().phase;
+        SceneObject& hint = At("GUI/Tutorial Hint");
+        EXPECT_TRUE(hint.ActiveInHierarchy()) << "no hint in phase " << phase;
+        hints.push_back(hint.Get<TextLabel>()->text);
+        if (!PointerShown()) {
+            WaitForPhaseAfter(phase);
+            ASSERT_NE(tutorial().phase, phase);
+            continue;
+        }
+        for (auto [w, h] : shapes) {
+            builder.Build(scene(), w, h, list);
+            const HitRegion* on = region(list, &At(target(phase)));
+            const HitRegion* p = region(list, &pointer());
+            ASSERT_TRUE(on && p) << "phase " << phase << " at " << w << "x" << h;
+            EXPECT_TRUE(on->Contains(p->x, p->y))
+                << "phase " << phase << " at " << w << "x" << h << ": the pointer at " << p->x
+                << "," << p->y << " is off " << target(phase) << " (" << on->x << "," << on->y
+                << " " << on->w << "x" << on->h << ")";
+            EXPECT_TRUE(p->x >= 0 && p->x <= w && p->y >= 0 && p->y <= h);
+        }
+        TapPointer();
+    }
+    ASSERT_EQ(hints.size(), 28u);  // phases 0 to 27; the tap in 27 ends the tutorial
+    for (size_t phase = 0; phase < hints.size(); ++phase)
+        EXPECT_FALSE(hints[phase].empty()) << "phase " << phase;
+    EXPECT_FALSE(At("GUI/Tutorial Hint").ActiveSelf());
 }
 
 TEST_F(TutorialTest, WaitingPhasesIgnoreThePointerAndOtherArrivals) {

@@ -67,7 +67,15 @@ void SdlRenderer::Draw(const DrawList& list) {
     stats_ = {};
     SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, kClear.a);
     SDL_RenderClear(renderer_);
-    for (const DrawItem& item : list.items) {
+    // The scene stays in the game's area; the bars beside it keep the clear colour.
+    const View& v = list.view;
+    SDL_Rect area{static_cast<int>(v.areaX), static_cast<int>(v.areaY),
+                  static_cast<int>(std::lround(v.areaW)), static_cast<int>(std::lround(v.areaH))};
+    bool clipped = area.w < v.width || area.h < v.height;
+    if (clipped) SDL_RenderSetClipRect(renderer_, &area);
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        if (clipped && i == list.sceneCount) SDL_RenderSetClipRect(renderer_, nullptr);
         switch (item.kind) {
             case DrawItem::Kind::Sprite:
                 DrawSprite(item);
@@ -86,6 +94,7 @@ void SdlRenderer::Draw(const DrawList& list) {
                 break;
         }
     }
+    if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
     if (frame_ % 60 == 0) Evict();
     stats_.cachedTextures = texts_.size() + pictures_.size();
     for (const auto& [path, source] : sprites_) stats_.cachedTextures += source.sizes.size();
@@ -160,8 +169,10 @@ TTF_Font* SdlRenderer::Font(int pixels) {
     return font;
 }
 
-SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int pixels) {
-    TextKey key{text, pixels};
+SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int pixels,
+                                              DrawItem::Align align) {
+    bool lines = text.find('\n') != std::string::npos;
+    TextKey key{text, pixels, lines ? static_cast<int>(align) : 0};
     auto found = texts_.find(key);
     if (found != texts_.end()) {
         found->second.lastUsed = frame_;
@@ -171,9 +182,12 @@ SdlRenderer::Cached* SdlRenderer::TextTexture(const std::string& text, int pixel
     if (!font) return nullptr;
     // Line breaks only break lines in the wrapped call; the plain one draws them as boxes.
     SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = text.find('\n') == std::string::npos
-                               ? TTF_RenderUTF8_Blended(font, text.c_str(), white)
-                               : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+    if (lines)
+        TTF_SetFontWrappedAlign(font, align == DrawItem::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == DrawItem::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                        : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Surface* surface = !lines ? TTF_RenderUTF8_Blended(font, text.c_str(), white)
+                                  : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     Cached c{texture, surface->w, surface->h, frame_};
@@ -219,7 +233,7 @@ void SdlRenderer::DrawText(const DrawItem& item) {
     int pixels = static_cast<int>(std::lround(item.fontPixels));
     if (pixels < kMinFontPixels || item.text->empty()) return;
     pixels = std::min(pixels, kMaxFontPixels);
-    Cached* c = TextTexture(*item.text, pixels);
+    Cached* c = TextTexture(*item.text, pixels, item.align);
     if (!c) return;
     Tint(c->texture, item.tint);
     float left = item.x - c->w / 2.0f;

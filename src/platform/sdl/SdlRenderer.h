@@ -56,16 +56,18 @@ private:
     struct TextKey {
         std::string text;
         int pixels;
+        int align;  // of the lines of a text with line breaks
         friend bool operator==(const TextKey&, const TextKey&) = default;
     };
     struct TextKeyHash {
         size_t operator()(const TextKey& k) const {
-            return std::hash<std::string>{}(k.text) * 31 + static_cast<size_t>(k.pixels);
+            return std::hash<std::string>{}(k.text) * 31 + static_cast<size_t>(k.pixels) * 3 +
+                   static_cast<size_t>(k.align);
         }
     };
 
     Cached* SpriteTexture(const std::string& path, int w, int h, bool flipped);
-    Cached* TextTexture(const std::string& text, int pixels);
+    Cached* TextTexture(const std::string& text, int pixels, DrawItem::Align align);
     TTF_Font* Font(int pixels);
     void DrawSprite(const DrawItem& item);
     void DrawText(const DrawItem& item);
