@@ -347,12 +347,12 @@ def hud():
             hud_icon("Skulls Icon", "Scene/Skull/0", 465, -50, 60, "right"),
         ], y=840, anchor="top stretch-x"),
         ui_button("Ads Button", -380, -840, 200, 200, "GUI", "HUD_UI.OpenAdsUI",
-                  sprite="Scene/Button/Video/0", anchor="bottom"),
-        label("Ads Timer Text", "00:00", -380, -710, 240, 50, 40, anchor="bottom"),
+                  sprite="Scene/Button/Video/0", anchor="bottom left"),
+        label("Ads Timer Text", "00:00", -380, -710, 240, 50, 40, anchor="bottom left"),
         ui_button("Shop Button", 0, -840, 200, 200, "GUI", "HUD_UI.OpenShopUI",
                   sprite="Scene/Button/Shop/0", anchor="bottom"),
         ui_button("Settings Button", 380, -840, 200, 200, "GUI", "HUD_UI.OpenSettingsUI",
-                  sprite="Scene/Button/Settings/0", anchor="bottom"),
+                  sprite="Scene/Button/Settings/0", anchor="bottom right"),
     ])
 
 

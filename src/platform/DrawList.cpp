@@ -239,8 +239,8 @@ void DrawListBuilder::SetArea(const Scene& scene, SafeInsets safe, View& v) cons
             v.areaW = v.areaH * canvas->maxAspect;
         if (canvas->minAspect > 0 && aspect < canvas->minAspect)
             v.areaH = v.areaW / canvas->minAspect;
-        v.areaX = std::round((v.width - v.areaW) * 0.5f);
-        v.areaY = std::round((v.height - v.areaH) * 0.5f);
+        v.areaX = std::floor((v.width - v.areaW) * 0.5f);
+        v.areaY = std::floor((v.height - v.areaH) * 0.5f);
     }
     // The safe part of the area: insets that fall in the bars are already kept clear.
     float left = std::max(v.areaX, safe.left), top = std::max(v.areaY, safe.top);

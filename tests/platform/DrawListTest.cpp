@@ -373,6 +373,15 @@ TEST_F(RigTest, ACharacterExpandsIntoOneSpritePerFilledSlot) {
     EXPECT_NEAR(Slot("Body/0")->w, 0.64f * 1.4f * 96, 0.01f);
 }
 
+TEST_F(RigTest, ADrawScaleGrowsTheCharacterAboutItsFeetAndLeavesItsObjectAlone) {
+    model->drawScale = 2;
+    Build(1080, 1920, DrawListBuilder(rig));
+    EXPECT_NEAR(Slot("Body/0")->y, 960 - 1.28f * 2.8f * 96, 0.01f);
+    EXPECT_NEAR(Slot("Body/0")->w, 0.64f * 2.8f * 96, 0.01f);
+    EXPECT_EQ(walker->localScale, (Vec3{1.4f, 1.4f, 1.4f}));
+    EXPECT_EQ(walker->localPosition, (Vec3{0, 0, -49.9f}));
+}
+
 TEST_F(RigTest, AMirroredCharacterHoldsItsWeaponOnTheOtherSide) {
     Build(1080, 1920, DrawListBuilder(rig));
     float facingRight = Slot("Weapon")->x;

@@ -210,7 +210,10 @@ void SdlRenderer::DrawSprite(const DrawItem& item) {
     }
     Tint(c->texture, item.tint);
     ++stats_.sprites;
-    if (!turned && item.fill >= 1) {
+    // The art keeps its own aspect when rasterised; a box of another shape (a bar that
+    // stretches with the window) gets it stretched to the box.
+    bool ownSize = std::abs(c->w - tw) <= 1 && std::abs(c->h - th) <= 1;
+    if (!turned && item.fill >= 1 && ownSize) {
         // The texture has the drawn size: a whole-pixel copy, no scaling.
         SDL_Rect dst{static_cast<int>(std::lround(item.x - c->w / 2.0f)),
                      static_cast<int>(std::lround(item.y - c->h / 2.0f)), c->w, c->h};
