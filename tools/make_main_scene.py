@@ -686,9 +686,9 @@ def settings_screen():
             label("Caption", "Army limit", 0, 75, 600, 60, 44),
             label("Value", "50", 0, -40, 240, 90, 64, fit=True),
             ui_button("Less", -260, -40, 140, 140, s, "Settings_UI_Sc.SetMaxZombies", 0,
-                      caption="-"),
+                      caption="-", size=72),
             ui_button("More", 260, -40, 140, 140, s, "Settings_UI_Sc.SetMaxZombies", 1,
-                      caption="+"),
+                      caption="+", size=72),
         ], position=[0, -150, 0]),
         close_button(370, 470, s, "Settings_UI_Sc.Exit"),
         save_transfer(s + "/#7"),                                                # 7
@@ -703,10 +703,11 @@ def save_transfer(t):
                   caption="Export save", size=40),
         ui_button("Import", 215, 40, 400, 140, t, "SaveTransfer_UI.ImportSave",    # 1
                   caption="Import save", size=40),
-        label("Message", "", 0, -100, 840, 120, 30, color=[220, 220, 200, 255]),  # 2
+        label("Message", "", 0, -100, 840, 120, SMALL_TEXT, color=[220, 220, 200, 255],
+              fit=True),                                                          # 2
         # Covers the controls beneath while it asks.
         panel("Question", 860, 940, [                                             # 3
-            label("Text", "", 0, 160, 800, 260, 40),                              # 0
+            label("Text", "", 0, 160, 800, 260, 40, fit=True),                    # 0
             ui_button("Replace", -215, -250, 400, 140, t, "SaveTransfer_UI.ConfirmImport",
                       caption="Replace", size=44),                                # 1
             ui_button("Cancel", 215, -250, 400, 140, t, "SaveTransfer_UI.CancelImport",
