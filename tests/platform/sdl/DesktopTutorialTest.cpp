@@ -95,7 +95,7 @@ TEST(DesktopTutorial, ANewGameOpensAndTheTutorialPointerTakesARealClick) {
         script << "wait 0.5\nscreenshot " << (shots / "start.png").string() << "\n"
                << "wait-scene MainScene 60\nwait 1.5\nscreenshot " << (shots / "main.png").string()
                << "\n"
-               // The first pointer lies outside the window (see the layout pass); tap it.
+               // The first pointer is tapped by the script.
                << "tap GUI/#7/#0\nwait-inactive GUI/#7 5\nwait-active GUI/#7 30\n"
                // The second is clicked with the mouse by this test.
                << "layout GUI/#7/#0\nwait-inactive GUI/#7 30\nwait-active GUI/#7 60\n"
