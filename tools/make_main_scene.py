@@ -194,11 +194,11 @@ def backdrop():
         sprite("Hall", "Scene/Hall/0", cx, 0.0, 39.0, width, width * 1.36),
         sprite("Road", "Scene/Road/0", cx, 29.3, 38.0, width, width * 0.1),
         sprite("Hopper", "Scene/Hopper/0", drop[0] + 1.2, 27.6, 37.0, 3.0, 3.6, order=-6),
-        sign("Foundry Sign", "UNDEAD FOUNDRY", 4.0, 19.0, 12.0, 1.1),
+        sign("Foundry Sign", "UNDEAD FOUNDRY", 4.0, 19.0, 12.0, 1.0),
         sign("Parts Sign", "PARTS IN", drop[0] + 0.2, 33.6, 5.0, 0.8),
         sprite("Bank", "Scene/Bank/0", cx, -30.5, 38.0, width, width * 0.2),
         sprite("Drain", "Scene/Hopper/0", -2.0, -32.4, 37.0, 1.6, 1.9, order=-6),
-        sign("River Sign", "NO SWIMMING", 9.0, -43.0, 6.5, 0.9),
+        sign("River Sign", "NO SWIMMING", 9.0, -43.0, 6.5, 0.75),
     ])
 
 
@@ -274,7 +274,7 @@ def deliveryman_gate():
         {"component": "SpriteRenderer", "sprite": "Scene/Gate/0", "width": 5, "height": 4.6},
     ], [
         obj("Deliveryman Gate Text", [text("0", 1.3)], position=[0, 3.0, -0.1]),
-        sign("Gate Sign", "DELIVERIES", 4.6, 2.6, 5.0, 0.8, z=0.5),
+        sign("Gate Sign", "DELIVERIES", 4.6, 2.6, 5.0, 0.7, z=0.5),
     ], position=GATE_POSITION)
 
 
