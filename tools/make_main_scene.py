@@ -333,10 +333,11 @@ def camera():
 def hud():
     return obj("HUD", [box(1080, 1920, "stretch")], [
         panel("Top Bar", 1080, 240, [
-            obj("Income Text", [box(500, 90, "left"), text("0.00", 72, align="left", fit=True),
+            # Room beside its icon for the pulse to swell into.
+            obj("Income Text", [box(420, 90, "left"), text("0.00", 72, align="left", fit=True),
                                 {"component": "Pulse", "duration": 0.4, "swell": 0.12,
-                                 "flash": [255, 236, 140, 255]}], position=[-165, 40, 0]),
-            label("Income per Sec Text", "0.00/S", -165, -50, 500, 60, 44,
+                                 "flash": [255, 236, 140, 255]}], position=[-145, 40, 0]),
+            label("Income per Sec Text", "0.00/S", -145, -50, 420, 60, 44,
                   color=[190, 255, 170, 255], align="left", fit=True, anchor="left"),
             label("Parts Text", "0.00", 250, 40, 340, 70, 52, align="right", fit=True,
                   anchor="right"),
@@ -746,7 +747,7 @@ def deliveryman_screen():
     buy = local_to(tutorial_spot("buy"), (0, SHEET_Y))
     return obj("Deliveryman Screen", [box(SHEET_W, SHEET_H), image("Scene/Panel/0")], [
         label("Title", "Deliveryman", -40, SHEET_TOP - 90, 700, 90, 64),            # 0
-        deliveryman_portrait([0, SHEET_TOP - 270, 0]),                          # 1
+        deliveryman_portrait([0, SHEET_TOP - 295, 0]),                          # 1
         close_button(420, SHEET_TOP - 80, d, "Deliveryman_UI.Exit"),              # 2
         figure("Storage", 230, "Parts per second", False),                      # 3
         figure("Speed", 20, "Trip time", False),                                # 4

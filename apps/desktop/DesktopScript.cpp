@@ -93,6 +93,7 @@ void PrintUiLayout(const std::string& name, const DrawList& shown, float pixelSc
     };
     for (size_t i = shown.worldCount; i < shown.sceneCount; ++i) {
         const DrawItem& item = shown.items[i];
+        if (!item.object) continue;  // a pop-up's backdrop: the whole area, no element
         bool text = item.kind == DrawItem::Kind::Text;
         std::printf("ui %s %s %s", name.c_str(), text ? "text" : "box",
                     PathOf(item.object).c_str());
