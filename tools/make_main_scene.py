@@ -953,7 +953,8 @@ def notice():
         label("Notice Text", "", 0, 0, 840, 120, SMALL_TEXT, fit=True),      # 0
     ], y=620, active=False, anchor="top")
     shown["components"].append(button(board, "NoticeBoard.Hide"))
-    return obj("Notice", [{"component": "NoticeBoard", "seconds": 5}], [shown])
+    return obj("Notice", [box(1080, 1920, "stretch"), {"component": "NoticeBoard", "seconds": 5}],
+               [shown])
 
 
 def gui():
