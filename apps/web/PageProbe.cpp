@@ -82,7 +82,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe_rect(const char* path) {
 EMSCRIPTEN_KEEPALIVE const char* web_probe_object(const char* path) {
     SceneObject* o = At(path);
     if (!o) return Answer(nullptr);
-    nlohmann::json j = {{"active", o->ActiveInHierarchy()}};
+    Scene* scene = TheWebGame()->session().scene();
+    nlohmann::json j = {{"active", o->ActiveInHierarchy()}, {"held", scene && scene->Held() == o}};
     if (const TextLabel* label = o->Get<TextLabel>()) j["text"] = label->text;
     return Answer(j);
 }
@@ -94,7 +95,12 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe_state() {
     nlohmann::json lines = nlohmann::json::array();
     for (const Log::Line& l : game->session().runtime().log.Lines())
         lines.push_back((l.level == Log::Level::Warning ? "warning: " : "") + l.text);
+    const View& v = game->shown().view;
+    float k = game->PixelScale();
+    nlohmann::json area = {
+        {"x", v.areaX / k}, {"y", v.areaY / k}, {"w", v.areaW / k}, {"h", v.areaH / k}};
     return Answer({{"scene", scene ? scene->Name() : ""},
+                   {"area", area},
                    {"suspended", game->Suspended()},
                    {"longestStep", game->TakeLongestStep()},
                    {"items", game->shown().items.size()},

@@ -12,11 +12,12 @@
 #include "platform/web/WebSaveTransfer.h"
 
 // clang-format off
-EM_JS(void, foundry_frame_size, (int* w, int* h, float* scale), {
+EM_JS(void, foundry_frame_size, (int* w, int* h, float* scale, float* safe), {
     const s = foundryPage.frameSize();
     HEAP32[w >> 2] = s.width;
     HEAP32[h >> 2] = s.height;
     HEAPF32[scale >> 2] = s.scale;
+    HEAPF32.set([s.safe.top, s.safe.bottom, s.safe.left, s.safe.right], safe >> 2);
 });
 EM_JS(void, foundry_open_url, (const char* url), {
     foundryPage.openUrl(UTF8ToString(url));
@@ -67,7 +68,8 @@ void WebGame::Frame(double nowMs) {
     if (Suspended()) return;
     Runtime& runtime = session_.runtime();
     int w = 0, h = 0;
-    foundry_frame_size(&w, &h, &pixelScale_);
+    float safe[4] = {};  // top, bottom, left, right
+    foundry_frame_size(&w, &h, &pixelScale_, safe);
     runtime.input.screenWidth = static_cast<float>(w);
     runtime.input.screenHeight = static_cast<float>(h);
 
@@ -87,7 +89,7 @@ void WebGame::Frame(double nowMs) {
     CarryOutAppRequests();
     if (Suspended()) return;
 
-    builder_.Build(*session_.scene(), w, h, shown_);
+    builder_.Build(*session_.scene(), w, h, shown_, SafeInsets{safe[0], safe[1], safe[2], safe[3]});
     overlays_.Append(runtime, shown_);
     audio_.Update(shown_.audioSources);
     canvas_.Draw(shown_);
@@ -121,7 +123,7 @@ void WebGame::CarryOutAppRequests() {
 // Focus loss and pause go out and the game is saved (the session's break); no frame runs
 // until Unsuspend.
 void WebGame::Suspend() {
-    input_.Release(session_.runtime().input);
+    input_.Release(session_.runtime().input, session_.scene());
     session_.Suspend();
 }
 

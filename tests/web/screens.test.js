@@ -88,3 +88,72 @@ s.eachPhone(test, 'the rating prompt of a finished tutorial is pictured', async 
     await context.close();
   }
 });
+
+// Every shape the game is played at, pictured; the landscape window letterboxes (nothing of
+// the scene outside the game's area) and a button held down on the phone is drawn pressed.
+const shapes = [
+  { name: '360x640', viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 },
+  { name: '390x844', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 },
+  { name: '412x915', viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625 },
+  { name: '768x1024', viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2 },
+  { name: '1280x720', viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1, desktop: true },
+];
+
+// The screenshot's pixels in the bars beside the area that are not the clear colour.
+const barPixelsDrawn = (page, png, area) => page.evaluate(async ([data, a]) => {
+  const image = new Image();
+  image.src = 'data:image/png;base64,' + data;
+  await image.decode();
+  const c = document.createElement('canvas');
+  c.width = image.width;
+  c.height = image.height;
+  const g = c.getContext('2d');
+  g.drawImage(image, 0, 0);
+  const px = g.getImageData(0, 0, c.width, c.height).data;
+  let drawn = 0;
+  for (let y = 0; y < c.height; ++y)
+    for (let x = 0; x < c.width; ++x) {
+      if (x >= Math.floor(a.x) - 1 && x <= Math.ceil(a.x + a.w)) continue;
+      const i = (y * c.width + x) * 4;
+      if (Math.abs(px[i] - 18) + Math.abs(px[i + 1] - 16) + Math.abs(px[i + 2] - 26) > 6) ++drawn;
+    }
+  return drawn;
+}, [png.toString('base64'), area]);
+
+async function holdAndLift(page, objectPath) {
+  const r = await page.evaluate(p => foundry.rect(p), objectPath);
+  const cdp = await page.context().newCDPSession(page);
+  const at = [{ x: r.x, y: r.y }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at });
+  await page.waitForTimeout(300);
+  const held = await page.evaluate(p => foundry.object(p).held, objectPath);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.waitForTimeout(300);
+  return { held, after: await page.evaluate(p => foundry.object(p).held, objectPath) };
+}
+
+test('every screen shape: the main scene pictured, bars kept clear, a held button pressed', async () => {
+  for (const shape of shapes) {
+    const { context, page, log } = await s.phonePage(browser, shape, shape.desktop ?
+      { context: { isMobile: false, hasTouch: false } } : {});
+    try {
+      await s.openWithSave(page, server.url, s.gameInProgress);
+      await page.waitForTimeout(1500);
+      const png = await page.screenshot();
+      await s.shot(page, `shape-${shape.name}-main.png`);
+      if (shape.desktop) {
+        const { area } = await page.evaluate(() => foundry.state());
+        assert.ok(area.w < 1280 * 0.5 && area.h === 720, `letterboxed: ${JSON.stringify(area)}`);
+        assert.strictEqual(await barPixelsDrawn(page, png, area), 0, 'the bars beside the game stay clear');
+      }
+      if (shape.name === '360x640') {
+        const { held, after } = await holdAndLift(page, 'GUI/#0/#4');
+        assert.deepStrictEqual({ held, after }, { held: true, after: false }, 'the settings button is held, then let go');
+        await s.until(page, 'the settings open on release', () => foundry.object('GUI/#5').active, 5);
+      }
+      assert.ok(!log.some(l => l.startsWith('pageerror')), log.join('\n'));
+    } finally {
+      await context.close();
+    }
+  }
+});

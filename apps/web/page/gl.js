@@ -111,6 +111,13 @@ function makeGlPainter(canvas) {
       gl.clear(gl.COLOR_BUFFER_BIT);
     },
     end: flush,
+    // Later quads only inside the rect (pixels from the top left), or anywhere when null.
+    clip(r) {
+      flush();
+      if (!r) return gl.disable(gl.SCISSOR_TEST);
+      gl.enable(gl.SCISSOR_TEST);
+      gl.scissor(r.x, gl.drawingBufferHeight - r.y - r.h, r.w, r.h);
+    },
     quad,
     rect(x, y, w, h, tint) { quad(white, x, y, w, h, 0, 1, false, tint); },
     forget(c) {

@@ -28,7 +28,16 @@ const foundryPage = (() => {
       canvas.height = h;
     }
     scale = w / cw;
-    return { width: w, height: h, scale };
+    return { width: w, height: h, scale, safe: safeInsets() };
+  }
+
+  // The notch and the home bar (env(safe-area-inset-*), on a probe's padding), pixels.
+  const safeProbe = document.getElementById('safe-area');
+  function safeInsets() {
+    if (!safeProbe) return { top: 0, bottom: 0, left: 0, right: 0 };
+    const style = getComputedStyle(safeProbe);
+    const px = v => (parseFloat(v) || 0) * scale;
+    return { top: px(style.paddingTop), bottom: px(style.paddingBottom), left: px(style.paddingLeft), right: px(style.paddingRight) };
   }
 
   // ------------------------------------------------------------------ sprites
@@ -111,6 +120,12 @@ const foundryPage = (() => {
     g.strokeRect(x - w / 2, y - h / 2, w, h);
   }
 
+  // The art keeps its own aspect when rasterised; a box of another shape (a bar that
+  // stretches with the window) gets it stretched to the box.
+  function ownSize(c, w, h) {
+    return Math.abs(c.width - w) <= 1 && Math.abs(c.height - h) <= 1;
+  }
+
   // A sprite record at offset o, drawn on the 2D context g, or on the screen when g is null.
   function drawSprite(g, o) {
     if (!g && painter) return glSprite(o);
@@ -127,7 +142,7 @@ const foundryPage = (() => {
     const turned = angle !== 0;
     const c = raster(s, tw, th, flip && !turned, tint);
     g.globalAlpha = alpha;
-    if (!turned && fill >= 1) {
+    if (!turned && fill >= 1 && ownSize(c, tw, th)) {
       g.setTransform(1, 0, 0, 1, 0, 0);
       g.drawImage(c, Math.round(x - c.width / 2), Math.round(y - c.height / 2));
     } else {
@@ -151,7 +166,7 @@ const foundryPage = (() => {
     const tw = Math.min(4096, Math.max(1, Math.round(w))), th = Math.min(4096, Math.max(1, Math.round(h)));
     const turned = angle !== 0;
     const c = raster(s, tw, th, flip && !turned, 0xffffffff);
-    if (!turned && fill >= 1) {
+    if (!turned && fill >= 1 && ownSize(c, tw, th)) {
       const left = Math.round(x - c.width / 2), top = Math.round(y - c.height / 2);
       painter.quad(c, left + c.width / 2, top + c.height / 2, c.width, c.height, 0, 1, false, tint);
       return;
@@ -174,8 +189,8 @@ const foundryPage = (() => {
     return c;
   }
 
-  function textRaster(text, px) {
-    return glRaster(`t${px}|${text}`, () => {
+  function textRaster(text, px, align) {
+    return glRaster(`t${px}|${align}|${text}`, () => {
       const c = document.createElement('canvas');
       const g = c.getContext('2d');
       const font = `${px}px "${kFont}", "DejaVu Sans", sans-serif`;
@@ -185,17 +200,19 @@ const foundryPage = (() => {
       c.height = Math.max(1, lines.length * lh + 2);
       g.font = font;
       g.fillStyle = '#fff';
-      g.textAlign = 'center';
+      // Lines keep to the side the text is aligned to, as the desktop wraps them.
+      g.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+      const at = align === 0 ? 1 : align === 2 ? c.width - 1 : c.width / 2;
       g.textBaseline = 'middle';
-      lines.forEach((l, i) => g.fillText(l, c.width / 2, c.height / 2 + (i - (lines.length - 1) / 2) * lh));
+      lines.forEach((l, i) => g.fillText(l, at, c.height / 2 + (i - (lines.length - 1) / 2) * lh));
       return c;
     });
   }
 
   function glText(o, text, px) {
-    const c = textRaster(text, px);
-    const x = f32[o + 2], y = f32[o + 3], w = f32[o + 4], a = f32[o + 6] * Math.PI / 180;
     const align = u32[o + 1] & 3;
+    const c = textRaster(text, px, text.includes('\n') ? align : 1);
+    const x = f32[o + 2], y = f32[o + 3], w = f32[o + 4], a = f32[o + 6] * Math.PI / 180;
     const dx = align === 0 ? -w / 2 + c.width / 2 : align === 2 ? w / 2 - c.width / 2 : 0;
     painter.quad(c, x + Math.cos(a) * dx, y + Math.sin(a) * dx, c.width, c.height, a, 1, false, u32[o + 8]);
   }
@@ -371,7 +388,29 @@ const foundryPage = (() => {
 
   // ------------------------------------------------------------------ the frame
 
-  function draw(records, count, composedAt) {
+  // The game's area in whole pixels (as the desktop rounds it), or null when it is the canvas.
+  function areaClip(area) {
+    const r = { x: Math.trunc(area[0]), y: Math.trunc(area[1]), w: Math.round(area[2]), h: Math.round(area[3]) };
+    return r.w < canvas.width || r.h < canvas.height ? r : null;
+  }
+
+  function setClip(r) {
+    if (painter) return painter.clip(r);
+    if (!r) {
+      ctx.restore();
+      lastFont = ''; // restore() took the font back too
+      return;
+    }
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    ctx.rect(r.x, r.y, r.w, r.h);
+    ctx.clip();
+  }
+
+  // Records [0, sceneCount) are the scene's, kept to the game's area (x, y, w, h: pixels);
+  // the bars beside it keep the clear colour, and the overlays after them cover the window.
+  function draw(records, count, composedAt, sceneCount, area) {
     ++frame;
     heap = Module.HEAPU8;
     f32 = new Float32Array(heap.buffer, records, count * kWords);
@@ -384,7 +423,17 @@ const foundryPage = (() => {
       ctx.fillStyle = '#12101a';
       ctx.fillRect(0, 0, canvas.width, canvas.height);
     }
+    const clip = areaClip(area);
+    let clipped = false;
+    if (clip && sceneCount > 0) {
+      setClip(clip);
+      clipped = true;
+    }
     for (let i = 0; i < count; ++i) {
+      if (clipped && i >= sceneCount) {
+        setClip(null);
+        clipped = false;
+      }
       const o = i * kWords;
       switch (u32[o]) {
         case 0: drawSprite(null, o); break;
@@ -394,6 +443,7 @@ const foundryPage = (() => {
         case 4: drawRing(o); break;
       }
     }
+    if (clipped) setClip(null);
     if (painter) painter.end();
     if (frame % 60 === 0) evictRasters();
     frameDrawn(performance.now());

@@ -6,8 +6,9 @@
 EM_JS(void, foundry_name_sprite, (std::uint32_t id, const char* path), {
     foundryPage.nameSprite(id, UTF8ToString(path));
 });
-EM_JS(void, foundry_draw, (const void* records, int count, std::uint8_t* composed), {
-    foundryPage.draw(records, count, composed);
+EM_JS(void, foundry_draw, (const void* records, int count, std::uint8_t* composed, int sceneCount,
+                          const float* area), {
+    foundryPage.draw(records, count, composed, sceneCount, HEAPF32.subarray(area >> 2, (area >> 2) + 4));
 });
 EM_JS(void, foundry_drop_picture, (std::uint32_t id), {
     foundryPage.dropPicture(id);
@@ -122,8 +123,17 @@ void WebCanvas::Draw(const DrawList& list) {
     ++frame_;
     stats_ = {};
     records_.clear();
-    for (const DrawItem& item : list.items) Add(item);
-    foundry_draw(records_.data(), static_cast<int>(records_.size()), composed_.data());
+    // The scene's records stay in the game's area; the overlays after them do not.
+    size_t sceneRecords = 0;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        if (i == list.sceneCount) sceneRecords = records_.size();
+        Add(list.items[i]);
+    }
+    if (list.sceneCount >= list.items.size()) sceneRecords = records_.size();
+    const View& v = list.view;
+    const float area[4] = {v.areaX, v.areaY, v.areaW, v.areaH};
+    foundry_draw(records_.data(), static_cast<int>(records_.size()), composed_.data(),
+                 static_cast<int>(sceneRecords), area);
     if (frame_ % 60 == 0) DropStalePictures();
     stats_.records = records_.size();
     stats_.cachedPictures = pictures_.size();

@@ -37,7 +37,8 @@ void WebInput::Deliver(Scene& scene, Input& input, const DrawList& shown) {
     }
 }
 
-void WebInput::Release(Input& input) {
+void WebInput::Release(Input& input, Scene* scene) {
+    if (scene) scene->Hold(nullptr);
     queue_.clear();
     fingers_.clear();
     primary_ = -1;
@@ -48,7 +49,7 @@ void WebInput::Release(Input& input) {
     input.pinchDistance = 0;
 }
 
-void WebInput::Press(float x, float y, const DrawList& shown) {
+void WebInput::Press(float x, float y, Scene& scene, const DrawList& shown) {
     HitResult hit = shown.HitTest(x, y);
     pressTarget_ = hit.target;
     pressAction_ = hit.action;
@@ -57,9 +58,11 @@ void WebInput::Press(float x, float y, const DrawList& shown) {
         (hit.target != nullptr || hit.action != OverlayAction::None) && fingers_.size() < 2;
     pressX_ = x;
     pressY_ = y;
+    scene.Hold(pressLive_ ? hit.target : nullptr);
 }
 
 void WebInput::Lift(float x, float y, Scene& scene, const DrawList& shown) {
+    scene.Hold(nullptr);
     if (!pressLive_) return;
     pressLive_ = false;
     if (!pressUi_ && std::hypot(x - pressX_, y - pressY_) > kWorldTapSlop) return;
@@ -72,7 +75,7 @@ void WebInput::Lift(float x, float y, Scene& scene, const DrawList& shown) {
     if (hit.target && hit.target == pressTarget_) scene.Tap(*hit.target);
 }
 
-void WebInput::Fingers(Input& input) {
+void WebInput::Fingers(Scene& scene, Input& input) {
     input.touches = static_cast<int>(fingers_.size());
     if (fingers_.size() < 2) {
         input.pinching = false;
@@ -80,6 +83,7 @@ void WebInput::Fingers(Input& input) {
         return;
     }
     pressLive_ = false;  // a second finger makes it a pinch, not a tap
+    scene.Hold(nullptr);
     auto a = fingers_.begin()->second, b = std::next(fingers_.begin())->second;
     float d = std::hypot(a.first - b.first, a.second - b.second);
     if (input.pinching) input.pinchDelta += d - input.pinchDistance;
@@ -96,7 +100,7 @@ void WebInput::OnPointer(const Event& e, Scene& scene, Input& input, const DrawL
                 input.pointerX = e.x;
                 input.pointerY = e.y;
                 input.pointerDown = input.pressed = true;
-                Press(e.x, e.y, shown);
+                Press(e.x, e.y, scene, shown);
             }
             break;
         case Pointer::Move:
@@ -119,14 +123,16 @@ void WebInput::OnPointer(const Event& e, Scene& scene, Input& input, const DrawL
                 input.pointerY = e.y;
                 input.pointerDown = false;
                 input.released = true;
-                if (e.pointer == Pointer::Up)
+                if (e.pointer == Pointer::Up) {
                     Lift(e.x, e.y, scene, shown);
-                else
+                } else {
                     pressLive_ = false;
+                    scene.Hold(nullptr);
+                }
             }
             break;
     }
-    Fingers(input);
+    Fingers(scene, input);
 }
 
 void WebInput::OnKey(const Event& e, Input& input) {

@@ -28,7 +28,7 @@ public:
     // Gives the queued events to the scene and its input, in their order.
     void Deliver(Scene& scene, Input& input, const DrawList& shown);
     // Drops held pointers and keys (the page was hidden: their up events may never come).
-    void Release(Input& input);
+    void Release(Input& input, Scene* scene);
 
 private:
     struct Event {
@@ -41,9 +41,10 @@ private:
     };
     void OnPointer(const Event& e, Scene& scene, Input& input, const DrawList& shown);
     void OnKey(const Event& e, Input& input);
-    void Press(float x, float y, const DrawList& shown);
+    // The button under a live press is held (drawn pressed) until the pointer lifts.
+    void Press(float x, float y, Scene& scene, const DrawList& shown);
     void Lift(float x, float y, Scene& scene, const DrawList& shown);
-    void Fingers(Input& input);
+    void Fingers(Scene& scene, Input& input);
 
     std::vector<Event> queue_;
     std::map<int, std::pair<float, float>> fingers_;  // pointers down, pixels
