@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/FileWrite.h"
 #include "platform/JsonDepth.h"
 #include "platform/Log.h"
 
@@ -102,43 +103,10 @@ SaveDocument SaveDocument::FromJson(const ordered_json& j) {
 
 // ---------------------------------------------------------------- file medium
 
-namespace {
-std::string ErrnoText(const std::string& what) {
-    return what + ": " + std::strerror(errno);
-}
-
-bool MakeFolders(const std::string& folder, std::string& error) {
-    std::string at;
-    std::stringstream in(folder);
-    std::string part;
-    if (!folder.empty() && folder[0] == '/') at = "/";
-    while (std::getline(in, part, '/')) {
-        if (part.empty()) continue;
-        at += part;
-        if (mkdir(at.c_str(), 0755) != 0 && errno != EEXIST) {
-            error = ErrnoText("cannot make the folder " + at);
-            return false;
-        }
-        at += "/";
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-}  // namespace
+using FileWrite::ErrnoText;
+using FileWrite::MakeFolders;
+using FileWrite::SyncFolder;
+using FileWrite::WriteNewFile;
 
 FileSaveMedium::FileSaveMedium(std::string folder)
     : folder_(std::move(folder)), path_(folder_ + "/save.json") {}
@@ -181,51 +149,8 @@ SaveMedium::ReadResult FileSaveMedium::Read(std::string& text, std::string& erro
     return ReadResult::Read;
 }
 
-namespace {
-// Writes text to a new file in folder made exclusively from templ (mkstemp: O_CREAT | O_EXCL, so
-// no existing file or planted link is ever opened), synced to the disk. Returns its path, or ""
-// with error filled (nothing is left behind).
-std::string WriteNewFile(const std::string& templ, const std::string& text, std::string& error) {
-    std::string name = templ + "XXXXXX";
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = ErrnoText("cannot create a file " + name);
-        return "";
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (!ok) error = ErrnoText("cannot write " + name);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = ErrnoText("cannot close " + name);
-    }
-    if (!ok) {
-        ::unlink(name.c_str());
-        return "";
-    }
-    return name;
-}
-
-void SyncFolder(const std::string& folder) {
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-}  // namespace
-
 bool FileSaveMedium::WriteAtomically(const std::string& text, std::string& error) {
-    if (!MakeFolders(folder_, error)) return false;
-    const std::string temp = WriteNewFile(folder_ + "/" + kTempPrefix, text, error);
-    if (temp.empty()) return false;
-    if (std::rename(temp.c_str(), path_.c_str()) != 0) {
-        error = ErrnoText("cannot rename " + temp + " to " + path_);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself must reach the disk too.
-    SyncFolder(folder_);
-    return true;
+    return FileWrite::ReplaceFile(path_, folder_ + "/" + kTempPrefix, text, error);
 }
 
 std::string FileSaveMedium::CopyAside(const std::string& suffix, std::string& error) {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/FileWrite.h"
+
 // ---------------------------------------------------------------- service
 
 bool SaveTransfer::Export(const std::string& bytes, std::string& where, std::string& error) {
@@ -40,72 +42,11 @@ std::optional<SaveTransfer::ImportedFile> SaveTransfer::TakeImport() {
 
 // ---------------------------------------------------------------- files
 
-namespace {
-
-std::string ErrnoText(const std::string& what) {
-    return what + ": " + std::strerror(errno);
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool MakeFolders(const std::string& folder, std::string& error) {
-    std::string at = !folder.empty() && folder[0] == '/' ? "/" : "";
-    std::stringstream in(folder);
-    std::string part;
-    while (std::getline(in, part, '/')) {
-        if (part.empty()) continue;
-        at += part;
-        if (mkdir(at.c_str(), 0755) != 0 && errno != EEXIST) {
-            error = ErrnoText("cannot make the folder " + at);
-            return false;
-        }
-        at += "/";
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
+using FileWrite::ErrnoText;
 
 bool SaveFile::WriteAtomically(const std::string& path, const std::string& bytes,
                                std::string& error) {
-    if (!MakeFolders(FolderOf(path), error)) return false;
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = ErrnoText("cannot create " + temp);
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!ok) error = ErrnoText("cannot write " + temp);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = ErrnoText("cannot close " + temp);
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = ErrnoText("cannot rename " + temp + " to " + path);
-    }
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return FileWrite::ReplaceFile(path, path + ".tmp-", bytes, error);
 }
 
 bool SaveFile::Read(const std::string& path, std::string& bytes, std::string& error) {

@@ -74,7 +74,8 @@ private:
 // Whole-file helpers for save files given by path (the desktop's transfer, and the
 // --export-save and --import-save flags).
 namespace SaveFile {
-// Writes path.tmp, flushes it and renames it over path, making path's folder first.
+// Writes a new path.tmp-XXXXXX exclusively, flushes it and renames it over path, making
+// path's folder first.
 bool WriteAtomically(const std::string& path, const std::string& bytes, std::string& error);
 // Reads a file of at most SaveTransfer::kMaxFileBytes.
 bool Read(const std::string& path, std::string& bytes, std::string& error);

@@ -9,6 +9,7 @@
 #include "SaveTestSupport.h"
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
+#include "platform/SaveTransfer.h"
 #include "simulation/Undead_Creation_Sc.h"
 
 namespace {
@@ -55,6 +56,19 @@ TEST_F(SaveFileTest, APlantedTemporaryLinkIsNeverFollowed) {
     EXPECT_TRUE(std::filesystem::is_symlink(Path("save.json.tmp")));
     // Nothing else is left: the unique temporary file became save.json.
     EXPECT_EQ(Names(), (std::vector<std::string>{"save.json", "save.json.tmp", "victim.txt"}));
+}
+
+TEST_F(SaveFileTest, AnExportedFileNeverFollowsAPlantedTemporaryLinkEither) {
+    const std::string victim = Path("victim.txt");
+    std::ofstream(victim) << "not a save";
+    const std::string target = Path("export/save.json");
+    std::filesystem::create_directories(dir / "export");
+    ASSERT_EQ(symlink(victim.c_str(), (target + ".tmp").c_str()), 0);
+    std::string error;
+    ASSERT_TRUE(SaveFile::WriteAtomically(target, "{}\n", error)) << error;
+    EXPECT_EQ(ReadFile(victim), "not a save");
+    EXPECT_EQ(ReadFile(target), "{}\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(target + ".tmp"));
 }
 
 TEST_F(SaveFileTest, StaleTemporaryFilesOfThisGameAreRemovedAndNothingElse) {
