@@ -15,42 +15,11 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "platform/sdl/VirtualScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool OnPath(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A virtual screen large enough for the biggest tablet, gone with the test.
-class BigScreen {
-public:
-    explicit BigScreen(int number) : name_(":" + std::to_string(number)) {
-        const char* argv[] = {"Xvfb",         name_.c_str(), "-screen", "0",
-                              "1600x2100x24", "-nolisten",   "tcp",     nullptr};
-        if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-            pid_ = 0;
-        for (int i = 0; pid_ && i < 100 && !Up(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ~BigScreen() {
-        if (!pid_) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    bool Up() const {
-        return pid_ &&
-               std::system(("xdpyinfo -display " + name_ + " >/dev/null 2>&1").c_str()) == 0;
-    }
-    const std::string& Name() const { return name_; }
-
-private:
-    std::string name_;
-    pid_t pid_ = 0;
-};
 
 struct Shape {
     int w, h;
@@ -212,7 +181,7 @@ std::string ShapeName(const Shape& s) {
 TEST(DesktopLayout, EveryScreenFitsEveryShape) {
     if (!OnPath("Xvfb") || !OnPath("xdpyinfo"))
         GTEST_SKIP() << "Xvfb or xdpyinfo is not installed (tools/deps screen)";
-    BigScreen screen(300 + ::getpid() % 400);
+    VirtualScreen screen("1600x2100");
     ASSERT_TRUE(screen.Up()) << "Xvfb did not start on " << screen.Name();
 
     fs::path shots = fs::path(FOUNDRY_ROOT) / "build" / "screenshots";

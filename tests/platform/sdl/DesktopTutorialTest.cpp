@@ -15,43 +15,11 @@
 #include <string>
 #include <thread>
 
-extern char** environ;
+#include "platform/sdl/VirtualScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool OnPath(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A virtual screen of its own, gone with the test.
-class VirtualScreen {
-public:
-    explicit VirtualScreen(int number) : name_(":" + std::to_string(number)) {
-        std::string screen = "800x1100x24";
-        const char* argv[] = {"Xvfb",         name_.c_str(), "-screen", "0",
-                              screen.c_str(), "-nolisten",   "tcp",     nullptr};
-        if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-            pid_ = 0;
-        for (int i = 0; pid_ && i < 100 && !Up(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ~VirtualScreen() {
-        if (!pid_) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    bool Up() const {
-        return pid_ &&
-               std::system(("xdpyinfo -display " + name_ + " >/dev/null 2>&1").c_str()) == 0;
-    }
-    const std::string& Name() const { return name_; }
-
-private:
-    std::string name_;
-    pid_t pid_ = 0;
-};
 
 // Colours of a PNG, or none if it cannot be read.
 std::set<Uint32> ColoursOf(const fs::path& png) {
@@ -80,7 +48,7 @@ std::string Bytes(const fs::path& file) {
 TEST(DesktopTutorial, ANewGameOpensAndTheTutorialPointerTakesARealClick) {
     if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("xdpyinfo"))
         GTEST_SKIP() << "Xvfb, xdotool or xdpyinfo is not installed (tools/deps screen)";
-    VirtualScreen screen(200 + ::getpid() % 500);
+    VirtualScreen screen("800x1100");
     ASSERT_TRUE(screen.Up()) << "Xvfb did not start on " << screen.Name();
 
     fs::path shots = fs::path(FOUNDRY_ROOT) / "build" / "screenshots";
@@ -146,7 +114,7 @@ TEST(DesktopTutorial, ANewGameOpensAndTheTutorialPointerTakesARealClick) {
 TEST(DesktopScreens, AGameInProgressShowsEachScreen) {
     if (!OnPath("Xvfb") || !OnPath("xdpyinfo"))
         GTEST_SKIP() << "Xvfb or xdpyinfo is not installed (tools/deps screen)";
-    VirtualScreen screen(700 + ::getpid() % 200);
+    VirtualScreen screen("800x1100");
     ASSERT_TRUE(screen.Up()) << "Xvfb did not start on " << screen.Name();
 
     fs::path shots = fs::path(FOUNDRY_ROOT) / "build" / "screenshots";
@@ -203,7 +171,7 @@ TEST(DesktopScreens, AGameInProgressShowsEachScreen) {
 TEST(DesktopSuspend, AHiddenWindowIsOfferedItsTimeAwayWhenShownAgain) {
     if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("xdpyinfo"))
         GTEST_SKIP() << "Xvfb, xdotool or xdpyinfo is not installed (tools/deps screen)";
-    VirtualScreen screen(300 + ::getpid() % 200);
+    VirtualScreen screen("800x1100");
     ASSERT_TRUE(screen.Up()) << "Xvfb did not start on " << screen.Name();
     fs::path work = fs::temp_directory_path() / ("foundry_suspend_" + std::to_string(::getpid()));
     fs::remove_all(work);
