@@ -8,13 +8,15 @@
 
 void TouchController::PerFrame() {
     if (ignoreInput || (Automove && Automove->isOn)) return;
-    Vec3 p = object().WorldPosition();
-    bool horizontalBlocked = p.x < minDistanceX || p.x > maxDistanceX;
-    bool verticalBlocked = p.y < minDistanceY || p.y > maxDistanceY || blockHorizontal;
     // Back quits: no backend of ours runs as an Android activity that could only
     // move its task to the back.
     if (runtime().input.back) runtime().app.Quit();
-    if (input_axes::TouchCount(runtime().input) > 0) Swipe(horizontalBlocked, verticalBlocked);
+    if (input_axes::TouchCount(runtime().input) == 0) return;
+    // Where the camera stands matters only to a swipe.
+    Vec3 p = object().WorldPosition();
+    bool horizontalBlocked = p.x < minDistanceX || p.x > maxDistanceX;
+    bool verticalBlocked = p.y < minDistanceY || p.y > maxDistanceY || blockHorizontal;
+    Swipe(horizontalBlocked, verticalBlocked);
 }
 
 void TouchController::Swipe(bool horizontalBlocked, bool verticalBlocked) {
