@@ -19,6 +19,13 @@ public:
         return it == floats.end() ? 0.0f : it->second;
     }
     void SetFloat(std::string_view name, float value) { Set(floats, name, value); }
+    // The parameter itself, made at 0 if missing (as GetFloat reads it), for a caller that
+    // reads and writes it in one go; the map never moves its entries.
+    float& Float(std::string_view name) {
+        auto it = floats.find(name);
+        return it != floats.end() ? it->second
+                                  : floats.emplace(std::string(name), 0.0f).first->second;
+    }
     Vector4 GetVector(std::string_view name) const {
         auto it = vectors.find(name);
         return it == vectors.end() ? Vector4{} : it->second;

@@ -23,8 +23,8 @@ void WaterBehaviour::TriggerEntered(SceneObject& other) {
 
 void WaterBehaviour::PerFrame() {
     if (!effectEnabled || !material_) return;
-    float amplitude = material_->GetFloat("_EffectAmplitude");
-    float radius = material_->GetFloat("_EffectRadius");
+    float& amplitude = material_->Float("_EffectAmplitude");
+    float& radius = material_->Float("_EffectRadius");
     if (amplitude > 0.01f) {
         amplitude *= effectReduction;
         radius += effectSpread;
@@ -33,6 +33,4 @@ void WaterBehaviour::PerFrame() {
         amplitude = 0;
         radius = 0;
     }
-    material_->SetFloat("_EffectAmplitude", amplitude);
-    material_->SetFloat("_EffectRadius", radius);
 }
