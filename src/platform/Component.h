@@ -22,7 +22,8 @@ public:
 
     SceneObject& object() const { return *owner_; }
     Scene& scene() const;
-    Runtime& runtime() const;
+    // Kept with the component: many ask for it every frame.
+    Runtime& runtime() const { return *runtime_; }
 
     // Once, when the object is loaded (all objects of the scene exist, fields set by the
     // scene are in place) or instantiated. Fires for inactive objects too.
@@ -85,6 +86,7 @@ private:
     friend class Scene;
     friend class SceneObject;
     SceneObject* owner_ = nullptr;
+    Runtime* runtime_ = nullptr;  // the owner's scene's, set with owner_
     bool started_ = false;
 };
 

@@ -99,6 +99,7 @@ SceneObject& Scene::Instantiate(const SceneObject& templ, SceneObject* parent) {
         for (const auto& c : from.components_) {
             auto clone = c->Clone();
             clone->owner_ = &o;
+            clone->runtime_ = runtime_;
             clone->started_ = false;
             o.components_.push_back(std::move(clone));
         }

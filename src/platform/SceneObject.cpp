@@ -7,9 +7,6 @@
 Scene& Component::scene() const {
     return owner_->scene();
 }
-Runtime& Component::runtime() const {
-    return owner_->scene().runtime();
-}
 
 SceneObject* SceneObject::ChildAt(std::initializer_list<size_t> path) const {
     const SceneObject* at = this;
@@ -54,6 +51,7 @@ void SceneObject::SetParent(SceneObject* parent) {
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    component->runtime_ = &scene_->runtime();
     Component& ref = *component;
     components_.push_back(std::move(component));
     if (joined_) {
