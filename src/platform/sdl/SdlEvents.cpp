@@ -5,35 +5,7 @@
 #include <cmath>
 
 #include "platform/Input.h"
-#include "platform/Overlays.h"
 #include "platform/Scene.h"
-
-void SdlEvents::Press(float x, float y, Scene& scene, const DrawList& shown) {
-    HitResult hit = shown.HitTest(x, y);
-    pressTarget_ = hit.target;
-    pressAction_ = hit.action;
-    pressUi_ = hit.ui;
-    pressLive_ =
-        (hit.target != nullptr || hit.action != OverlayAction::None) && fingers_.size() < 2;
-    pressX_ = x;
-    pressY_ = y;
-    scene.Hold(pressLive_ ? hit.target : nullptr);
-}
-
-void SdlEvents::Release(float x, float y, Scene& scene, const DrawList& shown) {
-    scene.Hold(nullptr);
-    if (!pressLive_) return;
-    pressLive_ = false;
-    if (!pressUi_ && std::hypot(x - pressX_, y - pressY_) > kWorldTapSlop) return;
-    // The target is looked up again in the frame now shown, so an object that went away
-    // since the press is never tapped.
-    HitResult hit = shown.HitTest(x, y);
-    if (pressAction_ != OverlayAction::None) {
-        if (hit.action == pressAction_) Overlays::Perform(hit.action, scene.runtime());
-        return;
-    }
-    if (hit.target && hit.target == pressTarget_) scene.Tap(*hit.target);
-}
 
 SdlEvents::Result SdlEvents::HandleWindow(std::uint8_t event) {
     switch (event) {
@@ -71,7 +43,7 @@ SdlEvents::Result SdlEvents::Handle(const SDL_Event& e, Scene& scene, Input& inp
             input.pointerY = e.button.y * pixelScale;
             input.pointerDown = true;
             input.pressed = true;
-            Press(input.pointerX, input.pointerY, scene, shown);
+            tap_.Press(input.pointerX, input.pointerY, fingers_.size() < 2, scene, shown);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) break;
@@ -79,7 +51,7 @@ SdlEvents::Result SdlEvents::Handle(const SDL_Event& e, Scene& scene, Input& inp
             input.pointerY = e.button.y * pixelScale;
             input.pointerDown = false;
             input.released = true;
-            Release(input.pointerX, input.pointerY, scene, shown);
+            tap_.Release(input.pointerX, input.pointerY, scene, shown);
             break;
         case SDL_MOUSEMOTION:
             input.pointerX = e.motion.x * pixelScale;
@@ -108,7 +80,7 @@ SdlEvents::Result SdlEvents::Handle(const SDL_Event& e, Scene& scene, Input& inp
                 fingers_[e.tfinger.fingerId] = {x, y};
             input.touches = static_cast<int>(fingers_.size());
             if (fingers_.size() >= 2) {
-                pressLive_ = false;  // a second finger makes it a pinch, not a tap
+                tap_.Cancel();  // a second finger makes it a pinch, not a tap
                 scene.Hold(nullptr);
                 auto a = fingers_.begin()->second, b = std::next(fingers_.begin())->second;
                 float d = std::hypot(a.first - b.first, a.second - b.second);

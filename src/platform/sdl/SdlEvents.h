@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/DrawList.h"
+#include "platform/TapGesture.h"
 
 union SDL_Event;
 struct Input;
@@ -26,9 +27,6 @@ public:
         FocusGained,  // the focus is back
     };
 
-    // A drag farther than this (pixels) is a camera move, not a tap on the world.
-    static constexpr float kWorldTapSlop = 12;
-
     // pixelScale: renderer pixels per window coordinate (above 1 on high-density screens).
     Result Handle(const SDL_Event& e, Scene& scene, Input& input, const DrawList& shown,
                   float pixelScale);
@@ -38,14 +36,7 @@ public:
     bool Paused() const { return paused_; }
 
 private:
-    void Press(float x, float y, Scene& scene, const DrawList& shown);
-    void Release(float x, float y, Scene& scene, const DrawList& shown);
-
-    SceneObject* pressTarget_ = nullptr;
-    OverlayAction pressAction_ = OverlayAction::None;
-    bool pressUi_ = false;
-    bool pressLive_ = false;  // a press that may still become a tap
-    float pressX_ = 0, pressY_ = 0;
+    TapGesture tap_;
     bool paused_ = false;
     std::map<std::int64_t, std::pair<float, float>> fingers_;  // pixels
 };

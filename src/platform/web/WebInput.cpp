@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/Input.h"
-#include "platform/Overlays.h"
 #include "platform/Scene.h"
 
 void WebInput::QueuePointer(Pointer kind, int id, float x, float y, bool primary) {
@@ -42,37 +41,11 @@ void WebInput::Release(Input& input, Scene* scene) {
     queue_.clear();
     fingers_.clear();
     primary_ = -1;
-    pressLive_ = false;
+    tap_.Cancel();
     input.pointerDown = input.pinching = false;
     input.left = input.right = input.up = input.down = false;
     input.touches = 0;
     input.pinchDistance = 0;
-}
-
-void WebInput::Press(float x, float y, Scene& scene, const DrawList& shown) {
-    HitResult hit = shown.HitTest(x, y);
-    pressTarget_ = hit.target;
-    pressAction_ = hit.action;
-    pressUi_ = hit.ui;
-    pressLive_ =
-        (hit.target != nullptr || hit.action != OverlayAction::None) && fingers_.size() < 2;
-    pressX_ = x;
-    pressY_ = y;
-    scene.Hold(pressLive_ ? hit.target : nullptr);
-}
-
-void WebInput::Lift(float x, float y, Scene& scene, const DrawList& shown) {
-    scene.Hold(nullptr);
-    if (!pressLive_) return;
-    pressLive_ = false;
-    if (!pressUi_ && std::hypot(x - pressX_, y - pressY_) > kWorldTapSlop) return;
-    // Looked up again in the frame now shown, so an object gone since the press is not tapped.
-    HitResult hit = shown.HitTest(x, y);
-    if (pressAction_ != OverlayAction::None) {
-        if (hit.action == pressAction_) Overlays::Perform(hit.action, scene.runtime());
-        return;
-    }
-    if (hit.target && hit.target == pressTarget_) scene.Tap(*hit.target);
 }
 
 void WebInput::Fingers(Scene& scene, Input& input) {
@@ -82,7 +55,7 @@ void WebInput::Fingers(Scene& scene, Input& input) {
         input.pinchDistance = 0;
         return;
     }
-    pressLive_ = false;  // a second finger makes it a pinch, not a tap
+    tap_.Cancel();  // a second finger makes it a pinch, not a tap
     scene.Hold(nullptr);
     auto a = fingers_.begin()->second, b = std::next(fingers_.begin())->second;
     float d = std::hypot(a.first - b.first, a.second - b.second);
@@ -100,7 +73,7 @@ void WebInput::OnPointer(const Event& e, Scene& scene, Input& input, const DrawL
                 input.pointerX = e.x;
                 input.pointerY = e.y;
                 input.pointerDown = input.pressed = true;
-                Press(e.x, e.y, scene, shown);
+                tap_.Press(e.x, e.y, fingers_.size() < 2, scene, shown);
             }
             break;
         case Pointer::Move:
@@ -124,9 +97,9 @@ void WebInput::OnPointer(const Event& e, Scene& scene, Input& input, const DrawL
                 input.pointerDown = false;
                 input.released = true;
                 if (e.pointer == Pointer::Up) {
-                    Lift(e.x, e.y, scene, shown);
+                    tap_.Release(e.x, e.y, scene, shown);
                 } else {
-                    pressLive_ = false;
+                    tap_.Cancel();
                     scene.Hold(nullptr);
                 }
             }

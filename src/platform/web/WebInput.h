@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/DrawList.h"
+#include "platform/TapGesture.h"
 
 struct Input;
 class Scene;
@@ -18,9 +19,6 @@ class WebInput {
 public:
     enum class Pointer : std::uint8_t { Down, Move, Up, Cancel };
     enum class Key : std::uint8_t { Left = 1, Right, Up, Down, Back };
-
-    // A drag farther than this (pixels) is a camera move, not a tap on the world.
-    static constexpr float kWorldTapSlop = 12;
 
     void QueuePointer(Pointer kind, int id, float x, float y, bool primary);
     void QueueWheel(float notches);
@@ -41,17 +39,10 @@ private:
     };
     void OnPointer(const Event& e, Scene& scene, Input& input, const DrawList& shown);
     void OnKey(const Event& e, Input& input);
-    // The button under a live press is held (drawn pressed) until the pointer lifts.
-    void Press(float x, float y, Scene& scene, const DrawList& shown);
-    void Lift(float x, float y, Scene& scene, const DrawList& shown);
     void Fingers(Scene& scene, Input& input);
 
     std::vector<Event> queue_;
     std::map<int, std::pair<float, float>> fingers_;  // pointers down, pixels
     int primary_ = -1;                                // the pointer that drags and taps
-    SceneObject* pressTarget_ = nullptr;
-    OverlayAction pressAction_ = OverlayAction::None;
-    bool pressUi_ = false;
-    bool pressLive_ = false;  // a press that may still become a tap
-    float pressX_ = 0, pressY_ = 0;
+    TapGesture tap_;                                  // the primary pointer's press
 };

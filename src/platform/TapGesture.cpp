@@ -1,0 +1,31 @@
+#include "platform/TapGesture.h"
+
+#include <cmath>
+
+#include "platform/Overlays.h"
+#include "platform/Scene.h"
+
+void TapGesture::Press(float x, float y, bool alone, Scene& scene, const DrawList& shown) {
+    HitResult hit = shown.HitTest(x, y);
+    target_ = hit.target;
+    action_ = hit.action;
+    ui_ = hit.ui;
+    live_ = (hit.target != nullptr || hit.action != OverlayAction::None) && alone;
+    x_ = x;
+    y_ = y;
+    scene.Hold(live_ ? hit.target : nullptr);
+}
+
+void TapGesture::Release(float x, float y, Scene& scene, const DrawList& shown) {
+    scene.Hold(nullptr);
+    if (!live_) return;
+    live_ = false;
+    if (!ui_ && std::hypot(x - x_, y - y_) > kWorldTapSlop) return;
+    // Looked up again in the frame now shown, so an object gone since the press is not tapped.
+    HitResult hit = shown.HitTest(x, y);
+    if (action_ != OverlayAction::None) {
+        if (hit.action == action_) Overlays::Perform(hit.action, scene.runtime());
+        return;
+    }
+    if (hit.target && hit.target == target_) scene.Tap(*hit.target);
+}
