@@ -65,15 +65,14 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::Draw(const DrawList& list) {
     ++frame_;
     stats_ = {};
-    SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, kClear.a);
-    SDL_RenderClear(renderer_);
     // The scene stays in the game's area; the bars beside it keep the clear colour.
     const View& v = list.view;
     SDL_Rect area{static_cast<int>(v.areaX), static_cast<int>(v.areaY),
                   static_cast<int>(std::lround(v.areaW)), static_cast<int>(std::lround(v.areaH))};
     bool clipped = area.w < v.width || area.h < v.height;
+    size_t from = DrawBackdrop(list, {area.x, area.y, area.w, area.h}, clipped);
     if (clipped) SDL_RenderSetClipRect(renderer_, &area);
-    for (size_t i = 0; i < list.items.size(); ++i) {
+    for (size_t i = from; i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];
         if (clipped && i == list.sceneCount) SDL_RenderSetClipRect(renderer_, nullptr);
         switch (item.kind) {
@@ -204,6 +203,7 @@ void SdlRenderer::DrawSprite(const DrawItem& item) {
     int th = std::clamp(static_cast<int>(std::lround(item.h)), 1, kMaxTextureSide);
     bool turned = item.angle != 0;
     Cached* c = SpriteTexture(*item.sprite, tw, th, item.flipX && !turned);
+    if (c && usedSprites_) usedSprites_->push_back(c);
     if (!c) {
         DrawRect(item, true);
         return;
@@ -286,6 +286,94 @@ void SdlRenderer::Evict() {
 void SdlRenderer::DropPictures() {
     for (auto& [key, c] : pictures_) SDL_DestroyTexture(c.texture);
     pictures_.clear();
+    DropBackdrop();
+}
+
+namespace {
+
+bool SameItem(const DrawItem& a, const DrawItem& b, const std::string& bPath) {
+    return a.kind == b.kind && a.flipX == b.flipX && a.tint == b.tint && a.x == b.x && a.y == b.y &&
+           a.w == b.w && a.h == b.h && a.angle == b.angle && a.fill == b.fill &&
+           (a.kind != DrawItem::Kind::Sprite || *a.sprite == bPath);
+}
+
+// The world's sprites and rects that open the list, before the first character, ring or text.
+size_t LeadingRun(const DrawList& list) {
+    size_t n = 0, end = std::min(list.worldCount, list.sceneCount);
+    while (n < end && (list.items[n].kind == DrawItem::Kind::Sprite ||
+                       list.items[n].kind == DrawItem::Kind::Rect))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+size_t SdlRenderer::DrawBackdrop(const DrawList& list, const int (&area)[4], bool clipped) {
+    Backdrop& b = backdrop_;
+    size_t run = LeadingRun(list), same = 0;
+    if (b.width == list.view.width && b.height == list.view.height &&
+        std::equal(area, area + 4, b.area))
+        while (same < run && same < b.items.size() &&
+               SameItem(list.items[same], b.items[same], b.paths[same]))
+            ++same;
+    if (b.texture && same < b.drawn) DropBackdrop();
+    b.items.assign(list.items.begin(), list.items.begin() + static_cast<long>(run));
+    b.paths.resize(run);
+    for (size_t i = 0; i < run; ++i)
+        if (b.items[i].sprite) b.paths[i] = *b.items[i].sprite;
+    b.width = list.view.width;
+    b.height = list.view.height;
+    std::copy(area, area + 4, b.area);
+    // Made once the same leading items come twice in a row: a world that moves every frame
+    // (a camera being dragged) is drawn directly, as before.
+    if (!b.texture && same > 0 && canCompose_) BuildBackdrop(list, same, clipped);
+    if (!b.texture) {
+        SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, kClear.a);
+        SDL_RenderClear(renderer_);
+        return 0;
+    }
+    for (Cached* c : b.used) c->lastUsed = frame_;
+    SDL_RenderCopy(renderer_, b.texture, nullptr, nullptr);
+    return b.drawn;
+}
+
+bool SdlRenderer::BuildBackdrop(const DrawList& list, size_t count, bool clipped) {
+    Backdrop& b = backdrop_;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_TARGET, b.width, b.height);
+    if (!texture) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, texture) != 0) {
+        SDL_DestroyTexture(texture);
+        return false;
+    }
+    SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, kClear.a);
+    SDL_RenderClear(renderer_);
+    SDL_Rect area{b.area[0], b.area[1], b.area[2], b.area[3]};
+    if (clipped) SDL_RenderSetClipRect(renderer_, &area);
+    b.used.clear();
+    usedSprites_ = &b.used;
+    for (size_t i = 0; i < count; ++i) {
+        const DrawItem& item = list.items[i];
+        if (item.kind == DrawItem::Kind::Sprite)
+            DrawSprite(item);
+        else
+            DrawRect(item, false);
+    }
+    usedSprites_ = nullptr;
+    if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    b.texture = texture;
+    b.drawn = count;
+    return true;
+}
+
+void SdlRenderer::DropBackdrop() {
+    if (backdrop_.texture) SDL_DestroyTexture(backdrop_.texture);
+    backdrop_.texture = nullptr;
+    backdrop_.drawn = 0;
+    backdrop_.used.clear();
 }
 
 namespace {
@@ -305,17 +393,35 @@ void Unpremultiply(SDL_Surface* s) {
     }
 }
 
+// The smallest rectangle holding every pixel that is not fully transparent; empty if none.
+SDL_Rect Covered(const SDL_Surface* s) {
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = y;
+            }
+    }
+    return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 }  // namespace
 
-SDL_Texture* SdlRenderer::Compose(const CharacterPicture& picture) {
+SdlRenderer::Cached SdlRenderer::Compose(const CharacterPicture& picture) {
+    Cached out{nullptr, picture.width, picture.height, frame_};
     SDL_Texture* target =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                           picture.width, picture.height);
-    if (!target) return nullptr;
+    if (!target) return out;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, target) != 0) {
         SDL_DestroyTexture(target);
-        return nullptr;
+        return out;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -326,24 +432,36 @@ SDL_Texture* SdlRenderer::Compose(const CharacterPicture& picture) {
         if (part.kind == DrawItem::Kind::Sprite) DrawSprite(part);
     stats_.sprites = sprites;
 
-    SDL_Texture* result = target;
     if (premultiplied_ != 0) {
         SDL_SetTextureBlendMode(target, static_cast<SDL_BlendMode>(premultiplied_));
+        out.texture = target;
     } else {
-        result = nullptr;
         SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32,
                                                              SDL_PIXELFORMAT_ARGB8888);
         if (pixels && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                            pixels->pixels, pixels->pitch) == 0) {
             Unpremultiply(pixels);
-            result = SDL_CreateTextureFromSurface(renderer_, pixels);
-            if (result) SDL_SetTextureBlendMode(result, SDL_BLENDMODE_BLEND);
+            // Most of a character's box is clear around it: a software copy pays for every
+            // pixel, so only the covered ones are kept.
+            SDL_Rect c = Covered(pixels);
+            if (c.w == 0) c = {0, 0, 1, 1};
+            SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+                static_cast<Uint8*>(pixels->pixels) + c.y * pixels->pitch + c.x * 4, c.w, c.h, 32,
+                pixels->pitch, SDL_PIXELFORMAT_ARGB8888);
+            if (part) {
+                out.texture = SDL_CreateTextureFromSurface(renderer_, part);
+                SDL_FreeSurface(part);
+            }
+            if (out.texture) {
+                SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+                out = {out.texture, c.w, c.h, frame_, c.x, c.y};
+            }
         }
         if (pixels) SDL_FreeSurface(pixels);
         SDL_DestroyTexture(target);
     }
     SDL_SetRenderTarget(renderer_, previous);
-    return result;
+    return out;
 }
 
 SdlRenderer::Cached* SdlRenderer::PictureTexture(const CharacterPicture& picture) {
@@ -355,16 +473,15 @@ SdlRenderer::Cached* SdlRenderer::PictureTexture(const CharacterPicture& picture
     if (!canCompose_ || picture.width <= 0 || picture.height <= 0 ||
         picture.width > kMaxTextureSide || picture.height > kMaxTextureSide)
         return nullptr;
-    SDL_Texture* texture = Compose(picture);
-    if (!texture) {
+    Cached composed = Compose(picture);
+    if (!composed.texture) {
         canCompose_ = false;
         log_.Warning(std::string("renderer: characters drawn part by part, cannot compose: ") +
                      SDL_GetError());
         return nullptr;
     }
     ++stats_.composed;
-    return &pictures_.emplace(picture.key, Cached{texture, picture.width, picture.height, frame_})
-                .first->second;
+    return &pictures_.emplace(picture.key, composed).first->second;
 }
 
 void SdlRenderer::DrawPicture(const DrawItem& item) {
@@ -372,12 +489,17 @@ void SdlRenderer::DrawPicture(const DrawItem& item) {
     if (Cached* c = PictureTexture(picture)) {
         ++stats_.pictures;
         if (item.angle == 0) {
-            SDL_Rect dst{static_cast<int>(std::lround(item.x - c->w / 2.0f)),
-                         static_cast<int>(std::lround(item.y - c->h / 2.0f)), c->w, c->h};
+            SDL_Rect dst{static_cast<int>(std::lround(item.x - picture.width / 2.0f)) + c->left,
+                         static_cast<int>(std::lround(item.y - picture.height / 2.0f)) + c->top,
+                         c->w, c->h};
             SDL_RenderCopy(renderer_, c->texture, nullptr, &dst);
         } else {
-            SDL_FRect dst{item.x - item.w / 2, item.y - item.h / 2, item.w, item.h};
-            SDL_RenderCopyExF(renderer_, c->texture, nullptr, &dst, item.angle, nullptr,
+            // Turned about the whole picture's centre, however it was cropped.
+            float sx = item.w / picture.width, sy = item.h / picture.height;
+            SDL_FRect dst{item.x - item.w / 2 + c->left * sx, item.y - item.h / 2 + c->top * sy,
+                          c->w * sx, c->h * sy};
+            SDL_FPoint centre{item.w / 2 - c->left * sx, item.h / 2 - c->top * sy};
+            SDL_RenderCopyExF(renderer_, c->texture, nullptr, &dst, item.angle, &centre,
                               SDL_FLIP_NONE);
         }
         return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/DrawList.h"
 
@@ -19,6 +20,9 @@ class Resources;
 // A character picture is composed once per key into a texture of its own (render to
 // texture); where the renderer cannot blend premultiplied pictures (the software one)
 // the composed pixels are read back and turned into a plain texture.
+// The world's leading sprites (the hall, the sky, the road: what lies behind everything that
+// moves) are drawn once into a texture of the window's size while they stay the same from
+// frame to frame, and that one texture is copied instead of blending each again.
 class SdlRenderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, const Resources& resources, Log& log);
@@ -39,7 +43,8 @@ public:
     bool HasFont() const { return !fontFile_.empty(); }
     // Whether character pictures can be composed here; if not they are drawn part by part.
     bool CanCompose() const { return canCompose_; }
-    // The renderer lost its target textures (a device reset): compose them again.
+    // The renderer lost its target textures (a device reset): compose them again, and draw
+    // the world behind anew.
     void DropPictures();
 
 private:
@@ -47,6 +52,7 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         std::uint64_t lastUsed = 0;  // frame number
+        int left = 0, top = 0;       // a picture cropped to its visible pixels: where they start
     };
     struct SpriteSource {
         std::string svg;                                  // the file's bytes, read once
@@ -66,6 +72,23 @@ private:
         }
     };
 
+    // Last frame's leading world sprites and rects, and the texture holding them drawn over
+    // the clear colour, if it has been made.
+    struct Backdrop {
+        std::vector<DrawItem> items;
+        std::vector<std::string> paths;  // items[i]'s sprite path as it was
+        int width = 0, height = 0;       // window
+        int area[4] = {};                // the game's area the world is clipped to: x, y, w, h
+        SDL_Texture* texture = nullptr;
+        size_t drawn = 0;           // items in the texture, a prefix of items
+        std::vector<Cached*> used;  // sprite textures drawn into it, kept from eviction
+    };
+
+    // Clears the window and draws the leading items the backdrop holds; returns how many.
+    // area: the game's area (x, y, w, h); clipped: it is smaller than the window.
+    size_t DrawBackdrop(const DrawList& list, const int (&area)[4], bool clipped);
+    bool BuildBackdrop(const DrawList& list, size_t count, bool clipped);
+    void DropBackdrop();
     Cached* SpriteTexture(const std::string& path, int w, int h, bool flipped);
     Cached* TextTexture(const std::string& text, int pixels, DrawItem::Align align);
     TTF_Font* Font(int pixels);
@@ -75,7 +98,8 @@ private:
     void DrawPicture(const DrawItem& item);
     void DrawRing(const DrawItem& item);
     Cached* PictureTexture(const CharacterPicture& picture);
-    SDL_Texture* Compose(const CharacterPicture& picture);
+    // The picture's texture, cropped to the pixels it covers where it is read back.
+    Cached Compose(const CharacterPicture& picture);
     void Evict();
 
     SDL_Renderer* renderer_;
@@ -90,4 +114,6 @@ private:
     bool canCompose_ = false;
     int premultiplied_ = 0;  // SDL_BlendMode for composed pictures; 0: not supported
     Stats stats_;
+    Backdrop backdrop_;
+    std::vector<Cached*>* usedSprites_ = nullptr;  // while a backdrop is drawn
 };
