@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -86,8 +87,12 @@ private:
     friend class Scene;
     friend class SceneObject;
     SceneObject* owner_ = nullptr;
-    Runtime* runtime_ = nullptr;  // the owner's scene's, set with owner_
+    Runtime* runtime_ = nullptr;   // the owner's scene's, set with owner_
+    std::uint64_t joinOrder_ = 0;  // when it joined its scene: the order hooks run in
     bool started_ = false;
+    bool waitsToStart_ = false;  // not started, its object inactive: not in the startable list
+    bool runsPerFrame_ = false;  // HasPerFrame and HasLatePerFrame, asked once on joining
+    bool runsLate_ = false;
 };
 
 namespace componenttype {

@@ -27,13 +27,44 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     return o;
 }
 
+// The running and startable lists stay sorted by joining order.
+bool Scene::JoinedBefore(const Component* a, const Component* b) {
+    return a->joinOrder_ < b->joinOrder_;
+}
+
+bool Scene::InsertInJoiningOrder(std::vector<Component*>& running, Component* c) {
+    auto at = std::lower_bound(running.begin(), running.end(), c, JoinedBefore);
+    if (at != running.end() && *at == c) return false;
+    running.insert(at, c);
+    return true;
+}
+
+bool Scene::EraseInJoiningOrder(std::vector<Component*>& running, Component* c) {
+    auto at = std::lower_bound(running.begin(), running.end(), c, JoinedBefore);
+    if (at == running.end() || *at != c) return false;
+    running.erase(at);
+    return true;
+}
+
 void Scene::Register(Component& c) {
-    if (c.HasFirstFrame())
-        pendingStart_.push_back(&c);
-    else
+    c.joinOrder_ = joined_++;
+    // The newest joiner goes last in every list.
+    bool active = c.object().activeInHierarchy_;
+    bool starts = c.HasFirstFrame();
+    if (!starts)
         c.started_ = true;
-    if (c.HasPerFrame()) perFrame_.push_back(&c);
-    if (c.HasLatePerFrame()) latePerFrame_.push_back(&c);
+    else if (active)
+        startable_.push_back(&c);
+    else
+        c.waitsToStart_ = true;
+    c.runsPerFrame_ = c.HasPerFrame();
+    c.runsLate_ = c.HasLatePerFrame();
+    if (starts || c.runsPerFrame_ || c.runsLate_) ++c.object().hookedComponents_;
+    if (active) {
+        if (c.runsPerFrame_) perFrame_.push_back(&c);
+        if (c.runsLate_) latePerFrame_.push_back(&c);
+        if (c.runsPerFrame_ || c.runsLate_) ++runningChanges_;
+    }
     if (c.Is<Collider>()) {
         SceneObject* o = &c.object();
         auto at = std::lower_bound(
@@ -44,13 +75,33 @@ void Scene::Register(Component& c) {
 }
 
 void Scene::Unregister(Component& c) {
-    for (auto* list : {&pendingStart_, &perFrame_, &latePerFrame_})
-        list->erase(std::remove(list->begin(), list->end(), &c), list->end());
+    if (!c.started_ && !c.waitsToStart_) EraseInJoiningOrder(startable_, &c);
+    if (c.runsPerFrame_ && EraseInJoiningOrder(perFrame_, &c)) ++runningChanges_;
+    if (c.runsLate_ && EraseInJoiningOrder(latePerFrame_, &c)) ++runningChanges_;
     // Only a destroyed object's components leave the scene, all of them at once.
     if (c.Is<Collider>())
         colliderObjects_.erase(
             std::remove(colliderObjects_.begin(), colliderObjects_.end(), &c.object()),
             colliderObjects_.end());
+}
+
+void Scene::ActivityChanged(SceneObject& o) {
+    bool active = o.activeInHierarchy_;
+    for (auto& owned : o.components_) {
+        Component* c = owned.get();
+        if (active && c->waitsToStart_) {
+            c->waitsToStart_ = false;
+            InsertInJoiningOrder(startable_, c);
+        }
+        bool changed = false;
+        if (c->runsPerFrame_)
+            changed |=
+                active ? InsertInJoiningOrder(perFrame_, c) : EraseInJoiningOrder(perFrame_, c);
+        if (c->runsLate_)
+            changed |= active ? InsertInJoiningOrder(latePerFrame_, c)
+                              : EraseInJoiningOrder(latePerFrame_, c);
+        if (changed) ++runningChanges_;
+    }
 }
 
 void Scene::Join(SceneObject& o) {
@@ -197,6 +248,29 @@ void Scene::SendPause(bool paused) {
     ForEachActive([&](Component& c) { c.Paused(paused); });
 }
 
+template <class Hook>
+void Scene::RunPhase(std::vector<Component*>& running, Hook hook) {
+    // Components that join from now on wait for the next phase. A hook may switch objects on
+    // and off, which changes the list: the walk then goes on after the last one it ran.
+    const std::uint64_t limit = joined_;
+    std::uint64_t changes = runningChanges_;
+    for (size_t i = 0; i < running.size();) {
+        Component* c = running[i];
+        std::uint64_t order = c->joinOrder_;
+        if (order >= limit) break;
+        if (c->started_ && c->enabled) hook(*c);
+        if (changes == runningChanges_) {
+            ++i;
+            continue;
+        }
+        changes = runningChanges_;
+        i = std::upper_bound(
+                running.begin(), running.end(), order,
+                [](std::uint64_t o, const Component* k) { return o < k->joinOrder_; }) -
+            running.begin();
+    }
+}
+
 void Scene::Frame() {
     ++frameCount_;
     std::vector<SceneObject*> taps;
@@ -208,28 +282,26 @@ void Scene::Frame() {
     }
 
     // First frames: components whose object is active; the rest wait.
-    if (!pendingStart_.empty()) {
+    if (!startable_.empty()) {
         std::vector<Component*> starting;
-        auto keep = std::remove_if(pendingStart_.begin(), pendingStart_.end(), [&](Component* c) {
-            if (!c->object().activeInHierarchy_ || !c->enabled) return false;
+        auto keep = std::remove_if(startable_.begin(), startable_.end(), [&](Component* c) {
+            if (!c->object().activeInHierarchy_) {
+                c->waitsToStart_ = true;
+                return true;
+            }
+            if (!c->enabled) return false;
             starting.push_back(c);
             return true;
         });
-        pendingStart_.erase(keep, pendingStart_.end());
+        startable_.erase(keep, startable_.end());
         for (Component* c : starting) {
             c->started_ = true;
             c->FirstFrame();
         }
     }
 
-    for (size_t i = 0, n = perFrame_.size(); i < n && i < perFrame_.size(); ++i) {
-        Component* c = perFrame_[i];
-        if (c->started_ && c->enabled && c->object().activeInHierarchy_) c->PerFrame();
-    }
-    for (size_t i = 0, n = latePerFrame_.size(); i < n && i < latePerFrame_.size(); ++i) {
-        Component* c = latePerFrame_[i];
-        if (c->started_ && c->enabled && c->object().activeInHierarchy_) c->LatePerFrame();
-    }
+    RunPhase(perFrame_, [](Component& c) { c.PerFrame(); });
+    RunPhase(latePerFrame_, [](Component& c) { c.LatePerFrame(); });
 
     if (!doomed_.empty()) {
         std::vector<SceneObject*> doomed;
@@ -247,8 +319,14 @@ void Scene::Frame() {
             }
             roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
         }
-        objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                      [](const auto& o) { return !o->alive_; }),
-                       objects_.end());
+        // Objects are kept in the order they were made: the scan starts at the oldest doomed.
+        std::uint64_t oldest = doomed.front()->order_;
+        for (SceneObject* o : doomed) oldest = std::min(oldest, o->order_);
+        auto from =
+            std::lower_bound(objects_.begin(), objects_.end(), oldest,
+                             [](const auto& o, std::uint64_t order) { return o->order_ < order; });
+        objects_.erase(
+            std::remove_if(from, objects_.end(), [](const auto& o) { return !o->alive_; }),
+            objects_.end());
     }
 }

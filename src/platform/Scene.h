@@ -10,8 +10,10 @@
 struct Runtime;
 
 // A tree of objects and the frame loop that drives their components.
-// Frame order: taps, first-frame hooks, per-frame hooks in scene order, late hooks,
-// then removal of destroyed objects.
+// Frame order: taps, first-frame hooks, per-frame hooks, late hooks, then removal of
+// destroyed objects. Per-frame and late hooks run in the order the components joined the
+// scene (scene order for the objects loaded or made together; a component added later comes
+// after the others); those that join during a phase wait for the next one.
 class Scene {
 public:
     Scene(Runtime& runtime, std::string name) : name_(std::move(name)), runtime_(&runtime) {}
@@ -72,6 +74,13 @@ private:
     void Join(SceneObject& object);
     void Register(Component& c);
     void Unregister(Component& c);
+    // Keeps the running and startable lists in step with the object's activity.
+    void ActivityChanged(SceneObject& object);
+    template <class Hook>
+    void RunPhase(std::vector<Component*>& running, Hook hook);
+    static bool JoinedBefore(const Component* a, const Component* b);
+    static bool InsertInJoiningOrder(std::vector<Component*>& running, Component* c);
+    static bool EraseInJoiningOrder(std::vector<Component*>& running, Component* c);
     template <class F>
     void ForEachActive(F&& f);
 
@@ -81,9 +90,15 @@ private:
     long frameCount_ = 0;
     std::vector<std::unique_ptr<SceneObject>> objects_;  // scene order
     std::vector<SceneObject*> roots_;
-    std::vector<Component*> pendingStart_;
+    // Components not started yet whose object has been active since they were last looked
+    // at, in joining order; the others wait (waitsToStart_) until their object is switched on.
+    std::vector<Component*> startable_;
+    // The components with a per-frame (late) hook whose object is active, in joining order;
+    // enabled and started are checked as each one's turn comes.
     std::vector<Component*> perFrame_;
     std::vector<Component*> latePerFrame_;
+    std::uint64_t joined_ = 0;          // components joined so far: the next one's order
+    std::uint64_t runningChanges_ = 0;  // bumped whenever a running list changes
     std::vector<SceneObject*> taps_;
     std::vector<SceneObject*> doomed_;
     SceneObject* held_ = nullptr;

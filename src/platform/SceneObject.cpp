@@ -33,6 +33,7 @@ void SceneObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && alive_;
     bool changed = now != activeInHierarchy_;
     activeInHierarchy_ = now;
+    if (changed && hookedComponents_ > 0) scene_->ActivityChanged(*this);
     if (changed && scene_->Awoken() && joined_) {
         for (size_t i = 0; i < components_.size(); ++i) {
             if (now)

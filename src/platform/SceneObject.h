@@ -80,6 +80,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when the object joins the scene
     bool alive_ = true;
-    bool joined_ = false;      // hooks fire only once the object is part of a live scene
-    std::uint64_t order_ = 0;  // place in scene order: objects are made in that order
+    bool joined_ = false;       // hooks fire only once the object is part of a live scene
+    int hookedComponents_ = 0;  // joined components with a first-frame, per-frame or late hook
+    std::uint64_t order_ = 0;   // place in scene order: objects are made in that order
 };
