@@ -1,4 +1,7 @@
 // The game without a window: runs the main scene on a warped clock and prints the HUD.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -70,6 +73,19 @@ bool ResumeClock(GameSession& session, const HeadlessOptions& o) {
     return true;
 }
 
+// Each second's lines go out at once when someone may watch them come (a run paced to the
+// wall clock) or when the warnings share their file or pipe, so the two stay in order. A run at
+// full speed otherwise writes in blocks: a flush per game second is most of its system time.
+bool FlushEverySecond(const HeadlessOptions& o) {
+    if (o.warp > 0) return true;
+    struct stat out {};
+    struct stat err {};
+    if (fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &err) != 0) return true;
+    bool shared = out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+    // A terminal shows each line as it ends anyway; nobody reads /dev/null.
+    return shared && !S_ISCHR(out.st_mode);
+}
+
 size_t ArmySize(Scene& scene) {
     SceneObject* main = scene.Find("Main");
     auto* game = main ? main->Get<Undead_Creation_Sc>() : nullptr;
@@ -137,6 +153,7 @@ int main(int argc, char** argv) {
 
     HudLabel incomeText("Income Text"), perSecText("Income per Sec Text"), partsText("Parts Text"),
         adsText("Ads Timer Text");
+    const bool flushEverySecond = FlushEverySecond(*options);
     const double frame = 1.0 / 60;
     const auto realStart = std::chrono::steady_clock::now();
     double gameTime = 0;
@@ -151,7 +168,7 @@ int main(int argc, char** argv) {
                         nextPrint, incomeText.Text(scene).c_str(), perSecText.Text(scene).c_str(),
                         partsText.Text(scene).c_str(), adsText.Text(scene).c_str(),
                         ArmySize(scene));
-            std::fflush(stdout);
+            if (flushEverySecond) std::fflush(stdout);
             ++nextPrint;
         }
         if (options->warp > 0) {
