@@ -141,7 +141,7 @@ SceneObject& Scene::Instantiate(const SceneObject& templ, SceneObject* parent) {
     std::vector<SceneObject*> made;
     auto copy = [&](auto& self, const SceneObject& from, SceneObject* to) -> SceneObject& {
         SceneObject& o = CreateObject(from.name, to);
-        o.tag = from.tag;
+        o.SetTag(from.Tag());
         o.localPosition = from.localPosition;
         o.localRotation = from.localRotation;
         o.localScale = from.localScale;
@@ -223,9 +223,33 @@ SceneObject* Scene::FindPath(const std::string& path) const {
 
 std::vector<SceneObject*> Scene::FindAllWithTag(const std::string& tag) const {
     std::vector<SceneObject*> found;
-    for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && o->tag == tag) found.push_back(o.get());
+    if (tag.empty()) {
+        for (const auto& o : objects_)
+            if (o->activeInHierarchy_ && o->tag_.empty()) found.push_back(o.get());
+        return found;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return found;
+    for (SceneObject* o : it->second)
+        if (o->activeInHierarchy_) found.push_back(o);
     return found;
+}
+
+void Scene::Retagged(SceneObject& o, const std::string& before) {
+    if (!before.empty()) Untag(o, before);
+    if (o.tag_.empty()) return;
+    auto& list = tagged_[o.tag_];
+    auto at = std::lower_bound(
+        list.begin(), list.end(), &o,
+        [](const SceneObject* a, const SceneObject* b) { return a->order_ < b->order_; });
+    list.insert(at, &o);
+}
+
+void Scene::Untag(SceneObject& o, const std::string& tag) {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    std::erase(it->second, &o);
+    if (it->second.empty()) tagged_.erase(it);
 }
 
 template <class F>
@@ -318,6 +342,7 @@ void Scene::Frame() {
                 siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
             }
             roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+            if (!o->tag_.empty()) Untag(*o, o->tag_);
         }
         // Objects are kept in the order they were made: the scan starts at the oldest doomed.
         std::uint64_t oldest = doomed.front()->order_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/SceneObject.h"
@@ -76,6 +77,8 @@ private:
     void Unregister(Component& c);
     // Keeps the running and startable lists in step with the object's activity.
     void ActivityChanged(SceneObject& object);
+    void Retagged(SceneObject& object, const std::string& before);
+    void Untag(SceneObject& object, const std::string& tag);
     template <class Hook>
     void RunPhase(std::vector<Component*>& running, Hook hook);
     static bool JoinedBefore(const Component* a, const Component* b);
@@ -103,5 +106,7 @@ private:
     std::vector<SceneObject*> doomed_;
     SceneObject* held_ = nullptr;
     std::vector<SceneObject*> colliderObjects_;  // scene order
-    std::uint64_t made_ = 0;                     // objects made so far: the next one's order
+    // The objects with each tag, active or not, in scene order.
+    std::unordered_map<std::string, std::vector<SceneObject*>> tagged_;
+    std::uint64_t made_ = 0;  // objects made so far: the next one's order
 };

@@ -83,7 +83,7 @@ void BuildObject(const json& j, SceneObject* parent, SceneLoad& load) {
     SceneObject& o = load.scene.CreateObject(name ? name->get<std::string>() : "", parent);
     const std::string where = "\"" + o.Path() + "\"";
     if (const json* tag = Member(j, "tag", &json::is_string, "a text", where, load))
-        o.tag = tag->get<std::string>();
+        o.SetTag(tag->get<std::string>());
     const json* active = Member(j, "active", &json::is_boolean, "true or false", where, load);
     o.SetActive(active ? active->get<bool>() : true);
     ReadTransform(o, j, load);

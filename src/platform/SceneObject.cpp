@@ -23,6 +23,13 @@ SceneObject* SceneObject::FindChild(std::string_view childName) const {
     return nullptr;
 }
 
+void SceneObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string before = std::move(tag_);
+    tag_ = std::move(tag);
+    scene_->Retagged(*this, before);
+}
+
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -25,7 +25,9 @@ public:
     Vec3 localScale{1, 1, 1};
 
     std::string name;
-    std::string tag;
+    // The tag goes through SetTag so the scene can keep its objects by tag.
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag);
 
     Scene& scene() const { return *scene_; }
     SceneObject* Parent() const { return parent_; }
@@ -74,6 +76,7 @@ private:
     void RefreshActive(bool parentActive);
 
     Scene* scene_;
+    std::string tag_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

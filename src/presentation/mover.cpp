@@ -39,7 +39,7 @@ void mover::Step(Vec3 direction) {
 }
 
 void mover::TriggerEntered(SceneObject& other) {
-    if (other.tag == "UnderwaterY") canMoveY = true;
+    if (other.Tag() == "UnderwaterY") canMoveY = true;
 }
 
 void mover::AutomoverCheck() {

@@ -78,7 +78,7 @@ TEST_F(SceneTest, ParentActivityGovernsChildren) {
 TEST_F(SceneTest, InstantiateCopiesTreeAndFiresCreatedOnTheCopy) {
     SceneObject& templ = scene.CreateObject("T");
     templ.localScale = {2, 2, 2};
-    scene.CreateObject("Child", &templ).tag = "x";
+    scene.CreateObject("Child", &templ).SetTag("x");
     AddProbe(templ, "t").value = 7;
     SceneObject& holder = scene.CreateObject("Holder");
     scene.Awake();
@@ -87,7 +87,7 @@ TEST_F(SceneTest, InstantiateCopiesTreeAndFiresCreatedOnTheCopy) {
     EXPECT_EQ(copy.Parent(), &holder);
     EXPECT_EQ(copy.localScale, (Vec3{2, 2, 2}));
     ASSERT_EQ(copy.ChildCount(), 1u);
-    EXPECT_EQ(copy.Child(0)->tag, "x");
+    EXPECT_EQ(copy.Child(0)->Tag(), "x");
     EXPECT_EQ(copy.Get<Probe>()->value, 7);
     EXPECT_NE(copy.Get<Probe>(), templ.Get<Probe>());
     EXPECT_EQ(journal, (std::vector<std::string>{"t:Created", "t:Activated"}));
@@ -139,6 +139,37 @@ TEST_F(SceneTest, TheSceneKeepsItsObjectsWithCollidersInSceneOrder) {
     scene.Destroy(b);
     scene.Frame();
     EXPECT_EQ(scene.ColliderObjects(), (std::vector<SceneObject*>{&a, &plain, &copy}));
+}
+
+TEST_F(SceneTest, TagSearchesFollowRetaggingActivityCopiesAndRemoval) {
+    SceneObject& a = scene.CreateObject("A");
+    SceneObject& b = scene.CreateObject("B");
+    SceneObject& parent = scene.CreateObject("P");
+    SceneObject& c = scene.CreateObject("C", &parent);
+    c.SetTag("F");
+    a.SetTag("F");
+    b.SetTag("G");
+    scene.Awake();
+    using List = std::vector<SceneObject*>;
+    EXPECT_EQ(scene.FindAllWithTag("F"), (List{&a, &c}));  // scene order, not tagging order
+    b.SetTag("F");
+    EXPECT_EQ(scene.FindAllWithTag("F"), (List{&a, &b, &c}));
+    EXPECT_EQ(scene.FindAllWithTag("G"), List{});
+    parent.SetActive(false);
+    EXPECT_EQ(scene.FindAllWithTag("F"), (List{&a, &b}));
+    parent.SetActive(true);
+    a.SetTag("");
+    EXPECT_EQ(scene.FindAllWithTag("F"), (List{&b, &c}));
+    EXPECT_EQ(scene.FindAllWithTag(""), (List{&a, &parent}));
+    SceneObject& copy = scene.Instantiate(b, nullptr);
+    EXPECT_EQ(scene.FindAllWithTag("F"), (List{&b, &c, &copy}));
+    scene.Destroy(b);
+    EXPECT_EQ(scene.FindAllWithTag("F"), (List{&c, &copy}));
+    scene.Frame();
+    EXPECT_EQ(scene.FindAllWithTag("F"), (List{&c, &copy}));
+    copy.SetTag("f");  // tags are compared exactly
+    EXPECT_EQ(scene.FindAllWithTag("F"), List{&c});
+    EXPECT_EQ(scene.FindAllWithTag("f"), List{&copy});
 }
 
 TEST_F(SceneTest, WorldPositionFollowsParents) {

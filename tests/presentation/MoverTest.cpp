@@ -99,7 +99,7 @@ TEST_F(KeyMoverTest, AutomoveGoesRightAndDownOnlyOnceTheTriggerUnlocksY) {
     m.TriggerEntered(plain);
     EXPECT_FALSE(m.canMoveY);
     SceneObject& water = scene.CreateObject("Water");
-    water.tag = "UnderwaterY";
+    water.SetTag("UnderwaterY");
     m.TriggerEntered(water);
     EXPECT_TRUE(m.canMoveY);
     Frame();
