@@ -26,6 +26,16 @@ public:
         return it != floats.end() ? it->second
                                   : floats.emplace(std::string(name), 0.0f).first->second;
     }
+    // Where a parameter lives, or null while it is missing: a caller may keep the place, as
+    // parameters are never taken away and the map never moves its entries.
+    const float* FindFloat(std::string_view name) const {
+        auto it = floats.find(name);
+        return it == floats.end() ? nullptr : &it->second;
+    }
+    const Vector4* FindVector(std::string_view name) const {
+        auto it = vectors.find(name);
+        return it == vectors.end() ? nullptr : &it->second;
+    }
     Vector4 GetVector(std::string_view name) const {
         auto it = vectors.find(name);
         return it == vectors.end() ? Vector4{} : it->second;
