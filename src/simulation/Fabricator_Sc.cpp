@@ -215,10 +215,17 @@ AlphabeticNotation Fabricator_Sc::GetNextNeeds() const {
 }
 
 AlphabeticNotation Fabricator_Sc::GetNextPrice() const {
+    // A function of type, multiplikator and level alone; the marker and the screens ask for
+    // it several times a second, and each level costs a power.
+    NextPrice& memo = nextPrice_;
+    if (memo.valid && memo.type == type && memo.multiplikator == multiplikator &&
+        memo.level == level)
+        return memo.price;
     const TypeRow& row = RowOf(type);
     AlphabeticNotation total = AlphabeticNotation::zero();
     for (int i = 1; i <= multiplikator; ++i)
         total = total + AlphabeticNotation(row.price * Grow(level + i, row.pricePow));
+    memo = {true, type, multiplikator, level, total};
     return total;
 }
 

@@ -19,9 +19,19 @@ public:
     TextLabel* partsText = nullptr;            // "Parts Text"
     int level = 0;                             // 0: locked; persisted
     int researchLvl = 0;                       // completed research levels, 0 to 5; persisted
-    int researchAds = -1;  // researchLvl at the last speed-up by video, -1: none; persisted
-    float speed = 1;       // seconds, base production interval, from GetSpeed
-    int type = 0;          // 1 to 20, set in the scene
+    int researchAds = -1;   // researchLvl at the last speed-up by video, -1: none; persisted
+    float speed = 1;        // seconds, base production interval, from GetSpeed
+    int type = 0;           // 1 to 20, set in the scene
+    double updateTime = 0;  // seconds, unscaled: last production step
+
+private:
+    // What every frame reads sits together, near the start of the object.
+    SceneObject* upgradeMarker_ = nullptr;  // child 5
+    Pulse* machinePulse_ = nullptr;         // on child 0
+    int shownLevel_ = -1;                   // level the machine last showed
+    double progressTime_ = -1;              // seconds, unscaled: last marker refresh
+
+public:
     AlphabeticNotation releasePrice;  // set by SetType while locked
     AlphabeticNotation needs;         // parts per walker
     AlphabeticNotation income;        // income per walker, with boost and research bonus
@@ -30,7 +40,6 @@ public:
     Sprite empty;                     // blank sprite of the armour slots that stay empty
     look_Sc* look = nullptr;          // the appearance generator on the same object
     ArmourSet armour{};               // 0-11 armour slots, 12 helmet, 13 primary melee weapon
-    double updateTime = 0;            // seconds, unscaled: last production step
 
     void Created() override;
     void FirstFrame() override;
@@ -76,14 +85,16 @@ private:
     // stands over it while the next purchase is affordable.
     void ShowProgress(double now);
 
-    TextLabel* levelLabel_ = nullptr;               // child 1
-    SceneObject* needsMarker_ = nullptr;            // child 2
-    SceneObject* releaseMarker_ = nullptr;          // child 3
-    SceneObject* lockMarker_ = nullptr;             // child 4
-    SceneObject* upgradeMarker_ = nullptr;          // child 5
-    Pulse* machinePulse_ = nullptr;                 // on child 0
-    int shownLevel_ = -1;                           // level the machine last showed
-    double progressTime_ = -1;                      // seconds, unscaled: last marker refresh
+    TextLabel* levelLabel_ = nullptr;       // child 1
+    SceneObject* needsMarker_ = nullptr;    // child 2
+    SceneObject* releaseMarker_ = nullptr;  // child 3
+    SceneObject* lockMarker_ = nullptr;     // child 4
+    struct NextPrice {
+        bool valid = false;
+        int type = 0, multiplikator = 0, level = 0;
+        AlphabeticNotation price;
+    };
+    mutable NextPrice nextPrice_;                   // the last GetNextPrice and what it used
     HUD_UI* hud_ = nullptr;                         // on "GUI"
     Fabricator_UI_Sc* fabricatorScreen_ = nullptr;  // "GUI" child 1
 };
