@@ -73,7 +73,8 @@ void Rigidbody::PerFrame() {
     self.SetWorldPosition(self.WorldPosition() + velocity * dt);
     auto mine = BoxOf(self);
     if (!mine) return;
-    std::vector<SceneObject*> now;
+    std::vector<SceneObject*>& now = nowTouching_;
+    now.clear();
     // The hooks below may add objects with colliders: walk the list as it was.
     candidates_ = scene().ColliderObjects();
     for (SceneObject* o : candidates_) {
@@ -87,5 +88,5 @@ void Rigidbody::PerFrame() {
         for (const auto& component : o->Components()) component->TriggerEntered(self);
         for (const auto& component : self.Components()) component->TriggerEntered(*o);
     }
-    touching_ = std::move(now);
+    touching_.swap(now);
 }

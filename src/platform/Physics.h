@@ -22,7 +22,8 @@ public:
 
 private:
     std::vector<SceneObject*> touching_;
-    std::vector<SceneObject*> candidates_;  // this frame's objects with colliders
+    std::vector<SceneObject*> nowTouching_;  // this frame's, swapped with touching_ at the end
+    std::vector<SceneObject*> candidates_;   // this frame's objects with colliders
 };
 
 struct RayHit {
