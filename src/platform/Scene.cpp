@@ -276,10 +276,13 @@ template <class Hook>
 void Scene::RunPhase(std::vector<Component*>& running, Hook hook) {
     // Components that join from now on wait for the next phase. A hook may switch objects on
     // and off, which changes the list: the walk then goes on after the last one it ran.
+    // Every change of the list is counted, so while the count stands its storage does too.
     const std::uint64_t limit = joined_;
     std::uint64_t changes = runningChanges_;
-    for (size_t i = 0; i < running.size();) {
-        Component* c = running[i];
+    Component* const* list = running.data();
+    size_t size = running.size();
+    for (size_t i = 0; i < size;) {
+        Component* c = list[i];
         std::uint64_t order = c->joinOrder_;
         if (order >= limit) break;
         if (c->started_ && c->enabled) hook(*c);
@@ -288,10 +291,12 @@ void Scene::RunPhase(std::vector<Component*>& running, Hook hook) {
             continue;
         }
         changes = runningChanges_;
+        list = running.data();
+        size = running.size();
         i = std::upper_bound(
-                running.begin(), running.end(), order,
+                list, list + size, order,
                 [](std::uint64_t o, const Component* k) { return o < k->joinOrder_; }) -
-            running.begin();
+            list;
     }
 }
 
