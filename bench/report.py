@@ -27,14 +27,17 @@ def medians(path):
 def simulation(path):
     runs = medians(path)
     ticks = {int(n.split("/")[1]): b for n, b in runs.items() if n.startswith("MovementTick/")}
-    print("movement tick, walkers arriving and replaced (ns per walker per tick, medians)")
-    print(f"{'walkers':>9} {'ours':>8} {'floor':>8} {'x floor':>8} {'cash-ins':>9} {'allocs':>8}")
+    print("movement tick, walkers arriving and replaced (ns per walker per tick, medians;")
+    print("'tick': the tick alone, without raising the walkers that replace those cashed in)")
+    print(f"{'walkers':>9} {'ours':>8} {'floor':>8} {'x floor':>8} {'tick':>8} {'cash-ins':>9} "
+          f"{'allocs':>8}")
     for n in sorted(ticks):
         b = ticks[n]
         scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
         ours, floor = b["real_time"] * scale / n, b["floor_ns_per_walker"]
         print(f"{n:>9} {ours:>8.2f} {floor:>8.2f} {ours / floor:>7.1f}x "
-              f"{b['cash_ins_per_tick']:>9.1f} {b['allocs_per_tick']:>8.1f}")
+              f"{b['tick_ns_per_walker']:>8.2f} {b['cash_ins_per_tick']:>9.1f} "
+              f"{b['allocs_per_tick']:>8.1f}")
     if 5000 in ticks and 500000 in ticks:
         ratio = (ticks[500000]["real_time"] / 500000) / (ticks[5000]["real_time"] / 5000)
         print(f"500,000 against 5,000 walkers: {ratio:.2f}x the cost per walker (1.0 = linear)")

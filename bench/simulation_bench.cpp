@@ -65,10 +65,13 @@ void MovementTick(benchmark::State& state) {
             {u->object().localPosition, u->targetLocation, u->object().localPosition, u->speed});
 
     long made = 0, arrivals = 0;
+    std::chrono::steady_clock::duration ticking{};
     for (auto _ : state) {
         long before = AllocationCount();
         size_t cashedBefore = game.undeadArmy.size();
+        auto t0 = std::chrono::steady_clock::now();
         game.MovementTick();
+        ticking += std::chrono::steady_clock::now() - t0;
         arrivals += static_cast<long>(cashedBefore - game.undeadArmy.size());
         army.Refill();
         made += AllocationCount() - before;
@@ -78,6 +81,9 @@ void MovementTick(benchmark::State& state) {
     state.counters["walkers"] = n;
     state.counters["ns_per_walker"] =
         benchmark::Counter(ticks * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The tick alone, without raising the walkers that replace those cashed in.
+    state.counters["tick_ns_per_walker"] =
+        std::chrono::duration<double, std::nano>(ticking).count() / (ticks * n);
     state.counters["cash_ins_per_tick"] = static_cast<double>(arrivals) / ticks;
     state.counters["allocs_per_tick"] = static_cast<double>(made) / ticks;
     // As many ticks of the floor as fit in about a quarter of a second.

@@ -175,7 +175,7 @@ void SaveManager::Load() {
     // own state, target, type, speed, income, position and scale.
     if (game && army) {
         ObjectPool* pool = PoolOf(scene());
-        game->undeadArmy.clear();
+        game->ClearArmy();
         int walking = 0;
         int cashed = 0;
         for (const SavedRecords::WalkerState& w : *army) {
@@ -202,7 +202,7 @@ void SaveManager::Load() {
             else
                 u->StartStandingAnimation();
             if (w.state >= 2) ++walking;  // counted by GetPath at state 2, until state 5
-            game->undeadArmy.push_back(u);
+            game->JoinArmy(*u);
             restored_.push_back(u);
         }
         game->walkingZombies = walking;

@@ -169,6 +169,7 @@ WalkerState ReadWalker(const SaveRecord& record) {
 // ---------------------------------------------------------------- controller
 
 SaveRecord WriteController(const Undead_Creation_Sc& g, DateTime offlineDate) {
+    g.SyncArmy();  // the walkers' objects hold where the last tick left them
     std::vector<SaveRecord> army;
     army.reserve(g.undeadArmy.size());
     for (const Undead_Sc* u : g.undeadArmy)

@@ -49,6 +49,7 @@ struct WalkerState {
     Vec3 position;
     Vec3 scale{1.4f, 1.4f, 1.4f};
 };
+// Reads the walker's object as it is: WriteController brings the army's objects up to date first.
 SaveRecord WriteWalker(const Undead_Sc& walker);
 WalkerState ReadWalker(const SaveRecord& record);  // throws SaveValueError, bounds included
 

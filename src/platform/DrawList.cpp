@@ -259,6 +259,7 @@ void DrawListBuilder::SetArea(const Scene& scene, SafeInsets safe, View& v) cons
 }
 
 void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& out, SafeInsets safe) {
+    scene.runtime().deferredTransforms.WriteAll();
     out.Clear();
     world_.clear();
     keys_.clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/DeferredTransforms.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Notice.h"
@@ -63,4 +64,6 @@ struct Runtime {
     // scene of its own, as the save check does. Null in tests that build scenes by hand.
     const ComponentRegistry* registry = nullptr;
     Notice notice;  // a short message for the player (NoticeBoard shows it)
+    // Transforms written to their objects only before they are read (the draw list asks).
+    DeferredTransforms deferredTransforms;
 };

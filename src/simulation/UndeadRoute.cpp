@@ -54,7 +54,7 @@ void Undead_Creation_Sc::CreateUndead(int type, AlphabeticNotation walkerIncome,
         return;
     }
     o->SetActive(true);
-    undeadArmy.push_back(u);
+    JoinArmy(*u);
     u->type = type;
     if (look && u->model) look->CreateUndeadLook(*u->model);
     u->ArmourUp(armour);
@@ -70,6 +70,11 @@ void Undead_Creation_Sc::RemoveFromArmy(Undead_Sc& undead) {
     }
     for (size_t i = 0; i < undeadArmy.size(); ++i)
         if (undeadArmy[i] == &undead) {
+            if (i < motion_.size()) {
+                if (undead.packed_) motion_[i].WriteBack();
+                motion_.erase(motion_.begin() + static_cast<long>(i));
+            }
+            undead.packed_ = false;
             undeadArmy.erase(undeadArmy.begin() + static_cast<long>(i));
             return;
         }
@@ -84,6 +89,26 @@ void Undead_Creation_Sc::CashIn(Undead_Sc& undead) {
 }
 
 void Undead_Creation_Sc::GetPath(Undead_Sc& u) {
+    if (ticking_ || !u.packed_) {
+        NextStretch(u);
+        return;
+    }
+    // Called from outside the tick on a packed walker: the route sees its current object, and
+    // its packed state takes what the route set. Walkers asked for last are found first.
+    size_t i = motion_.size();
+    while (i > 0 && motion_[i - 1].object != &u.object()) --i;
+    if (i == 0) {
+        NextStretch(u);
+        return;
+    }
+    --i;
+    motion_[i].WriteBack();
+    u.packed_ = false;
+    NextStretch(u);
+    if (i < undeadArmy.size() && undeadArmy[i] == &u) Pack(i);
+}
+
+void Undead_Creation_Sc::NextStretch(Undead_Sc& u) {
     SceneObject& o = u.object();
     switch (u.state) {
         case 0:

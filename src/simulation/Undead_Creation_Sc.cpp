@@ -37,6 +37,8 @@ int Undead_Creation_Sc::TutorialPhase() const {
 
 void Undead_Creation_Sc::Created() {
     undeadArmy.clear();
+    motion_.clear();
+    syncBeforeDraw_.handle = runtime().deferredTransforms.Add([this] { SyncArmy(); });
     incomeText = LabelNamed(scene(), "Income Text");
     partsText = LabelNamed(scene(), "Parts Text");
     incomePerSecText = LabelNamed(scene(), "Income per Sec Text");
@@ -54,6 +56,11 @@ void Undead_Creation_Sc::Created() {
     if (SceneObject* gui = Gui())
         if (SceneObject* t = gui->Child(7)) tutorial = t->Get<Tutorial_Sc>();
     if (SceneObject* camera = scene().Find("Main Camera")) bat_ = camera->Child(0);
+}
+
+void Undead_Creation_Sc::Destroyed() {
+    runtime().deferredTransforms.Remove(syncBeforeDraw_.handle);
+    syncBeforeDraw_.handle = 0;
 }
 
 void Undead_Creation_Sc::FirstFrame() {
@@ -164,32 +171,85 @@ void Undead_Creation_Sc::MovementTick() {
     // its place stays empty until the end of the tick, and the walker after it, which would
     // have moved into its place, waits for the next tick.
     static const float kArrival = Vec3::SquaredLimit(0.2f);  // nearer than 0.2: arrived
+    if (motion_.size() > undeadArmy.size()) {
+        // The list was changed behind the controller's back: start again from the objects.
+        runtime().log.Warning("MovementTick: the army list changed outside the controller");
+        ClearArmy();
+    }
     ticking_ = true;
     leftDuringTick_ = false;
+    if (!undeadArmy.empty()) objectsCurrent_ = false;
     for (size_t i = 0; i < undeadArmy.size(); ++i) {
         tickIndex_ = i;
-        Undead_Sc& u = *undeadArmy[i];
-        SceneObject& o = u.object();
+        if (i >= motion_.size()) Pack(i);
+        WalkerMotion& m = motion_[i];
         bool arrived;
-        if (o.localScale.x < 1.4f) {
-            posVector = {o.localScale.x + 0.1f, o.localScale.y + 0.1f, o.localScale.z + 0.1f};
-            o.localScale = posVector;
-            arrived = o.localScale.x >= 1.4f;
+        if (m.scale.x < 1.4f) {
+            posVector = {m.scale.x + 0.1f, m.scale.y + 0.1f, m.scale.z + 0.1f};
+            m.scale = posVector;
+            arrived = m.scale.x >= 1.4f;
         } else {
-            o.localPosition = Vec3::MoveTowards(o.localPosition, u.targetLocation, u.speed);
-            arrived = Vec3::SquaredDistance(o.localPosition, u.targetLocation) < kArrival;
+            m.position = Vec3::MoveTowards(m.position, m.target, m.speed);
+            arrived = Vec3::SquaredDistance(m.position, m.target) < kArrival;
         }
-        if (arrived) {
-            ++u.state;
-            GetPath(u);
-            if (!undeadArmy[i]) ++i;
-        }
+        if (!arrived) continue;
+        // The route works on the walker's own object and component.
+        Undead_Sc& u = *undeadArmy[i];
+        m.WriteBack();
+        u.packed_ = false;
+        ++u.state;
+        NextStretch(u);
+        if (undeadArmy[i])
+            Pack(i);
+        else
+            ++i;
     }
     ticking_ = false;
-    if (leftDuringTick_)
-        undeadArmy.erase(std::remove(undeadArmy.begin(), undeadArmy.end(), nullptr),
-                         undeadArmy.end());
+    if (leftDuringTick_) CloseUpArmy();
     MoveDeliveryman();
+}
+
+void Undead_Creation_Sc::CloseUpArmy() {
+    // One pass keeping the order; motion_ covers a prefix of the list.
+    size_t kept = 0, packed = 0;
+    for (size_t i = 0; i < undeadArmy.size(); ++i) {
+        if (!undeadArmy[i]) continue;
+        if (i < motion_.size()) motion_[packed++] = motion_[i];
+        undeadArmy[kept++] = undeadArmy[i];
+    }
+    undeadArmy.resize(kept);
+    motion_.resize(packed);
+}
+
+void Undead_Creation_Sc::Pack(size_t i) {
+    // Places before i are packed first: the packed state is always a prefix of the list.
+    while (motion_.size() < i) Pack(motion_.size());
+    Undead_Sc& u = *undeadArmy[i];
+    SceneObject& o = u.object();
+    WalkerMotion m{o.localPosition, o.localScale, u.targetLocation, u.speed, &o};
+    if (i < motion_.size())
+        motion_[i] = m;
+    else
+        motion_.push_back(m);
+    u.packed_ = true;
+}
+
+void Undead_Creation_Sc::SyncArmy() const {
+    if (objectsCurrent_) return;
+    for (const WalkerMotion& m : motion_) m.WriteBack();
+    objectsCurrent_ = true;
+}
+
+void Undead_Creation_Sc::JoinArmy(Undead_Sc& undead) {
+    undeadArmy.push_back(&undead);
+}
+
+void Undead_Creation_Sc::ClearArmy() {
+    SyncArmy();
+    for (Undead_Sc* u : undeadArmy)
+        if (u) u->packed_ = false;
+    undeadArmy.clear();
+    motion_.clear();
 }
 
 void Undead_Creation_Sc::MoveDeliveryman() {

@@ -5,10 +5,12 @@
 
 #include "numbers/AlphabeticNotation.h"
 #include "platform/DateTime.h"
+#include "platform/DeferredTransforms.h"
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 #include "platform/Sprite.h"
 #include "platform/Widgets.h"
+#include "simulation/WalkerMotion.h"
 
 class Undead_Sc;
 class Fabricator_Sc;
@@ -27,7 +29,10 @@ public:
     // Input gate for the screens' buttons and the camera; the tutorial clears it.
     static bool enableInput;
 
-    std::vector<Undead_Sc*> undeadArmy;  // walkers raised and not yet cashed in, oldest first
+    // Walkers raised and not yet cashed in, oldest first. Changed only by the controller
+    // (CreateUndead, the route, JoinArmy, ClearArmy): its packed motion state follows it place
+    // by place.
+    std::vector<Undead_Sc*> undeadArmy;
     TextLabel* incomeText = nullptr;
     TextLabel* partsText = nullptr;
     TextLabel* incomePerSecText = nullptr;
@@ -55,6 +60,7 @@ public:
     Rotation rotation180 = Rotation::Euler(0, 180, 0);
 
     void Created() override;
+    void Destroyed() override;
     void FirstFrame() override;
     void PerFrame() override;
     void FocusChanged(bool focused) override;
@@ -72,6 +78,18 @@ public:
     // One movement tick: every walker, then the deliveryman.
     void MovementTick();
 
+    // A walker of the army moves in the controller's packed state (WalkerMotion): the tick
+    // writes its object's position and scale there, not in the object. The objects are brought
+    // up to date when a walker arrives (before its next stretch is chosen), when it leaves the
+    // army, before the draw list is built and before the game is saved; this does it now for
+    // anyone else who reads them. Cheap when nothing moved since the last time.
+    void SyncArmy() const;
+    // Puts a walker at the end of the army; its object and component are read at the next tick,
+    // so they may still be set up until then.
+    void JoinArmy(Undead_Sc& undead);
+    // Empties the army, leaving every walker's object up to date.
+    void ClearArmy();
+
 private:
     void MoveDeliveryman();
     void ResearchCheck(double now);
@@ -79,6 +97,12 @@ private:
     AlphabeticNotation BoostedOfflineIncome(DateTime now, double away);
     void CashIn(Undead_Sc& undead);
     void RemoveFromArmy(Undead_Sc& undead);
+    // The route's state machine on the walker's object and component (GetPath keeps the packed
+    // state in step around it).
+    void NextStretch(Undead_Sc& undead);
+    // Reads the motion of the walker at place i of the army from its object and component.
+    void Pack(size_t i);
+    void CloseUpArmy();
     int TutorialPhase() const;
     SceneObject* Gui() const;
 
@@ -87,6 +111,18 @@ private:
     bool ticking_ = false;
     size_t tickIndex_ = 0;  // the place of the walker the tick is advancing
     bool leftDuringTick_ = false;
+
+    // undeadArmy[0 .. motion_.size()) in the same order; walkers that joined since the last
+    // tick are read when it reaches them.
+    std::vector<WalkerMotion> motion_;
+    mutable bool objectsCurrent_ = true;  // nothing moved in motion_ since the last SyncArmy
+    // The draw list's call to SyncArmy; a copy of the controller registers its own.
+    struct Registration {
+        DeferredTransforms::Handle handle = 0;
+        Registration() = default;
+        Registration(const Registration&) {}
+        Registration& operator=(const Registration&) { return *this; }
+    } syncBeforeDraw_;
 
     SceneObject* deliverymanLoad_ = nullptr;  // "Deliveryman" child 2 / child 0
     Animator* deliverymanAnimator_ = nullptr;

@@ -31,6 +31,8 @@ public:
     void StartWalkAnimation();
 
 private:
+    friend class Undead_Creation_Sc;
+    bool packed_ = false;         // its motion lives in the controller's packed state (the army's)
     ObjectPool* pool_ = nullptr;  // the pool this object belongs to, none for a template
     int poolSlot_ = -1;           // its index in the pool's pooledObjects
 };

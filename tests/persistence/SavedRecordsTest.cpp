@@ -245,6 +245,7 @@ TEST_F(SavedGameTest, TheArmyComesBackAsLiveWalkersInTheSameOrder) {
             for (int i = 0; i < 40; ++i) game->Step(0.031);  // spread them along the route
         }
         ASSERT_EQ(g.undeadArmy.size(), 5u);
+        g.SyncArmy();  // the tick moves them in the army's packed state
         for (Undead_Sc* u : g.undeadArmy) {
             SavedRecords::WalkerState w;
             w.state = u->state;

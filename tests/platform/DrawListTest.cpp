@@ -94,6 +94,24 @@ TEST_F(DrawListTest, TheCameraCentresTheViewAndItsHalfHeightSetsTheScale) {
     EXPECT_FLOAT_EQ(wy, 4);
 }
 
+TEST_F(DrawListTest, TransformsKeptElsewhereAreWrittenBeforeAnythingIsDrawn) {
+    Camera(0, 0, 10);
+    SceneObject& gate = SpriteAt("Gate", {0, 0, -49});
+    int writes = 0;
+    auto handle = runtime.deferredTransforms.Add([&] {
+        gate.localPosition = {3, 0, -49};
+        ++writes;
+    });
+    Build(200, 400);
+    ASSERT_NE(ItemOf("Gate"), nullptr);
+    EXPECT_FLOAT_EQ(ItemOf("Gate")->x, 100 + 3 * 20);
+    EXPECT_EQ(writes, 1);
+
+    runtime.deferredTransforms.Remove(handle);
+    Build(200, 400);
+    EXPECT_EQ(writes, 1);
+}
+
 TEST_F(DrawListTest, ACameraWithoutTheComponentShowsThirtyUnitsAboveAndBelow) {
     scene.CreateObject("Main Camera").localPosition = {0, 0, -10};
     SpriteAt("Gate", {0, 0, 0});

@@ -10,6 +10,7 @@
 
 #include "MainSceneFixture.h"
 #include "bonuses/Offline_Income_Ui_Sc.h"
+#include "persistence/SaveManager.h"
 #include "platform/DrawList.h"
 #include "platform/Effects.h"
 #include "platform/Input.h"
@@ -317,6 +318,7 @@ TEST(BlendedMotion, DrawingEveryFrameLeavesTheGameExactlyAsItWouldBe) {
         std::vector<Vec3> walkers;
         Vec3 man, camera;
         std::string income, parts;
+        std::string save;  // the saved game, as written between two ticks
         bool operator==(const Snapshot&) const = default;
     };
     // draw: build the draw list after every frame and count the frames in which the drawn
@@ -352,6 +354,9 @@ TEST(BlendedMotion, DrawingEveryFrameLeavesTheGameExactlyAsItWouldBe) {
                 }
         }
         Snapshot s;
+        s.save =
+            SaveManager::In(scene)->Capture(DateTime::FromCivil(2026, 1, 2, 0)).ToJson().dump();
+        game->SyncArmy();
         for (Undead_Sc* u : game->undeadArmy) s.walkers.push_back(u->object().localPosition);
         s.man = man.localPosition;
         s.camera = scene.Find("Main Camera")->localPosition;

@@ -21,6 +21,11 @@ protected:
         game().CreateUndead(type, AlphabeticNotation(income), nullptr, ArmourSet{});
         return *game().undeadArmy.back();
     }
+    // Where the walker is now (the tick moves it in the army's packed state).
+    Vec3 PositionOf(Undead_Sc& u) {
+        game().SyncArmy();
+        return u.object().localPosition;
+    }
     // Ticks until the walker's state changes; returns the number of ticks.
     int TicksToNextState(Undead_Sc& u) {
         int before = u.state;
@@ -130,9 +135,9 @@ TEST_F(UndeadRouteTest, ARemovedWalkersSuccessorWaitsForTheNextTick) {
     Vec3 bBefore = b.object().localPosition;
     game().MovementTick();
     EXPECT_EQ(game().undeadArmy.size(), 1u);
-    EXPECT_EQ(b.object().localPosition, bBefore);
+    EXPECT_EQ(PositionOf(b), bBefore);
     game().MovementTick();
-    EXPECT_NE(b.object().localPosition, bBefore);
+    EXPECT_NE(PositionOf(b), bBefore);
 }
 
 TEST_F(UndeadRouteTest, EachRemovalInATickMakesTheNextWalkerWaitAndTheOrderStays) {
@@ -149,10 +154,33 @@ TEST_F(UndeadRouteTest, EachRemovalInATickMakesTheNextWalkerWaitAndTheOrderStays
     // w0 left, w1 took its place and waited; w2 left, w3 took its place and waited; w4 moved.
     ASSERT_EQ(game().undeadArmy, (std::vector<Undead_Sc*>{w[1], w[3], w[4]}));
     EXPECT_EQ(w[1]->state, 1);
-    EXPECT_EQ(w[3]->object().localPosition, w3Before);
-    EXPECT_NE(w[4]->object().localPosition, w4Before);
+    EXPECT_EQ(PositionOf(*w[3]), w3Before);
+    EXPECT_NE(PositionOf(*w[4]), w4Before);
     game().MovementTick();
     EXPECT_EQ(game().undeadArmy, (std::vector<Undead_Sc*>{w[3], w[4]}));
+}
+
+TEST_F(UndeadRouteTest, AStretchChosenBetweenTicksStartsWhereTheWalkerIs) {
+    // Two walkers side by side; the route is asked for a's next stretch from outside the tick.
+    Undead_Sc& a = Raise(1);
+    Undead_Sc& b = Raise(1);
+    for (int i = 0; i < 5; ++i) game().MovementTick();
+    a.state = 1;
+    game().GetPath(a);
+    EXPECT_EQ(a.targetLocation, (Vec3{-28.68f, -3.62f, -49.9f}));
+    EXPECT_EQ(PositionOf(a), PositionOf(b));
+    Vec3 at = PositionOf(a);
+    game().MovementTick();
+    EXPECT_EQ(PositionOf(a), Vec3::MoveTowards(at, a.targetLocation, 0.1f));
+
+    // Set back small at the re-entry: the next ticks grow it there.
+    a.state = 3;
+    game().GetPath(a);
+    Vec3 reentry = a.object().localPosition;
+    EXPECT_EQ(reentry.x, -29.71f);
+    game().MovementTick();
+    EXPECT_EQ(PositionOf(a), reentry);
+    EXPECT_EQ(a.object().localScale, (Vec3{0.2f, 0.2f, 0.2f}));
 }
 
 TEST_F(UndeadRouteTest, ThePoolHandsOutTheFirstInactiveObjectInItsOrder) {
