@@ -41,8 +41,11 @@ BenchArmy::BenchArmy(Scene& scene, int count, std::uint32_t seed) : count_(count
 
 void BenchArmy::Raise(int type) {
     Fabricator_Sc* f = byType_[static_cast<size_t>(type - 1)];
+    // By reference, as a fabricator passes its own: a copy would be fourteen sprite paths.
+    static const ArmourSet kNoArmour{};
+    const ArmourSet& armour = f ? f->armour : kNoArmour;
     controller_->CreateUndead(type, f ? f->income : AlphabeticNotation(1.0), f ? f->look : nullptr,
-                              f ? f->armour : ArmourSet{});
+                              armour);
 }
 
 void BenchArmy::Refill() {

@@ -64,8 +64,7 @@ void Undead_Creation_Sc::CreateUndead(int type, AlphabeticNotation walkerIncome,
 
 void Undead_Creation_Sc::RemoveFromArmy(Undead_Sc& undead) {
     if (ticking_ && tickIndex_ < undeadArmy.size() && undeadArmy[tickIndex_] == &undead) {
-        undeadArmy[tickIndex_] = nullptr;  // closed up at the end of the tick
-        leftDuringTick_ = true;
+        undeadArmy[tickIndex_] = nullptr;  // closed up by the tick
         return;
     }
     for (size_t i = 0; i < undeadArmy.size(); ++i)

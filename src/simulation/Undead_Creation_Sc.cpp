@@ -169,7 +169,8 @@ void Undead_Creation_Sc::PerFrame() {
 void Undead_Creation_Sc::MovementTick() {
     // The length is read again at every step. GetPath may take the walker out of the list:
     // its place stays empty until the end of the tick, and the walker after it, which would
-    // have moved into its place, waits for the next tick.
+    // have moved into its place, waits for the next tick. The list is closed up as the tick
+    // goes, keeping its order: walker i moves to place `kept`.
     static const float kArrival = Vec3::SquaredLimit(0.2f);  // nearer than 0.2: arrived
     if (motion_.size() > undeadArmy.size()) {
         // The list was changed behind the controller's back: start again from the objects.
@@ -177,8 +178,8 @@ void Undead_Creation_Sc::MovementTick() {
         ClearArmy();
     }
     ticking_ = true;
-    leftDuringTick_ = false;
     if (!undeadArmy.empty()) objectsCurrent_ = false;
+    size_t kept = 0;
     for (size_t i = 0; i < undeadArmy.size(); ++i) {
         tickIndex_ = i;
         if (i >= motion_.size()) Pack(i);
@@ -192,33 +193,34 @@ void Undead_Creation_Sc::MovementTick() {
             m.position = Vec3::MoveTowards(m.position, m.target, m.speed);
             arrived = Vec3::SquaredDistance(m.position, m.target) < kArrival;
         }
-        if (!arrived) continue;
-        // The route works on the walker's own object and component.
-        Undead_Sc& u = *undeadArmy[i];
-        m.WriteBack();
-        u.packed_ = false;
-        ++u.state;
-        NextStretch(u);
-        if (undeadArmy[i])
-            Pack(i);
-        else
-            ++i;
+        if (arrived && !Arrive(i)) {
+            if (++i == undeadArmy.size()) break;
+            if (i >= motion_.size()) Pack(i);  // waits, unmoved
+        }
+        Keep(i, kept++);
     }
     ticking_ = false;
-    if (leftDuringTick_) CloseUpArmy();
+    undeadArmy.resize(kept);
+    motion_.resize(kept);
     MoveDeliveryman();
 }
 
-void Undead_Creation_Sc::CloseUpArmy() {
-    // One pass keeping the order; motion_ covers a prefix of the list.
-    size_t kept = 0, packed = 0;
-    for (size_t i = 0; i < undeadArmy.size(); ++i) {
-        if (!undeadArmy[i]) continue;
-        if (i < motion_.size()) motion_[packed++] = motion_[i];
-        undeadArmy[kept++] = undeadArmy[i];
-    }
-    undeadArmy.resize(kept);
-    motion_.resize(packed);
+bool Undead_Creation_Sc::Arrive(size_t i) {
+    // The route works on the walker's own object and component.
+    Undead_Sc& u = *undeadArmy[i];
+    motion_[i].WriteBack();
+    u.packed_ = false;
+    ++u.state;
+    NextStretch(u);
+    if (!undeadArmy[i]) return false;
+    Pack(i);
+    return true;
+}
+
+void Undead_Creation_Sc::Keep(size_t from, size_t to) {
+    if (from == to) return;
+    motion_[to] = motion_[from];
+    undeadArmy[to] = undeadArmy[from];
 }
 
 void Undead_Creation_Sc::Pack(size_t i) {

@@ -102,15 +102,17 @@ private:
     void NextStretch(Undead_Sc& undead);
     // Reads the motion of the walker at place i of the army from its object and component.
     void Pack(size_t i);
-    void CloseUpArmy();
+    // The walker at place i has come to the end of its stretch: false when it left the army.
+    bool Arrive(size_t i);
+    // Moves the walker at place `from` of the army, and its motion, to place `to`.
+    void Keep(size_t from, size_t to);
     int TutorialPhase() const;
     SceneObject* Gui() const;
 
     // While the movement tick runs, a walker cashed in leaves an empty place in the army list
-    // (one pass at the end of the tick closes them up, keeping the order).
+    // (the tick closes them up as it goes, keeping the order).
     bool ticking_ = false;
     size_t tickIndex_ = 0;  // the place of the walker the tick is advancing
-    bool leftDuringTick_ = false;
 
     // undeadArmy[0 .. motion_.size()) in the same order; walkers that joined since the last
     // tick are read when it reaches them.
