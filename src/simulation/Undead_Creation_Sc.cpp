@@ -179,11 +179,23 @@ void Undead_Creation_Sc::MovementTick() {
     }
     ticking_ = true;
     if (!undeadArmy.empty()) objectsCurrent_ = false;
+    // Read once, and again only after the route ran (it may change both lists).
+    size_t size = undeadArmy.size(), packed = motion_.size();
+    WalkerMotion* motion = motion_.data();
+    Undead_Sc** army = undeadArmy.data();
+    auto reload = [&] {
+        size = undeadArmy.size();
+        packed = motion_.size();
+        motion = motion_.data();
+        army = undeadArmy.data();
+    };
     size_t kept = 0;
-    for (size_t i = 0; i < undeadArmy.size(); ++i) {
-        tickIndex_ = i;
-        if (i >= motion_.size()) Pack(i);
-        WalkerMotion& m = motion_[i];
+    for (size_t i = 0; i < size; ++i) {
+        if (i >= packed) {
+            Pack(i);
+            reload();
+        }
+        WalkerMotion& m = motion[i];
         bool arrived;
         if (m.scale.x < 1.4f) {
             posVector = {m.scale.x + 0.1f, m.scale.y + 0.1f, m.scale.z + 0.1f};
@@ -193,11 +205,22 @@ void Undead_Creation_Sc::MovementTick() {
             m.position = Vec3::MoveTowards(m.position, m.target, m.speed);
             arrived = Vec3::SquaredDistance(m.position, m.target) < kArrival;
         }
-        if (arrived && !Arrive(i)) {
-            if (++i == undeadArmy.size()) break;
-            if (i >= motion_.size()) Pack(i);  // waits, unmoved
+        if (arrived) {
+            bool stays = Arrive(i);
+            reload();
+            if (!stays) {
+                if (++i == size) break;
+                if (i >= packed) {  // waits, unmoved
+                    Pack(i);
+                    reload();
+                }
+            }
         }
-        Keep(i, kept++);
+        if (kept != i) {
+            motion[kept] = motion[i];
+            army[kept] = army[i];
+        }
+        ++kept;
     }
     ticking_ = false;
     undeadArmy.resize(kept);
@@ -207,6 +230,7 @@ void Undead_Creation_Sc::MovementTick() {
 
 bool Undead_Creation_Sc::Arrive(size_t i) {
     // The route works on the walker's own object and component.
+    tickIndex_ = i;
     Undead_Sc& u = *undeadArmy[i];
     motion_[i].WriteBack();
     u.packed_ = false;
@@ -215,12 +239,6 @@ bool Undead_Creation_Sc::Arrive(size_t i) {
     if (!undeadArmy[i]) return false;
     Pack(i);
     return true;
-}
-
-void Undead_Creation_Sc::Keep(size_t from, size_t to) {
-    if (from == to) return;
-    motion_[to] = motion_[from];
-    undeadArmy[to] = undeadArmy[from];
 }
 
 void Undead_Creation_Sc::Pack(size_t i) {

@@ -104,8 +104,6 @@ private:
     void Pack(size_t i);
     // The walker at place i has come to the end of its stretch: false when it left the army.
     bool Arrive(size_t i);
-    // Moves the walker at place `from` of the army, and its motion, to place `to`.
-    void Keep(size_t from, size_t to);
     int TutorialPhase() const;
     SceneObject* Gui() const;
 
