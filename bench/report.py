@@ -38,6 +38,16 @@ def simulation(path):
         print(f"{n:>9} {ours:>8.2f} {floor:>8.2f} {ours / floor:>7.1f}x "
               f"{b['tick_ns_per_walker']:>8.2f} {b['cash_ins_per_tick']:>9.1f} "
               f"{b['allocs_per_tick']:>8.1f}")
+    synced = {int(n.split("/")[1]): b for n, b in runs.items()
+              if n.startswith("MovementTickSynced/")}
+    for n in sorted(synced):
+        if n not in ticks:
+            continue
+        s, b = synced[n], ticks[n]
+        scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[s["time_unit"]]
+        drawn, ours = s["real_time"] * scale / n, b["real_time"] * scale / n
+        print(f"{n:>9} walkers, objects brought up to date after each tick (a drawn game): "
+              f"{drawn:.2f} ns per walker, {drawn - ours:+.2f} for the update")
     if 5000 in ticks and 500000 in ticks:
         ratio = (ticks[500000]["real_time"] / 500000) / (ticks[5000]["real_time"] / 5000)
         print(f"500,000 against 5,000 walkers: {ratio:.2f}x the cost per walker (1.0 = linear)")

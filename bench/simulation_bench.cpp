@@ -49,8 +49,9 @@ double FloorNsPerWalker(const std::vector<Plain>& from, long ticks) {
 
 // One movement tick of the real army: every walker moves, those at the end of a stretch take
 // the next, those at their row end or the end point are cashed in, and as many new walkers
-// are raised at their fabricators. Timed: the tick and the raising.
-void MovementTick(benchmark::State& state) {
+// are raised at their fabricators. Timed: the tick and the raising; with synced, also what a
+// drawn game pays after each tick, the walkers' objects brought up to date for the draw list.
+void TickArmy(benchmark::State& state, bool synced) {
     const int walkers = static_cast<int>(state.range(0));
     GameSession session(Options());
     session.LoadMainScene();
@@ -74,6 +75,7 @@ void MovementTick(benchmark::State& state) {
         ticking += std::chrono::steady_clock::now() - t0;
         arrivals += static_cast<long>(cashedBefore - game.undeadArmy.size());
         army.Refill();
+        if (synced) game.SyncArmy();
         made += AllocationCount() - before;
         benchmark::DoNotOptimize(game.undeadArmy.data());
     }
@@ -90,7 +92,20 @@ void MovementTick(benchmark::State& state) {
     long floorTicks = std::max(1L, static_cast<long>(2.5e8 / (n * 2.0)));
     state.counters["floor_ns_per_walker"] = FloorNsPerWalker(plain, floorTicks);
 }
+void MovementTick(benchmark::State& state) {
+    TickArmy(state, false);
+}
+void MovementTickSynced(benchmark::State& state) {
+    TickArmy(state, true);
+}
 BENCHMARK(MovementTick)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(500000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5);
+BENCHMARK(MovementTickSynced)
     ->Arg(500)
     ->Arg(5000)
     ->Arg(50000)
