@@ -175,7 +175,7 @@ void Undead_Creation_Sc::MovementTick() {
     if (motion_.size() > undeadArmy.size()) {
         // The list was changed behind the controller's back: start again from the objects.
         runtime().log.Warning("MovementTick: the army list changed outside the controller");
-        ClearArmy();
+        Unpack();
     }
     ticking_ = true;
     if (!undeadArmy.empty()) objectsCurrent_ = false;
@@ -264,12 +264,16 @@ void Undead_Creation_Sc::JoinArmy(Undead_Sc& undead) {
     undeadArmy.push_back(&undead);
 }
 
-void Undead_Creation_Sc::ClearArmy() {
+void Undead_Creation_Sc::Unpack() {
     SyncArmy();
     for (Undead_Sc* u : undeadArmy)
         if (u) u->packed_ = false;
-    undeadArmy.clear();
     motion_.clear();
+}
+
+void Undead_Creation_Sc::ClearArmy() {
+    Unpack();
+    undeadArmy.clear();
 }
 
 void Undead_Creation_Sc::MoveDeliveryman() {

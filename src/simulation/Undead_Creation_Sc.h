@@ -102,6 +102,8 @@ private:
     void NextStretch(Undead_Sc& undead);
     // Reads the motion of the walker at place i of the army from its object and component.
     void Pack(size_t i);
+    // Writes the packed state to the objects and forgets it; the list stays.
+    void Unpack();
     // The walker at place i has come to the end of its stretch: false when it left the army.
     bool Arrive(size_t i);
     int TutorialPhase() const;

@@ -7,7 +7,9 @@
 
 class ObjectPool;
 
-// One walker: its route state, target and the income it carries.
+// One walker: its route state, target and the income it carries. While it is in the army,
+// the movement tick moves it in the controller's packed state: its object's position and scale
+// are those of the last Undead_Creation_Sc::SyncArmy (or of its last arrival).
 class Undead_Sc : public ComponentOf<Undead_Sc> {
 public:
     int state = 0;  // route state 0 to 5

@@ -183,6 +183,20 @@ TEST_F(UndeadRouteTest, AStretchChosenBetweenTicksStartsWhereTheWalkerIs) {
     EXPECT_EQ(a.object().localScale, (Vec3{0.2f, 0.2f, 0.2f}));
 }
 
+TEST_F(UndeadRouteTest, AnArmyListShortenedBehindTheControllersBackIsReadAgain) {
+    Undead_Sc& a = Raise(1);
+    Undead_Sc& b = Raise(2);
+    game().MovementTick();
+    Vec3 at = PositionOf(b);
+    game().undeadArmy.erase(game().undeadArmy.begin());
+    game().MovementTick();
+    ASSERT_EQ(game().undeadArmy, (std::vector<Undead_Sc*>{&b}));
+    EXPECT_EQ(PositionOf(b), Vec3::MoveTowards(at, b.targetLocation, b.speed));
+    EXPECT_TRUE(
+        runtime().log.Contains("MovementTick: the army list changed outside the controller"));
+    EXPECT_TRUE(a.object().ActiveSelf());  // out of the list, left as it was
+}
+
 TEST_F(UndeadRouteTest, ThePoolHandsOutTheFirstInactiveObjectInItsOrder) {
     ObjectPool& pool = *ObjectPool::sharedinstance;
     std::vector<Undead_Sc*> army;
