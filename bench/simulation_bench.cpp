@@ -98,20 +98,12 @@ void MovementTick(benchmark::State& state) {
 void MovementTickSynced(benchmark::State& state) {
     TickArmy(state, true);
 }
-BENCHMARK(MovementTick)
-    ->Arg(500)
-    ->Arg(5000)
-    ->Arg(50000)
-    ->Arg(500000)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.5);
-BENCHMARK(MovementTickSynced)
-    ->Arg(500)
-    ->Arg(5000)
-    ->Arg(50000)
-    ->Arg(500000)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.5);
+// The four army sizes, each ticked for at least half a second.
+void ArmySizes(benchmark::internal::Benchmark* b) {
+    b->Arg(500)->Arg(5000)->Arg(50000)->Arg(500000)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+}
+BENCHMARK(MovementTick)->Apply(ArmySizes);
+BENCHMARK(MovementTickSynced)->Apply(ArmySizes);
 
 void HeadlessFrame(benchmark::State& state) {
     GameSession session(Options());
