@@ -24,8 +24,12 @@ const foundryPage = (() => {
     const cw = Math.max(1, canvas.clientWidth), ch = Math.max(1, canvas.clientHeight);
     const w = Math.max(1, Math.round(cw * dpr)), h = Math.max(1, Math.round(ch * dpr));
     if (canvas.width !== w || canvas.height !== h) {
+      // A new size resets the context: its font, transform and alpha are the defaults again.
       canvas.width = w;
       canvas.height = h;
+      lastFont = '';
+      straight = true;
+      alphaNow = 1;
     }
     scale = w / cw;
     return { width: w, height: h, scale, safe: safeInsets() };
@@ -112,9 +116,38 @@ const foundryPage = (() => {
     return `rgba(${tint >>> 24},${(tint >>> 16) & 255},${(tint >>> 8) & 255},${(tint & 255) / 255})`;
   }
 
+  // The screen's transform and alpha are set only when they change: each setting is one more
+  // operation for the canvas to record and replay, and most things drawn need neither.
+  let straight = true, alphaNow = 1;
+  function identity(g) {
+    if (g !== ctx) return g.setTransform(1, 0, 0, 1, 0, 0);
+    if (straight) return;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    straight = true;
+  }
+  function transform(g, a, b, c, d, e, f) {
+    g.setTransform(a, b, c, d, e, f);
+    if (g === ctx) straight = false;
+  }
+  // restore() takes back the font, transform and alpha saved before: set them anew next time.
+  function forgetState() {
+    lastFont = '';
+    straight = false;
+    alphaNow = -1;
+  }
+  function alpha(g, value) {
+    if (g !== ctx) {
+      g.globalAlpha = value;
+    } else if (alphaNow !== value) {
+      ctx.globalAlpha = value;
+      alphaNow = value;
+    }
+  }
+
   function missingBox(g, o) {
     const x = f32[o + 2], y = f32[o + 3], w = f32[o + 4], h = f32[o + 5];
-    g.setTransform(1, 0, 0, 1, 0, 0);
+    identity(g);
+    alpha(g, 1);
     g.strokeStyle = 'rgba(255,0,200,0.8)';
     g.lineWidth = 1;
     g.strokeRect(x - w / 2, y - h / 2, w, h);
@@ -135,24 +168,24 @@ const foundryPage = (() => {
     const s = sprites[u32[o + 10]];
     if (!s || s.state === 'loading') return;
     if (s.state === 'missing') return painter && g === ctx ? null : missingBox(g, o);
-    const tint = u32[o + 8], alpha = (tint & 255) / 255;
-    if (alpha <= 0) return;
+    const tint = u32[o + 8], opacity = (tint & 255) / 255;
+    if (opacity <= 0) return;
     const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6], flip = (u32[o + 1] & 4) !== 0;
     const tw = Math.min(4096, Math.max(1, Math.round(w))), th = Math.min(4096, Math.max(1, Math.round(h)));
     const turned = angle !== 0;
     const c = raster(s, tw, th, flip && !turned, tint);
-    g.globalAlpha = alpha;
+    alpha(g, opacity);
     if (!turned && fill >= 1 && ownSize(c, tw, th)) {
-      g.setTransform(1, 0, 0, 1, 0, 0);
+      identity(g);
       g.drawImage(c, Math.round(x - c.width / 2), Math.round(y - c.height / 2));
     } else {
       const a = angle * Math.PI / 180;
-      g.setTransform(Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), x, y);
+      transform(g, Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), x, y);
       if (flip && turned) g.scale(-1, 1);
       const sw = Math.max(1, Math.round(c.width * fill));
       g.drawImage(c, 0, 0, sw, c.height, -w / 2, -h / 2, w * fill, h);
     }
-    g.globalAlpha = 1;
+    if (g !== ctx) g.globalAlpha = 1;
   }
 
   function glSprite(o) {
@@ -247,6 +280,7 @@ const foundryPage = (() => {
       ctx.font = font;
       lastFont = font;
     }
+    alpha(ctx, 1);
     ctx.fillStyle = colour(u32[o + 8]);
     ctx.textBaseline = 'middle';
     let left = 0;
@@ -260,7 +294,7 @@ const foundryPage = (() => {
       ctx.textAlign = 'center';
     }
     const a = angle * Math.PI / 180;
-    ctx.setTransform(Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), x, y);
+    transform(ctx, Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), x, y);
     const lines = text.split('\n'), lh = Math.round(px * 1.17);
     for (let i = 0; i < lines.length; ++i)
       ctx.fillText(lines[i], left, (i - (lines.length - 1) / 2) * lh);
@@ -271,7 +305,8 @@ const foundryPage = (() => {
       const w = f32[o + 4] * f32[o + 7];
       return painter.rect(f32[o + 2] - f32[o + 4] / 2 + w / 2, f32[o + 3], w, f32[o + 5], u32[o + 8]);
     }
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    identity(ctx);
+    alpha(ctx, 1);
     ctx.fillStyle = colour(u32[o + 8]);
     const x = f32[o + 2], y = f32[o + 3], w = f32[o + 4], h = f32[o + 5];
     ctx.fillRect(x - w / 2, y - h / 2, w * f32[o + 7], h);
@@ -283,7 +318,8 @@ const foundryPage = (() => {
     if (rx < 0.5 || ry < 0.5 || line <= 0) return;
     line = Math.min(line, rx, ry);
     if (painter) return glRing(o, rx, ry, line);
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    identity(ctx);
+    alpha(ctx, 1);
     ctx.strokeStyle = colour(u32[o + 8]);
     ctx.lineWidth = line;
     ctx.beginPath();
@@ -293,7 +329,7 @@ const foundryPage = (() => {
 
   // ------------------------------------------------------------------ characters
 
-  const pictures = []; // picture number -> its composed canvas
+  const pictures = []; // picture number -> its composed canvas, cropped, and where it sat
 
   function partsReady(o, n) {
     for (let i = 1; i <= n; ++i) {
@@ -303,13 +339,42 @@ const foundryPage = (() => {
     return true;
   }
 
+  // The smallest box holding every pixel that is not fully clear, or null (none, or unreadable).
+  function covered(g, w, h) {
+    let data;
+    try {
+      data = g.getImageData(0, 0, w, h).data;
+    } catch (e) {
+      return null;
+    }
+    let x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (let y = 0; y < h; ++y)
+      for (let x = 0, p = y * w * 4 + 3; x < w; ++x, p += 4)
+        if (data[p] !== 0) {
+          if (x < x0) x0 = x;
+          if (x > x1) x1 = x;
+          if (y < y0) y0 = y;
+          y1 = y;
+        }
+    return x1 < 0 ? null : { x: x0, y: y0, w: x1 - x0 + 1, h: y1 - y0 + 1 };
+  }
+
+  // A character's parts drawn into one canvas, cropped to the pixels they cover: most of the
+  // picture's box is clear, and the canvas pays for every pixel it copies.
   function compose(o, n) {
-    const c = document.createElement('canvas');
-    c.width = Math.max(1, u32[o + 12]);
-    c.height = Math.max(1, u32[o + 13]);
-    const g = c.getContext('2d');
+    const full = document.createElement('canvas');
+    const fullW = full.width = Math.max(1, u32[o + 12]);
+    const fullH = full.height = Math.max(1, u32[o + 13]);
+    const g = full.getContext('2d', { willReadFrequently: true });
     for (let i = 1; i <= n; ++i) drawSprite(g, o + i * kWords);
-    return c;
+    const box = covered(g, fullW, fullH);
+    if (!box || (box.w === fullW && box.h === fullH))
+      return { canvas: full, left: 0, top: 0, fullW, fullH };
+    const c = document.createElement('canvas');
+    c.width = box.w;
+    c.height = box.h;
+    c.getContext('2d').drawImage(full, -box.x, -box.y);
+    return { canvas: c, left: box.x, top: box.y, fullW, fullH };
   }
 
   // Parts drawn one by one about the picture's centre, while their sprites load.
@@ -343,29 +408,35 @@ const foundryPage = (() => {
       heap[composedAt + id] = 1;
     }
     if (!c) return n;
-    const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6];
+    const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6], img = c.canvas;
+    const sx = f32[o + 4] / c.fullW, sy = f32[o + 5] / c.fullH;
     if (painter) {
       if (angle === 0) {
-        const left = Math.round(x - c.width / 2), top = Math.round(y - c.height / 2);
-        painter.quad(c, left + c.width / 2, top + c.height / 2, c.width, c.height, 0, 1, false, 0xffffffff);
+        const left = Math.round(x - c.fullW / 2) + c.left, top = Math.round(y - c.fullH / 2) + c.top;
+        painter.quad(img, left + img.width / 2, top + img.height / 2, img.width, img.height, 0, 1, false, 0xffffffff);
       } else {
-        painter.quad(c, x, y, f32[o + 4], f32[o + 5], angle * Math.PI / 180, 1, false, 0xffffffff);
+        // The cropped part's centre, turned with the picture about the picture's centre.
+        const a = angle * Math.PI / 180;
+        const dx = (c.left + img.width / 2 - c.fullW / 2) * sx, dy = (c.top + img.height / 2 - c.fullH / 2) * sy;
+        painter.quad(img, x + Math.cos(a) * dx - Math.sin(a) * dy, y + Math.sin(a) * dx + Math.cos(a) * dy,
+          img.width * sx, img.height * sy, a, 1, false, 0xffffffff);
       }
       return n;
     }
+    alpha(ctx, 1);
     if (angle === 0) {
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.drawImage(c, Math.round(x - c.width / 2), Math.round(y - c.height / 2));
+      identity(ctx);
+      ctx.drawImage(img, Math.round(x - c.fullW / 2) + c.left, Math.round(y - c.fullH / 2) + c.top);
     } else {
       const a = angle * Math.PI / 180;
-      ctx.setTransform(Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), x, y);
-      ctx.drawImage(c, -f32[o + 4] / 2, -f32[o + 5] / 2, f32[o + 4], f32[o + 5]);
+      transform(ctx, Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), x, y);
+      ctx.drawImage(img, -f32[o + 4] / 2 + c.left * sx, -f32[o + 5] / 2 + c.top * sy, img.width * sx, img.height * sy);
     }
     return n;
   }
 
   function dropPicture(id) {
-    if (painter) painter.forget(pictures[id]);
+    if (painter && pictures[id]) painter.forget(pictures[id].canvas);
     pictures[id] = undefined;
   }
 
@@ -386,6 +457,106 @@ const foundryPage = (() => {
     }
   }
 
+  // ------------------------------------------------------------------ the world behind
+
+  // The sprites that open the list (the world behind the walkers) stay the same from frame to
+  // frame unless the camera or the scene moves. Once the same for two frames in a row they are
+  // drawn into a canvas of the screen's size, which later frames copy in one go instead of
+  // blending each large sprite over the whole screen again.
+  const back = { words: null, width: 0, height: 0, clip: '', same: 0, canvas: null, drawn: false };
+
+  function clearScreen(g) {
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.globalAlpha = 1;
+    g.fillStyle = '#12101a';
+    g.fillRect(0, 0, canvas.width, canvas.height);
+    if (g === ctx) {
+      straight = true;
+      alphaNow = 1;
+    }
+  }
+
+  // Keeps the rasters of a copied sprite from being dropped as unused.
+  function keepRaster(o) {
+    const s = sprites[u32[o + 10]], w = f32[o + 4], h = f32[o + 5], tint = u32[o + 8];
+    if (!s || s.state !== 'ready' || f32[o + 7] <= 0 || w < 0.5 || h < 0.5 || (tint & 255) === 0) return;
+    const flip = (u32[o + 1] & 4) !== 0 && f32[o + 6] === 0;
+    raster(s, Math.min(4096, Math.max(1, Math.round(w))), Math.min(4096, Math.max(1, Math.round(h))), flip, tint);
+  }
+
+  function leadingSprites(count) {
+    let n = 0;
+    while (n < count && u32[n * kWords] === 0) ++n;
+    return n;
+  }
+
+  function sameBack(words) {
+    if (!back.words || back.words.length !== words || back.width !== canvas.width || back.height !== canvas.height)
+      return false;
+    for (let i = 0; i < words; ++i) if (back.words[i] !== u32[i]) return false;
+    return true;
+  }
+
+  function loaded(n) {
+    for (let i = 0; i < n; ++i) {
+      const s = sprites[u32[i * kWords + 10]];
+      if (s && s.state === 'loading') return false;
+    }
+    return true;
+  }
+
+  // Draws g's leading n sprites kept to the game's area (clip, or null for the whole canvas).
+  function drawLeading(g, n, clip) {
+    if (n === 0) return;
+    if (clip) {
+      g.save();
+      identity(g);
+      g.beginPath();
+      g.rect(clip.x, clip.y, clip.w, clip.h);
+      g.clip();
+    }
+    for (let i = 0; i < n; ++i) drawSprite(g, i * kWords);
+    if (clip) {
+      g.restore();
+      if (g === ctx) forgetState();
+    }
+  }
+
+  // Clears the screen and draws the world behind; returns the number of records drawn.
+  function drawBack(count, clip) {
+    const n = leadingSprites(count), words = n * kWords;
+    const where = clip ? `${clip.x},${clip.y},${clip.w},${clip.h}` : '';
+    if (sameBack(words) && back.clip === where) {
+      ++back.same;
+    } else {
+      back.words = u32.slice(0, words);
+      back.width = canvas.width;
+      back.height = canvas.height;
+      back.clip = where;
+      back.same = 0;
+      back.drawn = false;
+    }
+    if (back.same < 1 || n === 0 || !loaded(n)) {
+      clearScreen(ctx);
+      drawLeading(ctx, n, clip);
+      return n;
+    }
+    if (!back.drawn) {
+      if (!back.canvas) back.canvas = document.createElement('canvas');
+      back.canvas.width = canvas.width;
+      back.canvas.height = canvas.height;
+      const g = back.canvas.getContext('2d', { alpha: false });
+      clearScreen(g);
+      drawLeading(g, n, clip);
+      back.drawn = true;
+    }
+    for (let i = 0; i < n; ++i) keepRaster(i * kWords);
+    identity(ctx);
+    alpha(ctx, 1);
+    ctx.drawImage(back.canvas, 0, 0);
+    return n;
+  }
+
   // ------------------------------------------------------------------ the frame
 
   // The game's area in whole pixels (as the desktop rounds it), or null when it is the canvas.
@@ -398,11 +569,11 @@ const foundryPage = (() => {
     if (painter) return painter.clip(r);
     if (!r) {
       ctx.restore();
-      lastFont = ''; // restore() took the font back too
+      forgetState();
       return;
     }
     ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    identity(ctx);
     ctx.beginPath();
     ctx.rect(r.x, r.y, r.w, r.h);
     ctx.clip();
@@ -415,21 +586,19 @@ const foundryPage = (() => {
     heap = Module.HEAPU8;
     f32 = new Float32Array(heap.buffer, records, count * kWords);
     u32 = new Uint32Array(heap.buffer, records, count * kWords);
+    const clip = areaClip(area);
+    let i = 0;
     if (painter) {
       painter.begin(canvas.width, canvas.height);
     } else {
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.globalAlpha = 1;
-      ctx.fillStyle = '#12101a';
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      i = drawBack(Math.min(count, sceneCount), clip);
     }
-    const clip = areaClip(area);
     let clipped = false;
-    if (clip && sceneCount > 0) {
+    if (clip && sceneCount > i) {
       setClip(clip);
       clipped = true;
     }
-    for (let i = 0; i < count; ++i) {
+    for (; i < count; ++i) {
       if (clipped && i >= sceneCount) {
         setClip(null);
         clipped = false;
