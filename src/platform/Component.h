@@ -41,7 +41,7 @@ public:
     // Once, in the first frame the object is active, just before the first PerFrame.
     // The saved game has been restored by then.
     virtual void FirstFrame() {}
-    // Every frame while active, in scene order.
+    // Every frame while active, in the order the components joined the scene.
     virtual void PerFrame() {}
     // Every frame while active, after every PerFrame of the frame.
     virtual void LatePerFrame() {}
