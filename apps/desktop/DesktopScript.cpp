@@ -64,17 +64,6 @@ DesktopScript::Result DesktopScript::Fail(const Step& s, const std::string& why)
 
 namespace {
 
-// The object's rect as the frame shows it: its tap region, else its first drawn item.
-bool RectOf(const DrawList& shown, const SceneObject* o, float& x, float& y, float& w, float& h) {
-    for (const HitRegion& r : shown.uiRegions)
-        if (r.target == o) return x = r.x, y = r.y, w = r.w, h = r.h, true;
-    for (const HitRegion& r : shown.worldRegions)
-        if (r.target == o) return x = r.x, y = r.y, w = r.w, h = r.h, true;
-    for (const DrawItem& i : shown.items)
-        if (i.object == o) return x = i.x, y = i.y, w = i.w, h = i.h, true;
-    return false;
-}
-
 // "GUI/1/4/0": the root's name, then child indices.
 std::string PathOf(const SceneObject* o) {
     std::string path;
@@ -173,7 +162,7 @@ bool DesktopScript::Do(const Step& s, double now, GameSession& session, const Dr
         return true;
     }
     float x, y, w, h;
-    if (!RectOf(shown, o, x, y, w, h)) {
+    if (!shown.RectOf(o, x, y, w, h)) {
         step = {"fail", s.arg + " is not drawn", 0, s.line};
         return false;
     }

@@ -32,17 +32,6 @@ SceneObject* At(const char* path) {
     return scene ? scene->FindPath(path) : nullptr;
 }
 
-// The object's rect as the last frame showed it: its tap region, else its first drawn item.
-bool RectOf(const DrawList& shown, const SceneObject* o, float& x, float& y, float& w, float& h) {
-    for (const HitRegion& r : shown.uiRegions)
-        if (r.target == o) return x = r.x, y = r.y, w = r.w, h = r.h, true;
-    for (const HitRegion& r : shown.worldRegions)
-        if (r.target == o) return x = r.x, y = r.y, w = r.w, h = r.h, true;
-    for (const DrawItem& i : shown.items)
-        if (i.object == o) return x = i.x, y = i.y, w = i.w, h = i.h, true;
-    return false;
-}
-
 template <class T>
 T* Find(Scene& scene, const std::string& path) {
     SceneObject* o = scene.FindPath(path);
@@ -73,7 +62,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* web_probe_rect(const char* path) {
     SceneObject* o = At(path);
     float x, y, w, h;
-    if (!o || !o->ActiveInHierarchy() || !RectOf(TheWebGame()->shown(), o, x, y, w, h))
+    if (!o || !o->ActiveInHierarchy() || !TheWebGame()->shown().RectOf(o, x, y, w, h))
         return Answer(nullptr);
     float s = TheWebGame()->PixelScale();
     return Answer({{"x", x / s}, {"y", y / s}, {"w", w / s}, {"h", h / s}});

@@ -196,6 +196,16 @@ std::optional<RigLayout> RigLayout::Load(const std::string& file, std::string& e
 
 // ---- Hit test ----
 
+bool DrawList::RectOf(const SceneObject* o, float& x, float& y, float& w, float& h) const {
+    for (const HitRegion& r : uiRegions)
+        if (r.target == o) return x = r.x, y = r.y, w = r.w, h = r.h, true;
+    for (const HitRegion& r : worldRegions)
+        if (r.target == o) return x = r.x, y = r.y, w = r.w, h = r.h, true;
+    for (const DrawItem& i : items)
+        if (i.object == o) return x = i.x, y = i.y, w = i.w, h = i.h, true;
+    return false;
+}
+
 HitResult DrawList::HitTest(float px, float py) const {
     for (auto it = uiRegions.rbegin(); it != uiRegions.rend(); ++it)
         if (it->Contains(px, py)) return {it->target, true, it->action};

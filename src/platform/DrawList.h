@@ -154,6 +154,9 @@ struct DrawList {
 
     // The topmost UI element under the point, else the topmost world collider under it.
     HitResult HitTest(float px, float py) const;
+    // The object's rect as this frame shows it (centre and size, pixels): its tap region,
+    // else its first drawn item. False when the frame does not show it.
+    bool RectOf(const SceneObject* o, float& x, float& y, float& w, float& h) const;
     void Clear();
 };
 
