@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Input.h"
 #include "platform/Overlays.h"
 #include "platform/Scene.h"
 
@@ -28,4 +29,19 @@ void TapGesture::Release(float x, float y, Scene& scene, const DrawList& shown) 
         return;
     }
     if (hit.target && hit.target == target_) scene.Tap(*hit.target);
+}
+
+void TapGesture::Fingers(size_t count, const Point* a, const Point* b, Scene& scene, Input& input) {
+    input.touches = static_cast<int>(count);
+    if (!a || !b) {
+        input.pinching = false;
+        input.pinchDistance = 0;
+        return;
+    }
+    Cancel();
+    scene.Hold(nullptr);
+    float d = std::hypot(a->first - b->first, a->second - b->second);
+    if (input.pinching) input.pinchDelta += d - input.pinchDistance;
+    input.pinchDistance = d;
+    input.pinching = true;
 }

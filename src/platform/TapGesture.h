@@ -1,6 +1,11 @@
 #pragma once
 
+#include <iterator>
+#include <utility>
+
 #include "platform/DrawList.h"
+
+struct Input;
 
 class Scene;
 class SceneObject;
@@ -19,8 +24,20 @@ public:
     void Release(float x, float y, Scene& scene, const DrawList& shown);
     // The press will not become a tap (a second finger came, or the pointer was lost).
     void Cancel() { live_ = false; }
+    // The fingers down now (id to pixels, in a sorted map): two or more make a pinch of the
+    // first two, never a tap, and let go of the held button; the input gets their count and
+    // the change of their distance.
+    template <class FingerMap>
+    void Fingers(const FingerMap& fingers, Scene& scene, Input& input) {
+        if (fingers.size() < 2) return Fingers(fingers.size(), nullptr, nullptr, scene, input);
+        Fingers(fingers.size(), &fingers.begin()->second, &std::next(fingers.begin())->second,
+                scene, input);
+    }
 
 private:
+    using Point = std::pair<float, float>;
+    void Fingers(size_t count, const Point* a, const Point* b, Scene& scene, Input& input);
+
     SceneObject* target_ = nullptr;
     OverlayAction action_ = OverlayAction::None;
     bool ui_ = false;

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <cmath>
-
 #include "platform/Input.h"
 #include "platform/Scene.h"
 
@@ -78,19 +76,7 @@ SdlEvents::Result SdlEvents::Handle(const SDL_Event& e, Scene& scene, Input& inp
                 fingers_.erase(e.tfinger.fingerId);
             else
                 fingers_[e.tfinger.fingerId] = {x, y};
-            input.touches = static_cast<int>(fingers_.size());
-            if (fingers_.size() >= 2) {
-                tap_.Cancel();  // a second finger makes it a pinch, not a tap
-                scene.Hold(nullptr);
-                auto a = fingers_.begin()->second, b = std::next(fingers_.begin())->second;
-                float d = std::hypot(a.first - b.first, a.second - b.second);
-                if (input.pinching) input.pinchDelta += d - input.pinchDistance;
-                input.pinchDistance = d;
-                input.pinching = true;
-            } else {
-                input.pinching = false;
-                input.pinchDistance = 0;
-            }
+            tap_.Fingers(fingers_, scene, input);
             break;
         }
 

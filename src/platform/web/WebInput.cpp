@@ -1,7 +1,5 @@
 #include "platform/web/WebInput.h"
 
-#include <cmath>
-
 #include "platform/Input.h"
 #include "platform/Scene.h"
 
@@ -48,22 +46,6 @@ void WebInput::Release(Input& input, Scene* scene) {
     input.pinchDistance = 0;
 }
 
-void WebInput::Fingers(Scene& scene, Input& input) {
-    input.touches = static_cast<int>(fingers_.size());
-    if (fingers_.size() < 2) {
-        input.pinching = false;
-        input.pinchDistance = 0;
-        return;
-    }
-    tap_.Cancel();  // a second finger makes it a pinch, not a tap
-    scene.Hold(nullptr);
-    auto a = fingers_.begin()->second, b = std::next(fingers_.begin())->second;
-    float d = std::hypot(a.first - b.first, a.second - b.second);
-    if (input.pinching) input.pinchDelta += d - input.pinchDistance;
-    input.pinchDistance = d;
-    input.pinching = true;
-}
-
 void WebInput::OnPointer(const Event& e, Scene& scene, Input& input, const DrawList& shown) {
     switch (e.pointer) {
         case Pointer::Down:
@@ -105,7 +87,7 @@ void WebInput::OnPointer(const Event& e, Scene& scene, Input& input, const DrawL
             }
             break;
     }
-    Fingers(scene, input);
+    tap_.Fingers(fingers_, scene, input);
 }
 
 void WebInput::OnKey(const Event& e, Input& input) {

@@ -39,7 +39,6 @@ private:
     };
     void OnPointer(const Event& e, Scene& scene, Input& input, const DrawList& shown);
     void OnKey(const Event& e, Input& input);
-    void Fingers(Scene& scene, Input& input);
 
     std::vector<Event> queue_;
     std::map<int, std::pair<float, float>> fingers_;  // pointers down, pixels
