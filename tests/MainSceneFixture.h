@@ -50,4 +50,22 @@ protected:
         for (double t = 0; t + 1e-9 < seconds; t += frameSeconds) session.Step(frameSeconds);
     }
     void Frame(double seconds = 1.0 / 60) { session.Step(seconds); }
+    // A finger dragged 400 pixels up from the bottom of the view, then lifted; a second
+    // passes after it.
+    void DragUp() {
+        Input& in = runtime().input;
+        in.pointerDown = in.pressed = true;
+        in.pointerX = 540;
+        in.pointerY = 1500;
+        Frame(0.04);
+        in.EndFrame();
+        in.pointerY = 1100;
+        in.dragY = -400;
+        Frame(0.04);
+        in.EndFrame();
+        in.pointerDown = false;
+        in.released = true;
+        Run(1);
+        in.EndFrame();
+    }
 };

@@ -22,19 +22,7 @@ TEST_F(MainSceneControllersTest, BackInTheGameQuitsAndTheCloseSavesIt) {
 TEST_F(MainSceneControllersTest, ADragUpScrollsTheViewToTheNextStop) {
     Get<Undead_Creation_Sc>("Main").rated = true;  // no rating prompt over the view
     Frame();
-    Input& in = runtime().input;
-    in.pointerDown = in.pressed = true;
-    in.pointerX = 540;
-    in.pointerY = 1500;
-    Frame(0.04);
-    in.EndFrame();
-    in.pointerY = 1100;
-    in.dragY = -400;
-    Frame(0.04);
-    in.EndFrame();
-    in.pointerDown = false;
-    in.released = true;
-    Run(1);
+    DragUp();
     EXPECT_EQ(At("Main Camera").localPosition, (Vec3{1.6f, 18.83f, -15.22f}));
     EXPECT_EQ(Get<MouseCamera>("Main Camera").level, 1);
 }

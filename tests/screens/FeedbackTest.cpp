@@ -228,22 +228,6 @@ protected:
             if (r.target == &o) return x = r.x, y = r.y, true;
         return false;
     }
-    void Drag() {
-        Input& in = runtime().input;
-        in.pointerDown = in.pressed = true;
-        in.pointerX = 540;
-        in.pointerY = 1500;
-        Frame(0.04);
-        in.EndFrame();
-        in.pointerY = 1100;
-        in.dragY = -400;
-        Frame(0.04);
-        in.EndFrame();
-        in.pointerDown = false;
-        in.released = true;
-        Run(1);
-        in.EndFrame();
-    }
 };
 
 TEST_F(PopUpTest, BehindAPopUpTheButtonsTheBatAndTheViewTakeNothing) {
@@ -272,14 +256,14 @@ TEST_F(PopUpTest, BehindAPopUpTheButtonsTheBatAndTheViewTakeNothing) {
     ASSERT_TRUE(CentreOf(At("GUI/#8/Offer/Collect"), cx, cy));
     EXPECT_EQ(list.HitTest(cx, cy).target, &At("GUI/#8/Offer/Collect"));  // the pop-up's own
     Vec3 view = At("Main Camera").localPosition;
-    Drag();
+    DragUp();
     EXPECT_EQ(At("Main Camera").localPosition, view);
 
     At("GUI/#8").Get<Offline_Income_Ui_Sc>()->ExitWithoutAd();
     Frame();
     Build();
     EXPECT_EQ(list.HitTest(shopX, shopY).target, &shop);
-    Drag();
+    DragUp();
     EXPECT_NE(At("Main Camera").localPosition, view);
 }
 
