@@ -417,7 +417,7 @@ void DrawListBuilder::WalkWorld(SceneObject& o, DrawList& out) {
             bool mirrored = r.Mirrored();
             DrawItem item;
             item.kind = DrawItem::Kind::Sprite;
-            item.sprite = &spriteRenderer->sprite.path;
+            item.sprite = &spriteRenderer->sprite.Path();
             item.tint = flash(spriteRenderer->color);
             item.x = sx;
             item.y = sy;
@@ -705,7 +705,7 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
             item.kind = DrawItem::Kind::Rect;  // a plain tinted box, as an image without art
         } else {
             item.kind = DrawItem::Kind::Sprite;
-            item.sprite = &image->sprite.path;
+            item.sprite = &image->sprite.Path();
         }
         if (button && button->selected) {
             // A plain bright frame: the button's own art, tinted, would only darken.
@@ -723,7 +723,7 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
     if (video) {
         DrawItem item = base;
         item.kind = DrawItem::Kind::Sprite;
-        item.sprite = &video->picture.path;
+        item.sprite = &video->picture.Path();
         if (OnScreen(item, v)) out.items.push_back(item);
     }
     if (label && !label->text.empty()) {

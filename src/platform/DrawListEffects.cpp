@@ -57,7 +57,7 @@ void DrawListBuilder::AddParticles(const SceneObject& o, const ParticleEffect& e
             float y = pos.y + std::sin(heading) * speed * t - 0.5f * effect.gravity * t * t;
             DrawItem item;
             item.kind = DrawItem::Kind::Sprite;
-            item.sprite = &effect.sprite.path;
+            item.sprite = &effect.sprite.Path();
             item.object = &o;
             v.WorldToScreen(x, y, item.x, item.y);
             float size = effect.size * (0.7f + 0.5f * Scatter(burst.serial, i, 2)) *

@@ -29,5 +29,5 @@ const std::vector<Sprite>& Resources::LoadAll(const std::string& path) {
 }
 
 std::string Resources::FileOf(const Sprite& sprite) const {
-    return root_ + "/sprites/" + sprite.path + ".svg";
+    return root_ + "/sprites/" + sprite.Path() + ".svg";
 }

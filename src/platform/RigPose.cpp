@@ -94,7 +94,7 @@ void LayOutSlots(const RigLayout& layout, const CharacterRig& rig, const RigPose
         }
         DrawItem item;
         item.kind = DrawItem::Kind::Sprite;
-        item.sprite = &sprite->path;
+        item.sprite = &sprite->Path();
         item.tint = tint;
         item.x = lx * unitX * mx;
         item.y = -ly * unitY;
@@ -117,7 +117,7 @@ std::uint64_t LookKey(const RigLayout& layout, const CharacterRig& rig) {
             h = MixKey(h, 0);
             continue;
         }
-        h = MixKey(h, hash(sprite->path));
+        h = MixKey(h, hash(sprite->Path()));
         h = MixKey(h,
                    static_cast<std::uint64_t>(tint.r) << 24 | tint.g << 16 | tint.b << 8 | tint.a);
     }

@@ -196,8 +196,8 @@ TEST_F(SceneContractTest, EverySpriteASceneNamesIsInTheAssetSet) {
             if (auto* r = o->Get<SpriteRenderer>()) named.push_back(r->sprite);
             for (const Sprite& s : named) {
                 if (s.IsNone()) continue;
-                EXPECT_TRUE(std::filesystem::exists(root + s.path + ".svg"))
-                    << o->Path() << ": " << s.path;
+                EXPECT_TRUE(std::filesystem::exists(root + s.Path() + ".svg"))
+                    << o->Path() << ": " << s.Path();
             }
             if (auto* v = o->Get<VideoPlayer>()) {
                 EXPECT_TRUE(std::filesystem::exists(root + v->clip + "/0.svg")) << v->clip;

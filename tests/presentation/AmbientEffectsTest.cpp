@@ -120,7 +120,7 @@ TEST_F(AmbientEffectsTest, SelectorsNameThemselvesAndSwitchTheirChoice) {
 
     vignettes.OnChange(1);
     EXPECT_TRUE(screen.ActiveSelf());
-    EXPECT_EQ(vignettes.image->sprite.path, "Scene/Vignette/0");
+    EXPECT_EQ(vignettes.image->sprite.Path(), "Scene/Vignette/0");
     vignettes.OnChange(0);
     EXPECT_FALSE(screen.ActiveSelf());
 }

@@ -149,7 +149,7 @@ TEST_F(FeedbackTest, TheDeliverymanScreenShowsHisFace) {
     SceneObject& portrait = *At("GUI/#2").Child(1);
     std::vector<std::string> sprites;
     for (SceneObject* c : portrait.Children())
-        if (Image* image = c->Get<Image>()) sprites.push_back(image->sprite.path);
+        if (Image* image = c->Get<Image>()) sprites.push_back(image->sprite.Path());
     EXPECT_EQ(sprites, (std::vector<std::string>{"Deliveryman/Ears/0", "Deliveryman/Head/0",
                                                  "Deliveryman/Eyes/0", "Deliveryman/Mouth/0",
                                                  "Deliveryman/Beard/0", "Deliveryman/Helmet/0"}));

@@ -307,9 +307,9 @@ TEST(FabricatorArmour, MissingSpritesLeaveTheirEntriesEmpty) {
     f.researchLvl = 5;
     f.SetArmour();
     for (size_t i = 0; i < 8; ++i)
-        EXPECT_EQ(f.armour[i].path, "Equipment/Armour/3/" + std::to_string(i));
+        EXPECT_EQ(f.armour[i].Path(), "Equipment/Armour/3/" + std::to_string(i));
     for (size_t i = 8; i < 13; ++i) EXPECT_EQ(f.armour[i], f.empty) << "entry " << i;
-    EXPECT_EQ(f.armour[13].path, "Equipment/Weapons/3/0");
+    EXPECT_EQ(f.armour[13].Path(), "Equipment/Weapons/3/0");
 }
 
 }  // namespace

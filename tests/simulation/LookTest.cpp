@@ -28,7 +28,7 @@ protected:
         s->scene.Awake();
     }
     Sprite Part(const std::string& folder, int kind, int n) {
-        return {kParts + folder + "/" + std::to_string(kind) + "/" + std::to_string(n)};
+        return Sprite{kParts + folder + "/" + std::to_string(kind) + "/" + std::to_string(n)};
     }
 
     FixtureAssets assets;
@@ -71,7 +71,7 @@ TEST_F(LookTest, TypesDressTheirRigFromTheLookTable) {
         if (c.bodySheet.empty()) {
             EXPECT_EQ(look->Ausehen()[1][0], -1);
         } else {
-            EXPECT_EQ(rig.body.front().path, kParts + "Body/" + c.bodySheet + "/0");
+            EXPECT_EQ(rig.body.front().Path(), kParts + "Body/" + c.bodySheet + "/0");
         }
         EXPECT_EQ(rig.body.size(), c.bodySprites);
         EXPECT_EQ(rig.ears, orBlank(c.ears));
@@ -90,7 +90,7 @@ TEST_F(LookTest, TypesDressTheirRigFromTheLookTable) {
         EXPECT_EQ(rig.eyesColor, kWhite);
         EXPECT_EQ(rig.rebuilds, 1);
     }
-    EXPECT_EQ(look->empty.path, kParts + "Other/0");
+    EXPECT_EQ(look->empty.Path(), kParts + "Other/0");
 }
 
 TEST_F(LookTest, Types1To10WearTheBlankAsEarsAnd1To5AlsoAsMouth) {
