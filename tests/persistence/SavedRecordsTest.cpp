@@ -5,6 +5,7 @@
 
 #include "SaveTestSupport.h"
 #include "persistence/SavedRecords.h"
+#include "platform/CharacterRig.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -282,6 +283,53 @@ TEST_F(SavedGameTest, TheArmyComesBackAsLiveWalkersInTheSameOrder) {
     EXPECT_TRUE(g.undeadArmy.empty());
     EXPECT_EQ(g.walkingZombies, 0);
     EXPECT_NEAR(static_cast<double>(g.income), 10.0 * (1 + 7 + 13 + 20 + 4), 1e-9);
+}
+
+// Every sprite path a walker's rig wears, slot by slot.
+std::vector<std::string> Worn(const CharacterRig& rig) {
+    std::vector<std::string> paths{rig.beard.Path(),  rig.ears.Path(),
+                                   rig.hair.Path(),   rig.head.Path(),
+                                   rig.helmet.Path(), rig.primaryMeleeWeapon.Path(),
+                                   rig.load.Path()};
+    for (const Sprite& s : rig.body) paths.push_back(s.Path());
+    for (const CharacterRig::Expression& e : rig.expressions)
+        for (const Sprite* s : {&e.eyebrows, &e.eyes, &e.mouth}) paths.push_back(s->Path());
+    for (const Sprite& s : rig.armour) paths.push_back(s.Path());
+    return paths;
+}
+
+TEST_F(SavedGameTest, TheRestoredArmyWearsTheSpritesItWore) {
+    std::vector<std::vector<std::string>> before;
+    {
+        auto game = Launch();
+        auto& g = Get<Undead_Creation_Sc>(*game, "Main");
+        Get<Tutorial_Sc>(*game, "GUI/#7").phase = 29;
+        game->Step(1.0 / 60);
+        for (const char* path : {"Fabricators/Fabricator 3", "Fabricators/Fabricator 12"}) {
+            auto& f = Get<Fabricator_Sc>(*game, path);
+            f.level = 1;
+            f.researchLvl = 5;  // armour, helmet and weapon
+            f.SetType();
+            f.SetArmour();
+            g.CreateUndead(f.type, f.income, f.look, f.armour);
+        }
+        ASSERT_EQ(g.undeadArmy.size(), 2u);
+        for (Undead_Sc* u : g.undeadArmy) {
+            ASSERT_NE(u->model, nullptr);
+            before.push_back(Worn(*u->model));
+        }
+        EXPECT_NE(before[0], before[1]);
+        EXPECT_FALSE(g.undeadArmy[0]->model->helmet.IsNone());
+        ASSERT_TRUE(Manager(*game).SaveNow());
+    }
+    auto game = Launch();
+    game->Step(1.0 / 60);  // the restored walkers are dressed on the first frame
+    auto& g = Get<Undead_Creation_Sc>(*game, "Main");
+    ASSERT_EQ(g.undeadArmy.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        ASSERT_NE(g.undeadArmy[i]->model, nullptr);
+        EXPECT_EQ(Worn(*g.undeadArmy[i]->model), before[i]) << i;
+    }
 }
 
 TEST_F(SavedGameTest, APeriodicSaveStoresTheSaveMomentAsOfflineDate) {
