@@ -69,9 +69,9 @@ void Undead_Creation_Sc::RemoveFromArmy(Undead_Sc& undead) {
     }
     for (size_t i = 0; i < undeadArmy.size(); ++i)
         if (undeadArmy[i] == &undead) {
-            if (i < motion_.size()) {
-                if (undead.packed_) motion_[i].WriteBack();
-                motion_.erase(motion_.begin() + static_cast<long>(i));
+            if (i < motion_.Size()) {
+                if (undead.packed_) motion_.WriteBack(i);
+                motion_.Erase(i);
             }
             undead.packed_ = false;
             undeadArmy.erase(undeadArmy.begin() + static_cast<long>(i));
@@ -94,14 +94,14 @@ void Undead_Creation_Sc::GetPath(Undead_Sc& u) {
     }
     // Called from outside the tick on a packed walker: the route sees its current object, and
     // its packed state takes what the route set. Walkers asked for last are found first.
-    size_t i = motion_.size();
-    while (i > 0 && motion_[i - 1].object != &u.object()) --i;
+    size_t i = motion_.Size();
+    while (i > 0 && motion_.Object(i - 1) != &u.object()) --i;
     if (i == 0) {
         NextStretch(u);
         return;
     }
     --i;
-    motion_[i].WriteBack();
+    motion_.WriteBack(i);
     u.packed_ = false;
     NextStretch(u);
     if (i < undeadArmy.size() && undeadArmy[i] == &u) Pack(i);

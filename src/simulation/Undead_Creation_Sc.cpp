@@ -16,6 +16,7 @@ bool Undead_Creation_Sc::enableInput = true;
 
 namespace {
 constexpr float kMovementTick = 0.03f;  // seconds
+constexpr float kGrown = 1.4f;          // a new walker grows to this scale, then walks
 constexpr float kResearchCheck = 5.0f;
 constexpr float kBoostTick = 1.0f;
 const Vec3 kDropPoint{84.51f, 39.1f, -51.18f};
@@ -37,7 +38,7 @@ int Undead_Creation_Sc::TutorialPhase() const {
 
 void Undead_Creation_Sc::Created() {
     undeadArmy.clear();
-    motion_.clear();
+    motion_.Clear();
     syncBeforeDraw_.handle = runtime().deferredTransforms.Add([this] { SyncArmy(); });
     incomeText = LabelNamed(scene(), "Income Text");
     partsText = LabelNamed(scene(), "Parts Text");
@@ -172,7 +173,7 @@ void Undead_Creation_Sc::MovementTick() {
     // have moved into its place, waits for the next tick. The list is closed up as the tick
     // goes, keeping its order: walker i moves to place `kept`.
     static const float kArrival = Vec3::SquaredLimit(0.2f);  // nearer than 0.2: arrived
-    if (motion_.size() > undeadArmy.size()) {
+    if (motion_.Size() > undeadArmy.size()) {
         // The list was changed behind the controller's back: start again from the objects.
         runtime().log.Warning("MovementTick: the army list changed outside the controller");
         Unpack();
@@ -180,32 +181,39 @@ void Undead_Creation_Sc::MovementTick() {
     ticking_ = true;
     if (!undeadArmy.empty()) objectsCurrent_ = false;
     // Read once, and again only after the route ran (it may change both lists).
-    size_t size = undeadArmy.size(), packed = motion_.size();
-    WalkerMotion* motion = motion_.data();
+    size_t size = undeadArmy.size(), packed = motion_.Size();
     Undead_Sc** army = undeadArmy.data();
     auto reload = [&] {
         size = undeadArmy.size();
-        packed = motion_.size();
-        motion = motion_.data();
+        packed = motion_.Size();
         army = undeadArmy.data();
     };
+    const float arrival = kArrival;
     size_t kept = 0;
     for (size_t i = 0; i < size; ++i) {
+        // Fours in which none grows or arrives move side by side, exactly as one by one.
+        if (size_t run = motion_.MoveRun(i, kept, packed, kGrown, arrival)) {
+            if (kept != i) std::copy(army + i, army + i + run, army + kept);
+            i += run;
+            kept += run;
+            if (i == size) break;
+        }
         if (i >= packed) {
             Pack(i);
             reload();
         }
-        WalkerMotion& m = motion[i];
+        WalkerMotion m = motion_.Get(i);
         bool arrived;
-        if (m.scale.x < 1.4f) {
+        if (m.scale.x < kGrown) {
             posVector = {m.scale.x + 0.1f, m.scale.y + 0.1f, m.scale.z + 0.1f};
             m.scale = posVector;
-            arrived = m.scale.x >= 1.4f;
+            arrived = m.scale.x >= kGrown;
         } else {
             m.position = Vec3::MoveTowards(m.position, m.target, m.speed);
-            arrived = Vec3::SquaredDistance(m.position, m.target) < kArrival;
+            arrived = Vec3::SquaredDistance(m.position, m.target) < arrival;
         }
         if (arrived) {
+            motion_.Put(i, m);
             bool stays = Arrive(i);
             reload();
             if (!stays) {
@@ -215,16 +223,15 @@ void Undead_Creation_Sc::MovementTick() {
                     reload();
                 }
             }
+            m = motion_.Get(i);
         }
-        if (kept != i) {
-            motion[kept] = motion[i];
-            army[kept] = army[i];
-        }
+        motion_.Put(kept, m);
+        if (kept != i) army[kept] = army[i];
         ++kept;
     }
     ticking_ = false;
     undeadArmy.resize(kept);
-    motion_.resize(kept);
+    motion_.Truncate(kept);
     MoveDeliveryman();
 }
 
@@ -232,7 +239,7 @@ bool Undead_Creation_Sc::Arrive(size_t i) {
     // The route works on the walker's own object and component.
     tickIndex_ = i;
     Undead_Sc& u = *undeadArmy[i];
-    motion_[i].WriteBack();
+    motion_.WriteBack(i);
     u.packed_ = false;
     ++u.state;
     NextStretch(u);
@@ -243,20 +250,16 @@ bool Undead_Creation_Sc::Arrive(size_t i) {
 
 void Undead_Creation_Sc::Pack(size_t i) {
     // Places before i are packed first: the packed state is always a prefix of the list.
-    while (motion_.size() < i) Pack(motion_.size());
+    while (motion_.Size() < i) Pack(motion_.Size());
     Undead_Sc& u = *undeadArmy[i];
     SceneObject& o = u.object();
-    WalkerMotion m{o.localPosition, o.localScale, u.targetLocation, u.speed, &o};
-    if (i < motion_.size())
-        motion_[i] = m;
-    else
-        motion_.push_back(m);
+    motion_.Put(i, {o.localPosition, o.localScale, u.targetLocation, u.speed, &o});
     u.packed_ = true;
 }
 
 void Undead_Creation_Sc::SyncArmy() const {
     if (objectsCurrent_) return;
-    for (const WalkerMotion& m : motion_) m.WriteBack();
+    for (size_t i = 0; i < motion_.Size(); ++i) motion_.WriteBack(i);
     objectsCurrent_ = true;
 }
 
@@ -268,7 +271,7 @@ void Undead_Creation_Sc::Unpack() {
     SyncArmy();
     for (Undead_Sc* u : undeadArmy)
         if (u) u->packed_ = false;
-    motion_.clear();
+    motion_.Clear();
 }
 
 void Undead_Creation_Sc::ClearArmy() {

@@ -116,7 +116,7 @@ private:
 
     // undeadArmy[0 .. motion_.size()) in the same order; walkers that joined since the last
     // tick are read when it reaches them.
-    std::vector<WalkerMotion> motion_;
+    ArmyMotion motion_;
     mutable bool objectsCurrent_ = true;  // nothing moved in motion_ since the last SyncArmy
     // The draw list's call to SyncArmy; a copy of the controller registers its own.
     struct Registration {
