@@ -4,25 +4,10 @@
 #include <emmintrin.h>
 #endif
 
-WalkerMotion ArmyMotion::Get(size_t i) const {
-    return {{px_[i], py_[i], pz_[i]},
-            {sx_[i], sy_[i], sz_[i]},
-            {tx_[i], ty_[i], tz_[i]},
-            speed_[i],
-            object_[i]};
-}
-
-void ArmyMotion::Put(size_t i, const WalkerMotion& m) {
-    if (i == Size()) {
-        for (auto* v : {&px_, &py_, &pz_, &sx_, &sy_, &sz_, &tx_, &ty_, &tz_, &speed_})
-            v->emplace_back();
-        object_.emplace_back();
-    }
-    px_[i] = m.position.x, py_[i] = m.position.y, pz_[i] = m.position.z;
-    sx_[i] = m.scale.x, sy_[i] = m.scale.y, sz_[i] = m.scale.z;
-    tx_[i] = m.target.x, ty_[i] = m.target.y, tz_[i] = m.target.z;
-    speed_[i] = m.speed;
-    object_[i] = m.object;
+void ArmyMotion::Append() {
+    for (auto* v : {&px_, &py_, &pz_, &sx_, &sy_, &sz_, &tx_, &ty_, &tz_, &speed_})
+        v->emplace_back();
+    object_.emplace_back();
 }
 
 void ArmyMotion::Erase(size_t i) {
@@ -32,6 +17,7 @@ void ArmyMotion::Erase(size_t i) {
 }
 
 void ArmyMotion::Truncate(size_t n) {
+    if (n >= Size()) return;
     for (auto* v : {&px_, &py_, &pz_, &sx_, &sy_, &sz_, &tx_, &ty_, &tz_, &speed_}) v->resize(n);
     object_.resize(n);
 }

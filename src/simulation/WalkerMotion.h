@@ -22,9 +22,22 @@ struct WalkerMotion {
 class ArmyMotion {
 public:
     size_t Size() const { return object_.size(); }
-    WalkerMotion Get(size_t i) const;
+    WalkerMotion Get(size_t i) const {
+        return {{px_[i], py_[i], pz_[i]},
+                {sx_[i], sy_[i], sz_[i]},
+                {tx_[i], ty_[i], tz_[i]},
+                speed_[i],
+                object_[i]};
+    }
     // Sets place i; i == Size() appends.
-    void Put(size_t i, const WalkerMotion& m);
+    void Put(size_t i, const WalkerMotion& m) {
+        if (i == Size()) Append();
+        px_[i] = m.position.x, py_[i] = m.position.y, pz_[i] = m.position.z;
+        sx_[i] = m.scale.x, sy_[i] = m.scale.y, sz_[i] = m.scale.z;
+        tx_[i] = m.target.x, ty_[i] = m.target.y, tz_[i] = m.target.z;
+        speed_[i] = m.speed;
+        object_[i] = m.object;
+    }
     void Erase(size_t i);
     void Truncate(size_t n);
     void Clear() { Truncate(0); }
@@ -40,6 +53,8 @@ public:
     size_t MoveRun(size_t from, size_t to, size_t end, float grown, float arrival);
 
 private:
+    void Append();
+
     // One array per field: position, scale, target, then speed and the object.
     std::vector<float> px_, py_, pz_, sx_, sy_, sz_, tx_, ty_, tz_, speed_;
     std::vector<SceneObject*> object_;
