@@ -28,7 +28,8 @@ def simulation(path):
     runs = medians(path)
     ticks = {int(n.split("/")[1]): b for n, b in runs.items() if n.startswith("MovementTick/")}
     print("movement tick, walkers arriving and replaced (ns per walker per tick, medians;")
-    print("'tick': the tick alone, without raising the walkers that replace those cashed in)")
+    print("'tick': the tick alone, without raising the walkers that replace those cashed in;")
+    print("the floor moves one plain struct at a time, the tick four walkers side by side)")
     print(f"{'walkers':>9} {'ours':>8} {'floor':>8} {'x floor':>8} {'tick':>8} {'cash-ins':>9} "
           f"{'allocs':>8}")
     for n in sorted(ticks):

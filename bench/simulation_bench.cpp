@@ -24,8 +24,9 @@ GameSession::Options Options() {
     return o;
 }
 
-// The floor: position, target and speed of each walker in one array, moved the same way,
-// a walker that arrives starting again from where it began.
+// The floor: position, target and speed of each walker in one array, moved the same way one
+// at a time (the tick moves four side by side), a walker that arrives starting again from
+// where it began.
 struct Plain {
     Vec3 position, target, start;
     float speed;
