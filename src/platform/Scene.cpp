@@ -333,13 +333,19 @@ void Scene::Frame() {
     RunPhase(latePerFrame_, [](Component& c) { c.LatePerFrame(); });
 
     if (!doomed_.empty()) {
+        // A Destroyed hook may destroy more objects: they go in this frame too, before any
+        // object is freed, so that no list is left pointing at one.
         std::vector<SceneObject*> doomed;
-        doomed.swap(doomed_);
-        for (SceneObject* o : doomed)
-            for (auto& c : o->components_) {
-                c->Destroyed();
-                Unregister(*c);
-            }
+        while (!doomed_.empty()) {
+            std::vector<SceneObject*> now;
+            now.swap(doomed_);
+            for (SceneObject* o : now)
+                for (auto& c : o->components_) {
+                    c->Destroyed();
+                    Unregister(*c);
+                }
+            doomed.insert(doomed.end(), now.begin(), now.end());
+        }
         for (SceneObject* o : doomed) {
             if (o == held_) held_ = nullptr;
             if (o->parent_) {

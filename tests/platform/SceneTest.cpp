@@ -106,6 +106,37 @@ TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a:Deactivated", "a:Destroyed"}));
 }
 
+// Destroys another object when its own is destroyed, as an owner may take its parts along.
+class TakesAlong : public ComponentOf<TakesAlong> {
+public:
+    SceneObject* other = nullptr;
+    void Destroyed() override {
+        if (other) object().scene().Destroy(*other);
+    }
+};
+
+TEST_F(SceneTest, AnObjectDestroyedByADestroyedHookGoesInTheSameFrame) {
+    // The one taken along is made after, and is a child of a third object: both its list
+    // entries (the scene's and its parent's) must go with it.
+    SceneObject& owner = scene.CreateObject("Owner");
+    SceneObject& holder = scene.CreateObject("Holder");
+    SceneObject& part = scene.CreateObject("Part", &holder);
+    owner.Add<TakesAlong>().other = &part;
+    AddProbe(part, "part");
+    scene.Awake();
+    scene.Frame();
+    journal.clear();
+    scene.Destroy(owner);
+    scene.Frame();
+    const std::vector<std::string> lastFrame{"part:PerFrame", "part:Late", "part:Deactivated",
+                                             "part:Destroyed"};
+    EXPECT_EQ(journal, lastFrame);
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+    EXPECT_EQ(holder.ChildCount(), 0u);
+    scene.Frame();
+    EXPECT_EQ(journal, lastFrame);
+}
+
 TEST_F(SceneTest, TapsReachOnlyActiveObjects) {
     SceneObject& a = scene.CreateObject("A");
     AddProbe(a, "a");
