@@ -55,12 +55,25 @@ struct Rotation {
     }
 
     Vec3 Apply(Vec3 v) const {
-        float cz = std::cos(z * kDegToRad), sz = std::sin(z * kDegToRad);
+        float cz, sz, cx, sx, cy, sy;
+        CosSin(z, cz, sz);
         Vec3 a{v.x * cz - v.y * sz, v.x * sz + v.y * cz, v.z};
-        float cx = std::cos(x * kDegToRad), sx = std::sin(x * kDegToRad);
+        CosSin(x, cx, sx);
         Vec3 b{a.x, a.y * cx - a.z * sx, a.y * sx + a.z * cx};
-        float cy = std::cos(y * kDegToRad), sy = std::sin(y * kDegToRad);
+        CosSin(y, cy, sy);
         return {b.x * cy + b.z * sy, b.y, -b.x * sy + b.z * cy};
+    }
+
+    // Cosine and sine of an angle in degrees. Most angles in a scene are zero: those give the
+    // library's own answers (1 and the zero, sign kept) without asking it.
+    static void CosSin(float degrees, float& c, float& s) {
+        if (degrees == 0) {
+            c = 1;
+            s = degrees;
+            return;
+        }
+        c = std::cos(degrees * kDegToRad);
+        s = std::sin(degrees * kDegToRad);
     }
 
     static constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
