@@ -5,6 +5,7 @@
 
 void WaterBehaviour::Created() {
     material_ = object().Get<Material>();
+    amplitude_ = radius_ = nullptr;  // a copy looks its own material's up again
 }
 
 void WaterBehaviour::TriggerEntered(SceneObject& other) {
@@ -23,8 +24,10 @@ void WaterBehaviour::TriggerEntered(SceneObject& other) {
 
 void WaterBehaviour::PerFrame() {
     if (!effectEnabled || !material_) return;
-    float& amplitude = material_->Float("_EffectAmplitude");
-    float& radius = material_->Float("_EffectRadius");
+    if (!amplitude_) amplitude_ = &material_->Float("_EffectAmplitude");
+    if (!radius_) radius_ = &material_->Float("_EffectRadius");
+    float& amplitude = *amplitude_;
+    float& radius = *radius_;
     if (amplitude > 0.01f) {
         amplitude *= effectReduction;
         radius += effectSpread;

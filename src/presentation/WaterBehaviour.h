@@ -18,4 +18,7 @@ public:
 
 private:
     Material* material_ = nullptr;  // the water sprite's shared material
+    // The ripple's parameters in the material, kept once made: the fade reads them every frame.
+    float* amplitude_ = nullptr;
+    float* radius_ = nullptr;
 };
