@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Scene.h"
 #include "platform/SceneObject.h"
 
 namespace {
@@ -11,8 +12,31 @@ bool Queued(const SceneObject& o) {
 }
 }  // namespace
 
+const std::vector<ModalQueue::Popup>& ModalQueue::Children() const {
+    std::uint64_t shape = object().scene().ShapeChanges();
+    if (!popups_.found || popups_.shape != shape) {
+        popups_.list.clear();
+        for (SceneObject* child : object().Children())
+            if (const Modal* m = child->Get<Modal>()) popups_.list.push_back({child, m});
+        popups_.shape = shape;
+        popups_.found = true;
+    }
+    return popups_.list;
+}
+
+bool ModalQueue::AnyToMove() const {
+    if (!shown_ && !waiting_.empty()) return true;
+    for (const Popup& p : Children())
+        if (p.object->ActiveSelf() && p.object != shown_ && p.modal->enabled && p.modal->queued)
+            return true;
+    return false;
+}
+
 void ModalQueue::LatePerFrame() {
     if (shown_ && !shown_->ActiveSelf()) shown_ = nullptr;
+    // Most frames nothing opens or closes; the walk below runs hooks, so it goes over the
+    // children themselves.
+    if (!AnyToMove()) return;
     for (SceneObject* child : object().Children()) {
         if (!child->ActiveSelf() || child == shown_ || !Queued(*child)) continue;
         if (!shown_) {
@@ -31,8 +55,7 @@ void ModalQueue::LatePerFrame() {
 }
 
 bool ModalQueue::AnyShown() const {
-    for (const SceneObject* child : object().Children())
-        if (child->ActiveInHierarchy())
-            if (const Modal* m = child->Get<Modal>(); m && m->enabled) return true;
+    for (const Popup& p : Children())
+        if (p.object->ActiveInHierarchy() && p.modal->enabled) return true;
     return false;
 }

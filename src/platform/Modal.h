@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -32,6 +33,28 @@ public:
     const std::vector<SceneObject*>& Waiting() const { return waiting_; }
 
 private:
+    // The children with a Modal, in child order, with it: kept until the tree's shape changes,
+    // as both hooks of every frame look only at those. A copy finds its own.
+    struct Popup {
+        SceneObject* object;
+        const Modal* modal;
+    };
+    struct Popups {
+        std::vector<Popup> list;
+        std::uint64_t shape = 0;
+        bool found = false;
+        Popups() = default;
+        Popups(const Popups&) {}
+        Popups& operator=(const Popups&) {
+            found = false;
+            return *this;
+        }
+    };
+    const std::vector<Popup>& Children() const;
+    // Whether the frame's walk would open or close anything.
+    bool AnyToMove() const;
+
     SceneObject* shown_ = nullptr;
     std::vector<SceneObject*> waiting_;  // oldest first
+    mutable Popups popups_;
 };

@@ -153,6 +153,7 @@ SceneObject& Scene::Instantiate(const SceneObject& templ, SceneObject* parent) {
             clone->runtime_ = runtime_;
             clone->started_ = false;
             o.components_.push_back(std::move(clone));
+            ++shapeChanges_;
         }
         made.push_back(&o);
         for (const SceneObject* child : from.children_) self(self, *child, &o);
@@ -355,6 +356,7 @@ void Scene::Frame() {
             roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
             if (!o->tag_.empty()) Untag(*o, o->tag_);
         }
+        ++shapeChanges_;
         // Objects are kept in the order they were made: the scan starts at the oldest doomed.
         std::uint64_t oldest = doomed.front()->order_;
         for (SceneObject* o : doomed) oldest = std::min(oldest, o->order_);

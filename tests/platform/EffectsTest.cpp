@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Camera.h"
 #include "platform/DrawList.h"
@@ -313,6 +316,60 @@ TEST_F(UiEffectsTest, QueuedPopUpsOpenOneAfterTheOtherInTheOrderTheyCame) {
     shown->SetActive(false);
     scene.Frame();
     EXPECT_FALSE(gui->Get<ModalQueue>()->AnyShown());
+}
+
+// The queue keeps what it found among the canvas's children: a pop-up that comes later (a new
+// child, a Modal added to a child, a copy) must still wait its turn, and one that leaves must
+// no longer count as shown.
+TEST(ModalQueueTest, APopUpThatComesAfterTheQueueLookedIsSeenAtOnce) {
+    const std::vector<std::pair<std::string, std::function<SceneObject&(Scene&, SceneObject&)>>>
+        arrivals = {
+            {"a new child",
+             [](Scene& scene, SceneObject& gui) -> SceneObject& {
+                 SceneObject& o = scene.CreateObject("Late", &gui);
+                 o.Add<Modal>().queued = true;
+                 return o;
+             }},
+            {"a child that gains a Modal",
+             [](Scene&, SceneObject& gui) -> SceneObject& {
+                 SceneObject& o = *gui.Child(1);
+                 o.Add<Modal>().queued = true;
+                 return o;
+             }},
+            {"a copy of a pop-up",
+             [](Scene& scene, SceneObject& gui) -> SceneObject& {
+                 return scene.Instantiate(*gui.Child(0), &gui);
+             }},
+        };
+    for (const auto& [what, arrive] : arrivals) {
+        Runtime runtime;
+        Scene scene{runtime, "Pop-ups"};
+        SceneObject& gui = scene.CreateObject("GUI");
+        auto& queue = gui.Add<ModalQueue>();
+        SceneObject& shown = scene.CreateObject("Shown", &gui);
+        shown.Add<Modal>().queued = true;
+        scene.CreateObject("Plain", &gui);
+        scene.Awake();
+        scene.Frame();
+        ASSERT_EQ(queue.Shown(), &shown) << what;
+        SceneObject& late = arrive(scene, gui);
+        scene.Frame();
+        EXPECT_FALSE(late.ActiveSelf()) << what;
+        EXPECT_EQ(queue.Waiting(), std::vector<SceneObject*>{&late}) << what;
+        shown.SetActive(false);
+        scene.Frame();
+        EXPECT_EQ(queue.Shown(), &late) << what;
+        EXPECT_TRUE(late.ActiveSelf()) << what;
+        // Gone at the end of the frame: nothing is shown any more.
+        scene.Destroy(late);
+        scene.Frame();
+        EXPECT_FALSE(queue.AnyShown()) << what;
+        // A shown child that becomes a pop-up between frames counts at once.
+        SceneObject& other = scene.CreateObject("Other", &gui);
+        EXPECT_FALSE(queue.AnyShown()) << what;
+        other.Add<Modal>();
+        EXPECT_TRUE(queue.AnyShown()) << what;
+    }
 }
 
 }  // namespace
