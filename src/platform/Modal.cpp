@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Scene.h"
 #include "platform/SceneObject.h"
 
 namespace {
@@ -13,7 +12,7 @@ bool Queued(const SceneObject& o) {
 }  // namespace
 
 const std::vector<ModalQueue::Popup>& ModalQueue::Children() const {
-    std::uint64_t shape = object().scene().ShapeChanges();
+    std::uint64_t shape = object().ChildrenChanges();
     if (!popups_.found || popups_.shape != shape) {
         popups_.list.clear();
         for (SceneObject* child : object().Children())

@@ -33,8 +33,8 @@ public:
     const std::vector<SceneObject*>& Waiting() const { return waiting_; }
 
 private:
-    // The children with a Modal, in child order, with it: kept until the tree's shape changes,
-    // as both hooks of every frame look only at those. A copy finds its own.
+    // The children with a Modal, in child order, with it: kept until the children change, as
+    // both hooks of every frame look only at those. A copy finds its own.
     struct Popup {
         SceneObject* object;
         const Modal* modal;

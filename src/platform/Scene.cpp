@@ -153,7 +153,7 @@ SceneObject& Scene::Instantiate(const SceneObject& templ, SceneObject* parent) {
             clone->runtime_ = runtime_;
             clone->started_ = false;
             o.components_.push_back(std::move(clone));
-            ++shapeChanges_;
+            if (to) ++to->childrenChanges_;
         }
         made.push_back(&o);
         for (const SceneObject* child : from.children_) self(self, *child, &o);
@@ -352,11 +352,11 @@ void Scene::Frame() {
             if (o->parent_) {
                 auto& siblings = o->parent_->children_;
                 siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+                ++o->parent_->childrenChanges_;
             }
             roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
             if (!o->tag_.empty()) Untag(*o, o->tag_);
         }
-        ++shapeChanges_;
         // Objects are kept in the order they were made: the scan starts at the oldest doomed.
         std::uint64_t oldest = doomed.front()->order_;
         for (SceneObject* o : doomed) oldest = std::min(oldest, o->order_);

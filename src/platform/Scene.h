@@ -54,10 +54,6 @@ public:
         return all;
     }
     size_t ObjectCount() const { return objects_.size(); }
-    // Counts the changes of the tree's shape: an object made or removed, a component added.
-    // A caller that keeps what it found among children and components asks again only when
-    // the count has moved.
-    std::uint64_t ShapeChanges() const { return shapeChanges_; }
     // Every object with a Collider, active or not, in scene order; kept as components join
     // and leave, so physics and rays need not look at every object.
     const std::vector<SceneObject*>& ColliderObjects() const { return colliderObjects_; }
@@ -113,5 +109,4 @@ private:
     // The objects with each tag, active or not, in scene order.
     std::unordered_map<std::string, std::vector<SceneObject*>> tagged_;
     std::uint64_t made_ = 0;  // objects made so far: the next one's order
-    std::uint64_t shapeChanges_ = 0;
 };

@@ -54,8 +54,10 @@ void SceneObject::RefreshActive(bool parentActive) {
 
 void SceneObject::SetParent(SceneObject* parent) {
     parent_ = parent;
-    if (parent) parent->children_.push_back(this);
-    ++scene_->shapeChanges_;
+    if (parent) {
+        parent->children_.push_back(this);
+        ++parent->childrenChanges_;
+    }
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
@@ -63,7 +65,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     component->runtime_ = &scene_->runtime();
     Component& ref = *component;
     components_.push_back(std::move(component));
-    ++scene_->shapeChanges_;
+    if (parent_) ++parent_->childrenChanges_;
     if (joined_) {
         scene_->Register(ref);
         ref.Created();

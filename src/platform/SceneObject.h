@@ -40,6 +40,9 @@ public:
     // Follows child indices, e.g. ChildAt({0, 2}) is child 2 of child 0; null if any is missing.
     SceneObject* ChildAt(std::initializer_list<size_t> path) const;
     SceneObject* FindChild(std::string_view childName) const;
+    // Counts the changes among the children: one made or removed, or a component added to
+    // one. A caller that keeps what it found there looks again only when the count moves.
+    std::uint64_t ChildrenChanges() const { return childrenChanges_; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -86,4 +89,5 @@ private:
     bool joined_ = false;       // hooks fire only once the object is part of a live scene
     int hookedComponents_ = 0;  // joined components with a first-frame, per-frame or late hook
     std::uint64_t order_ = 0;   // place in scene order: objects are made in that order
+    std::uint64_t childrenChanges_ = 0;
 };
