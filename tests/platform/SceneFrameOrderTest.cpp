@@ -29,16 +29,13 @@ struct Script {
     }
 };
 
-// Runs from the frame it joins (no first-frame hook).
-class Runner : public ComponentOf<Runner>, public Script {
+// The hooks both kinds of component note alike.
+template <class Self>
+class Noting : public ComponentOf<Self>, public Script {
 public:
     void Created() override { Note("new"); }
     void Activated() override { Note("on"); }
     void Deactivated() override { Note("off"); }
-    void Tapped() override {
-        Note("T");
-        Once(onTap);
-    }
     void PerFrame() override {
         Note("P");
         Once(onPerFrame);
@@ -46,27 +43,25 @@ public:
     void LatePerFrame() override {
         Note("L");
         Once(onLate);
+    }
+};
+
+// Runs from the frame it joins (no first-frame hook).
+class Runner : public Noting<Runner> {
+public:
+    void Tapped() override {
+        Note("T");
+        Once(onTap);
     }
     void Destroyed() override { Note("gone"); }
 };
 
 // Has a first-frame hook, so it waits for its first active frame.
-class Starter : public ComponentOf<Starter>, public Script {
+class Starter : public Noting<Starter> {
 public:
-    void Created() override { Note("new"); }
-    void Activated() override { Note("on"); }
-    void Deactivated() override { Note("off"); }
     void FirstFrame() override {
         Note("F");
         Once(onFirst);
-    }
-    void PerFrame() override {
-        Note("P");
-        Once(onPerFrame);
-    }
-    void LatePerFrame() override {
-        Note("L");
-        Once(onLate);
     }
 };
 
