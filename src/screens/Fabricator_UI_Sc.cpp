@@ -199,7 +199,7 @@ void Fabricator_UI_Sc::ShowFigures(Fabricator_Sc& f) {
 
 // Consumption of all released fabricators plus perSecondNeeds, against the deliveryman's
 // supply, on the bar from kMarkerLeft (none) to kMarkerRight (all of it or more).
-float Fabricator_UI_Sc::NeedsMarkerX(AlphabeticNotation perSecondNeeds) {
+float Fabricator_UI_Sc::NeedsMarkerX(AlphabeticNotation perSecondNeeds) const {
     Deliveryman_Sc* man = undeadArmy ? undeadArmy->deliveryMan : nullptr;
     if (!man) return kMarkerRight;
     AlphabeticNotation total = undeadArmy->CalculateOverallNeeds() + perSecondNeeds;
@@ -215,11 +215,14 @@ void Fabricator_UI_Sc::CalculateNeedsSlider() {
     if (SceneObject* marker = At({5, 3})) marker->localPosition = {x, kMarkerY, 0};
 }
 
+float Fabricator_UI_Sc::NextNeedsMarkerX(const Fabricator_Sc& f) const {
+    float reciprocal = 1.0f / f.speed;
+    return NeedsMarkerX(f.GetNextNeeds() * static_cast<double>(reciprocal));
+}
+
 void Fabricator_UI_Sc::CalculateNextNeedsSlider() {
     if (!undead) return;
-    float reciprocal = 1.0f / undead->speed;
-    AlphabeticNotation next = undead->GetNextNeeds() * static_cast<double>(reciprocal);
-    currentNextX = NeedsMarkerX(next);
+    currentNextX = NextNeedsMarkerX(*undead);
     if (SceneObject* marker = At({5, 4})) marker->localPosition = {currentNextX, kMarkerY, 0};
 }
 

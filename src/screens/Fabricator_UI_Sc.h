@@ -46,6 +46,8 @@ public:
     void Exit();
     void CalculateNeedsSlider();
     void CalculateNextNeedsSlider();
+    // Where the next-level marker stands for f: what Show leaves in currentNextX. Shows nothing.
+    float NextNeedsMarkerX(const Fabricator_Sc& f) const;
 
     void OpenResearchScreen();
     void CloseResearchScreen();
@@ -74,7 +76,7 @@ private:
     void Release(Fabricator_Sc& f);
     void ShowPortrait(const Fabricator_Sc& f);
     void ShowFigures(Fabricator_Sc& f);
-    float NeedsMarkerX(AlphabeticNotation perSecondNeeds);
+    float NeedsMarkerX(AlphabeticNotation perSecondNeeds) const;
     void ColourPrice();
     void ShowSlot(size_t k);
     void TintSlot(size_t k, Color32 iconAndSecond, Color32 button);

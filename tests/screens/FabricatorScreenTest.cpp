@@ -87,6 +87,9 @@ TEST_P(FabricatorMarkerTest, MarkersShowConsumptionAgainstSupply) {
     double overall = static_cast<double>(f.needs) / f.speed * reciprocal;
     double now = overall + static_cast<double>(f.needs) * reciprocal;
     man().partsIncome = AlphabeticNotation(now * GetParam().times * man().GetRealSpeed());
+    ui().Exit();
+    float asked = ui().NextNeedsMarkerX(f);  // asked while closed
+    EXPECT_FALSE(At("GUI/#1").ActiveSelf());
     ui().Show(&f);
     Vec3 marker = Screen({5, 3}).localPosition;
     EXPECT_NEAR(marker.x, GetParam().x, 1e-3);
@@ -96,6 +99,7 @@ TEST_P(FabricatorMarkerTest, MarkersShowConsumptionAgainstSupply) {
     double r = std::min(1.0, next / (now * GetParam().times));
     EXPECT_NEAR(Screen({5, 4}).localPosition.x, r * 440 - 265, 1e-3);
     EXPECT_EQ(ui().currentNextX, Screen({5, 4}).localPosition.x);
+    EXPECT_EQ(asked, ui().currentNextX);
 }
 
 INSTANTIATE_TEST_SUITE_P(Supplies, FabricatorMarkerTest,
