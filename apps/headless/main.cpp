@@ -25,21 +25,34 @@
 
 namespace {
 
-// A HUD label's text, "?" while it is not shown. The object found last is asked first: the
-// HUD is printed every game second and a search by name looks at every object.
-class HudLabel {
+// An active object by name. The object found last is asked first: the HUD is printed every
+// game second and a search by name looks at every object.
+class Named {
 public:
-    explicit HudLabel(const char* name) : name_(name) {}
-    const std::string& Text(Scene& scene) {
-        static const std::string kNone = "?";
+    explicit Named(const char* name) : name_(name) {}
+    SceneObject* In(Scene& scene) {
         if (!object_ || !object_->ActiveInHierarchy()) object_ = scene.Find(name_);
-        TextLabel* t = object_ ? object_->Get<TextLabel>() : nullptr;
-        return t ? t->text : kNone;
+        return object_;
     }
 
 private:
     const char* name_;
     SceneObject* object_ = nullptr;
+};
+
+// A HUD label's text, "?" while it is not shown.
+class HudLabel {
+public:
+    explicit HudLabel(const char* name) : object_(name) {}
+    const std::string& Text(Scene& scene) {
+        static const std::string kNone = "?";
+        SceneObject* o = object_.In(scene);
+        TextLabel* t = o ? o->Get<TextLabel>() : nullptr;
+        return t ? t->text : kNone;
+    }
+
+private:
+    Named object_;
 };
 
 void ApplyDemoStart(Scene& scene, const HeadlessOptions& o) {
@@ -86,8 +99,8 @@ bool FlushEverySecond(const HeadlessOptions& o) {
     return shared && !S_ISCHR(out.st_mode);
 }
 
-size_t ArmySize(Scene& scene) {
-    SceneObject* main = scene.Find("Main");
+size_t ArmySize(Scene& scene, Named& controller) {
+    SceneObject* main = controller.In(scene);
     auto* game = main ? main->Get<Undead_Creation_Sc>() : nullptr;
     return game ? game->undeadArmy.size() : 0;
 }
@@ -153,6 +166,7 @@ int main(int argc, char** argv) {
 
     HudLabel incomeText("Income Text"), perSecText("Income per Sec Text"), partsText("Parts Text"),
         adsText("Ads Timer Text");
+    Named controller("Main");  // the one object of that name; the game makes no other
     const bool flushEverySecond = FlushEverySecond(*options);
     const double frame = 1.0 / 60;
     const auto realStart = std::chrono::steady_clock::now();
@@ -167,7 +181,7 @@ int main(int argc, char** argv) {
             std::printf("t=%4lds  income %-10s  %-12s  parts %-10s  boost %-6s  walkers %zu\n",
                         nextPrint, incomeText.Text(scene).c_str(), perSecText.Text(scene).c_str(),
                         partsText.Text(scene).c_str(), adsText.Text(scene).c_str(),
-                        ArmySize(scene));
+                        ArmySize(scene, controller));
             if (flushEverySecond) std::fflush(stdout);
             ++nextPrint;
         }
