@@ -11,6 +11,7 @@
 
 #include "Autoplay.h"
 #include "HeadlessOptions.h"
+#include "HudLine.h"
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "game/GameSession.h"
 #include "game/SaveFiles.h"
@@ -172,16 +173,18 @@ int main(int argc, char** argv) {
     const auto realStart = std::chrono::steady_clock::now();
     double gameTime = 0;
     long nextPrint = 1;
+    std::string line;
     while (gameTime + 1e-9 < options->duration) {
         session.Step(frame);
         gameTime += frame;
         if (nextPrint == 1) ReportOfflineIncome(scene, options->autoplay);
         if (gameTime + 1e-9 >= nextPrint) {
             if (options->autoplay) bot.Act(nextPrint);
-            std::printf("t=%4lds  income %-10s  %-12s  parts %-10s  boost %-6s  walkers %zu\n",
-                        nextPrint, incomeText.Text(scene).c_str(), perSecText.Text(scene).c_str(),
-                        partsText.Text(scene).c_str(), adsText.Text(scene).c_str(),
-                        ArmySize(scene, controller));
+            line.clear();
+            AppendHudLine(line, nextPrint, incomeText.Text(scene).c_str(),
+                          perSecText.Text(scene).c_str(), partsText.Text(scene).c_str(),
+                          adsText.Text(scene).c_str(), ArmySize(scene, controller));
+            std::fwrite(line.data(), 1, line.size(), stdout);
             if (flushEverySecond) std::fflush(stdout);
             ++nextPrint;
         }
