@@ -2,14 +2,17 @@
 """Prints the engine's benchmark figures for bench/run, each the median of several samples.
 
   report.py simulation simulation_bench.json   movement tick against its floor; headless frame
-  report.py headless FOUNDRY_HEADLESS SAMPLES   100 game hours with the autoplayer
+  report.py headless FOUNDRY_HEADLESS SAMPLES [LABEL]
+                                                100 game hours with the autoplayer
   report.py desktop FOUNDRY_DESKTOP SAMPLES     desktop frame with the software renderer
 """
+import hashlib
 import json
 import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 GAME_HOURS = 100
@@ -58,19 +61,24 @@ def simulation(path):
               f"{b['time_unit']}, {b['allocs_per_frame']:.1f} allocations per frame")
 
 
-def headless(binary, samples):
+def headless(binary, samples, label):
     seconds = GAME_HOURS * 3600
     command = [binary, "--autoplay", "--warp", "0", "--duration", str(seconds)]
-    times = []
+    times, outputs = [], set()
     for _ in range(samples):
-        start = time.perf_counter()
-        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        times.append(time.perf_counter() - start)
+        with tempfile.TemporaryFile() as out:
+            start = time.perf_counter()
+            subprocess.run(command, stdout=out, stderr=subprocess.DEVNULL, check=True)
+            times.append(time.perf_counter() - start)
+            out.seek(0)
+            outputs.add(hashlib.sha256(out.read()).hexdigest())
     real = statistics.median(times)
-    print(f"headless game, {GAME_HOURS} game hours with the autoplayer: "
+    print(f"headless game{label}, {GAME_HOURS} game hours with the autoplayer: "
           f"{real:.2f} s real (median of {samples}: "
           f"{', '.join(f'{t:.2f}' for t in sorted(times))})")
     print(f"  {seconds / real:,.0f} game seconds per real second ({seconds / real:,.0f}x real time)")
+    # Builds of the same code must play the same game: compare this line between builds.
+    print(f"  output sha256 {' '.join(sorted(o[:16] for o in outputs))}")
 
 
 def desktop(binary, samples):
@@ -96,6 +104,6 @@ if __name__ == "__main__":
     if what == "simulation":
         simulation(sys.argv[2])
     elif what == "headless":
-        headless(sys.argv[2], int(sys.argv[3]))
+        headless(sys.argv[2], int(sys.argv[3]), sys.argv[4] if len(sys.argv) > 4 else "")
     elif what == "desktop":
         desktop(sys.argv[2], int(sys.argv[3]))
