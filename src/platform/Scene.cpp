@@ -231,6 +231,7 @@ std::vector<SceneObject*> Scene::FindAllWithTag(const std::string& tag) const {
     }
     auto it = tagged_.find(tag);
     if (it == tagged_.end()) return found;
+    found.reserve(it->second.size());  // one allocation, not one per doubling
     for (SceneObject* o : it->second)
         if (o->activeInHierarchy_) found.push_back(o);
     return found;
