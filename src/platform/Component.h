@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -82,6 +83,14 @@ public:
 
 protected:
     const ComponentTypeId* typeId_ = nullptr;  // set by ComponentOf, the most derived last
+
+    // For a component whose PerFrame has nothing to do on most frames; call it from PerFrame.
+    // The scene skips the hook while the clock's RealtimeSinceStartup is before `until` and
+    // the watched bytes (the component's own fields that can make it act sooner: 8 or 16 of
+    // them, read as whole words) stay as they are now. Waking early costs one call; a hook
+    // that finds nothing to do snoozes again. A component switched off and on, or copied,
+    // starts awake; any other range is not watched and the call does nothing.
+    void SnoozePerFrame(double until, const void* watched, std::size_t bytes);
 
 private:
     friend class Scene;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <limits>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/Runtime.h"
 #include "platform/Widgets.h"
@@ -28,22 +31,62 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 // The running and startable lists stay sorted by joining order.
-bool Scene::JoinedBefore(const Component* a, const Component* b) {
-    return a->joinOrder_ < b->joinOrder_;
+std::uint64_t Scene::OrderOf(const Component* c) {
+    return c->joinOrder_;
 }
 
-bool Scene::InsertInJoiningOrder(std::vector<Component*>& running, Component* c) {
-    auto at = std::lower_bound(running.begin(), running.end(), c, JoinedBefore);
-    if (at != running.end() && *at == c) return false;
-    running.insert(at, c);
+template <class Entry>
+bool Scene::InsertInJoiningOrder(std::vector<Entry>& running, Component* c) {
+    auto at = std::lower_bound(running.begin(), running.end(), c->joinOrder_,
+                               [](const Entry& e, std::uint64_t o) { return OrderOf(e) < o; });
+    if (at != running.end() && OrderOf(*at) == c->joinOrder_) return false;
+    running.insert(at, Entry(c));
     return true;
 }
 
-bool Scene::EraseInJoiningOrder(std::vector<Component*>& running, Component* c) {
-    auto at = std::lower_bound(running.begin(), running.end(), c, JoinedBefore);
-    if (at == running.end() || *at != c) return false;
+template <class Entry>
+bool Scene::EraseInJoiningOrder(std::vector<Entry>& running, Component* c) {
+    auto at = std::lower_bound(running.begin(), running.end(), c->joinOrder_,
+                               [](const Entry& e, std::uint64_t o) { return OrderOf(e) < o; });
+    if (at == running.end() || OrderOf(*at) != c->joinOrder_) return false;
     running.erase(at);
     return true;
+}
+
+Scene::Running::Running(Component* c)
+    : component(c),
+      order(c->joinOrder_),
+      until(-std::numeric_limits<double>::infinity()),
+      watched{},
+      seen{} {}
+
+bool Scene::Running::Asleep(double now) const {
+    if (!(now < until)) return false;
+    std::uint64_t first, second;
+    std::memcpy(&first, watched[0], 8);
+    std::memcpy(&second, watched[1], 8);
+    return ((first ^ seen[0]) | (second ^ seen[1])) == 0;
+}
+
+void Scene::Snooze(const Component& c, double until, const void* watched, std::size_t bytes) {
+    static_assert(Running::kWords == 2);
+    if (bytes != 8 && bytes != 16) return;
+    // Asked from the component's own hook, as a rule: its place is known.
+    Running* r = runningAt_ < perFrame_.size() && perFrame_[runningAt_].component == &c
+                     ? &perFrame_[runningAt_]
+                     : nullptr;
+    if (!r) {
+        auto at = std::lower_bound(perFrame_.begin(), perFrame_.end(), c.joinOrder_,
+                                   [](const Running& e, std::uint64_t o) { return e.order < o; });
+        if (at == perFrame_.end() || at->component != &c) return;  // not running
+        r = &*at;
+    }
+    const auto* from = static_cast<const unsigned char*>(watched);
+    r->until = until;
+    r->watched[0] = from;
+    r->watched[1] = from + (bytes - 8);
+    std::memcpy(&r->seen[0], r->watched[0], 8);
+    std::memcpy(&r->seen[1], r->watched[1], 8);
 }
 
 void Scene::Register(Component& c) {
@@ -61,7 +104,7 @@ void Scene::Register(Component& c) {
     c.runsLate_ = c.HasLatePerFrame();
     if (starts || c.runsPerFrame_ || c.runsLate_) ++c.object().hookedComponents_;
     if (active) {
-        if (c.runsPerFrame_) perFrame_.push_back(&c);
+        if (c.runsPerFrame_) perFrame_.emplace_back(&c);
         if (c.runsLate_) latePerFrame_.push_back(&c);
         if (c.runsPerFrame_ || c.runsLate_) ++runningChanges_;
     }
@@ -274,19 +317,29 @@ void Scene::SendPause(bool paused) {
     ForEachActive([&](Component& c) { c.Paused(paused); });
 }
 
-template <class Hook>
-void Scene::RunPhase(std::vector<Component*>& running, Hook hook) {
+template <class Entry, class Hook>
+void Scene::RunPhase(std::vector<Entry>& running, Hook hook) {
     // Components that join from now on wait for the next phase. A hook may switch objects on
     // and off, which changes the list: the walk then goes on after the last one it ran.
     // Every change of the list is counted, so while the count stands its storage does too.
+    // The clock stands still while a frame runs.
     const std::uint64_t limit = joined_;
+    const double now = runtime_->clock.RealtimeSinceStartup();
     std::uint64_t changes = runningChanges_;
-    Component* const* list = running.data();
+    const Entry* list = running.data();
     size_t size = running.size();
     for (size_t i = 0; i < size;) {
-        Component* c = list[i];
-        std::uint64_t order = c->joinOrder_;
+        const Entry& entry = list[i];
+        std::uint64_t order = OrderOf(entry);
         if (order >= limit) break;
+        if constexpr (std::is_same_v<Entry, Running>) {
+            if (entry.Asleep(now)) {
+                ++i;
+                continue;
+            }
+            runningAt_ = i;
+        }
+        Component* c = ComponentIn(entry);
         if (c->started_ && c->enabled) hook(*c);
         if (changes == runningChanges_) {
             ++i;
@@ -295,9 +348,8 @@ void Scene::RunPhase(std::vector<Component*>& running, Hook hook) {
         changes = runningChanges_;
         list = running.data();
         size = running.size();
-        i = std::upper_bound(
-                list, list + size, order,
-                [](std::uint64_t o, const Component* k) { return o < k->joinOrder_; }) -
+        i = std::upper_bound(list, list + size, order,
+                             [](std::uint64_t o, const Entry& e) { return o < OrderOf(e); }) -
             list;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,11 +80,30 @@ private:
     void ActivityChanged(SceneObject& object);
     void Retagged(SceneObject& object, const std::string& before);
     void Untag(SceneObject& object, const std::string& tag);
-    template <class Hook>
-    void RunPhase(std::vector<Component*>& running, Hook hook);
-    static bool JoinedBefore(const Component* a, const Component* b);
-    static bool InsertInJoiningOrder(std::vector<Component*>& running, Component* c);
-    static bool EraseInJoiningOrder(std::vector<Component*>& running, Component* c);
+    // A component with a per-frame hook and what its snooze waits for: kept in the list the
+    // walk reads, so that a snoozing component is passed over without being looked at.
+    struct Running {
+        static constexpr std::size_t kWords = 2;
+        explicit Running(Component* c);
+        bool Asleep(double now) const;
+        Component* component;
+        std::uint64_t order;                   // the component's joinOrder_
+        double until;                          // -infinity: awake
+        const unsigned char* watched[kWords];  // a one-word range is watched twice
+        std::uint64_t seen[kWords];
+    };
+    friend class Component;
+    void Snooze(const Component& c, double until, const void* watched, std::size_t bytes);
+    static std::uint64_t OrderOf(const Component* c);
+    static std::uint64_t OrderOf(const Running& r) { return r.order; }
+    static Component* ComponentIn(Component* c) { return c; }
+    static Component* ComponentIn(const Running& r) { return r.component; }
+    template <class Entry, class Hook>
+    void RunPhase(std::vector<Entry>& running, Hook hook);
+    template <class Entry>
+    static bool InsertInJoiningOrder(std::vector<Entry>& running, Component* c);
+    template <class Entry>
+    static bool EraseInJoiningOrder(std::vector<Entry>& running, Component* c);
     template <class F>
     void ForEachActive(F&& f);
 
@@ -98,8 +118,9 @@ private:
     std::vector<Component*> startable_;
     // The components with a per-frame (late) hook whose object is active, in joining order;
     // enabled and started are checked as each one's turn comes.
-    std::vector<Component*> perFrame_;
+    std::vector<Running> perFrame_;
     std::vector<Component*> latePerFrame_;
+    size_t runningAt_ = 0;              // the place in perFrame_ of the hook running now
     std::uint64_t joined_ = 0;          // components joined so far: the next one's order
     std::uint64_t runningChanges_ = 0;  // bumped whenever a running list changes
     std::vector<SceneObject*> taps_;

@@ -8,6 +8,10 @@ Scene& Component::scene() const {
     return owner_->scene();
 }
 
+void Component::SnoozePerFrame(double until, const void* watched, std::size_t bytes) {
+    scene().Snooze(*this, until, watched, bytes);
+}
+
 SceneObject* SceneObject::ChildAt(std::initializer_list<size_t> path) const {
     const SceneObject* at = this;
     for (size_t index : path) {

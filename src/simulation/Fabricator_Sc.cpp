@@ -1,5 +1,6 @@
 #include "simulation/Fabricator_Sc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -116,6 +117,19 @@ void Fabricator_Sc::PerFrame() {
         UpdateFabricator(true);
     }
     ShowProgress(now);
+    SnoozeUntilDue();
+}
+
+void Fabricator_Sc::SnoozeUntilDue() {
+    // Nothing happens before the next production step or marker look, unless the level or
+    // the speed changes (a level bought shows at once). Due a millisecond early, so that
+    // rounding never makes a step late.
+    constexpr double kEarly = 1e-3;
+    double due = updateTime + static_cast<double>(speed + 0.3f * static_cast<float>(type));
+    if (upgradeMarker_ && undeadArmy) due = std::min(due, progressTime_ + kProgressRefresh);
+    const auto* from = reinterpret_cast<const unsigned char*>(&level);
+    const auto* to = reinterpret_cast<const unsigned char*>(&speed + 1);
+    SnoozePerFrame(due - kEarly, from, static_cast<std::size_t>(to - from));
 }
 
 void Fabricator_Sc::ShowProgress(double now) {

@@ -84,6 +84,7 @@ private:
     // What the player sees only: the machine bumps when its level rises, and a marker
     // stands over it while the next purchase is affordable.
     void ShowProgress(double now);
+    void SnoozeUntilDue();
 
     TextLabel* levelLabel_ = nullptr;       // child 1
     SceneObject* needsMarker_ = nullptr;    // child 2

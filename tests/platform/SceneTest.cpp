@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/ComponentRegistry.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
@@ -201,6 +203,106 @@ TEST_F(SceneTest, TagSearchesFollowRetaggingActivityCopiesAndRemoval) {
     copy.SetTag("f");  // tags are compared exactly
     EXPECT_EQ(scene.FindAllWithTag("F"), List{&c});
     EXPECT_EQ(scene.FindAllWithTag("f"), List{&copy});
+}
+
+// Snoozes after every PerFrame until `until`, watching its first `bytes` bytes of words.
+class Sleeper : public ComponentOf<Sleeper> {
+public:
+    std::uint64_t words[3] = {};
+    double until = 1.0;
+    std::size_t bytes = 16;
+    int runs = 0, lateRuns = 0;
+    void PerFrame() override {
+        ++runs;
+        SnoozePerFrame(until, words, bytes);
+    }
+    void LatePerFrame() override { ++lateRuns; }
+};
+
+// Changes a word of a sleeper from its own PerFrame, which comes first.
+class Poker : public ComponentOf<Poker> {
+public:
+    Sleeper* target = nullptr;
+    int word = -1;  // none
+    void PerFrame() override {
+        if (word >= 0) ++target->words[word];
+        word = -1;
+    }
+};
+
+TEST_F(SceneTest, ASnoozeSkipsPerFrameUntilItsTimeOrAWatchedWordChanges) {
+    SceneObject& o = scene.CreateObject("O");
+    Poker& poker = o.Add<Poker>();
+    Sleeper& sleeper = o.Add<Sleeper>();
+    poker.target = &sleeper;
+    scene.Awake();
+    scene.Frame();  // runs once, then snoozes until 1.0
+    runtime.clock.Advance(0.5);
+    scene.Frame();
+    EXPECT_EQ(sleeper.runs, 1);
+    EXPECT_EQ(sleeper.lateRuns, 2) << "only PerFrame snoozes";
+
+    const double tiny = std::ldexp(1.0, -20);  // sums stay exact
+    runtime.clock.Advance(0.5 - tiny);         // just before its time
+    scene.Frame();
+    EXPECT_EQ(sleeper.runs, 1);
+    runtime.clock.Advance(tiny);
+    scene.Frame();
+    EXPECT_EQ(sleeper.runs, 2) << "due at its time";
+
+    sleeper.until = 10;
+    scene.Frame();
+    EXPECT_EQ(sleeper.runs, 3);
+    for (int word : {0, 1}) {
+        poker.word = word;  // changed earlier in the same frame: seen in that frame
+        scene.Frame();
+        EXPECT_EQ(sleeper.runs, 4 + word) << "word " << word;
+    }
+    poker.word = 2;  // outside the range
+    scene.Frame();
+    EXPECT_EQ(sleeper.runs, 5);
+}
+
+TEST_F(SceneTest, ASnoozingComponentSwitchedOffAndOnOrCopiedStartsAwake) {
+    SceneObject& o = scene.CreateObject("O");
+    Sleeper& sleeper = o.Add<Sleeper>();
+    sleeper.until = 100;
+    scene.Awake();
+    scene.Frame();
+    scene.Frame();
+    EXPECT_EQ(sleeper.runs, 1);
+    o.SetActive(false);
+    o.SetActive(true);
+    scene.Frame();
+    scene.Frame();
+    EXPECT_EQ(sleeper.runs, 2);
+
+    Sleeper& copy = *scene.Instantiate(o, nullptr).Get<Sleeper>();
+    copy.runs = 0;
+    scene.Frame();
+    scene.Frame();
+    EXPECT_EQ(copy.runs, 1) << "runs once, then snoozes on its own words";
+    EXPECT_EQ(sleeper.runs, 2);
+    ++copy.words[0];
+    scene.Frame();
+    EXPECT_EQ(copy.runs, 2);
+    EXPECT_EQ(sleeper.runs, 2) << "the original watches its own words";
+}
+
+TEST_F(SceneTest, OnlyARangeOfOneOrTwoWordsIsWatched) {
+    const struct {
+        std::size_t bytes;
+        bool snoozes;
+    } cases[] = {{0, false},  {7, false}, {8, true},   {9, false},
+                 {15, false}, {16, true}, {17, false}, {24, false}};
+    for (const auto& c : cases) {
+        Scene s{runtime, "Ranges"};
+        Sleeper& sleeper = s.CreateObject("O").Add<Sleeper>();
+        sleeper.bytes = c.bytes;
+        s.Awake();
+        for (int k = 0; k < 3; ++k) s.Frame();
+        EXPECT_EQ(sleeper.runs, c.snoozes ? 1 : 3) << c.bytes << " bytes";
+    }
 }
 
 TEST_F(SceneTest, WorldPositionFollowsParents) {
