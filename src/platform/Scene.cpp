@@ -321,17 +321,16 @@ template <class Entry, class Hook>
 void Scene::RunPhase(std::vector<Entry>& running, Hook hook) {
     // Components that join from now on wait for the next phase. A hook may switch objects on
     // and off, which changes the list: the walk then goes on after the last one it ran.
-    // Every change of the list is counted, so while the count stands its storage does too.
-    // The clock stands still while a frame runs.
+    // Every change of the list is counted, so while the count stands its storage does too,
+    // and nobody has joined: only after a change is the end looked for again. The clock
+    // stands still while a frame runs.
     const std::uint64_t limit = joined_;
     const double now = runtime_->clock.RealtimeSinceStartup();
     std::uint64_t changes = runningChanges_;
     const Entry* list = running.data();
-    size_t size = running.size();
+    size_t size = running.size();  // all joined before the phase
     for (size_t i = 0; i < size;) {
         const Entry& entry = list[i];
-        std::uint64_t order = OrderOf(entry);
-        if (order >= limit) break;
         if constexpr (std::is_same_v<Entry, Running>) {
             if (entry.Asleep(now)) {
                 ++i;
@@ -339,6 +338,7 @@ void Scene::RunPhase(std::vector<Entry>& running, Hook hook) {
             }
             runningAt_ = i;
         }
+        std::uint64_t order = OrderOf(entry);
         Component* c = ComponentIn(entry);
         if (c->started_ && c->enabled) hook(*c);
         if (changes == runningChanges_) {
@@ -347,7 +347,9 @@ void Scene::RunPhase(std::vector<Entry>& running, Hook hook) {
         }
         changes = runningChanges_;
         list = running.data();
-        size = running.size();
+        size = std::lower_bound(list, list + running.size(), limit,
+                                [](const Entry& e, std::uint64_t o) { return OrderOf(e) < o; }) -
+               list;
         i = std::upper_bound(list, list + size, order,
                              [](std::uint64_t o, const Entry& e) { return o < OrderOf(e); }) -
             list;
