@@ -196,7 +196,7 @@ namespace {
 // ConvertAndAppendTruncated(.., 2, false) followed by the name, written in one go because
 // these are the amounts a player sees most.
 std::string ShortLetterForm(double c, std::int32_t m) {
-    char text[8];
+    char text[16];  // at most 3 digits, a point and one, and a short name
     int n = 0;
     const int i = static_cast<int>(c);
     if (i >= 100) text[n++] = static_cast<char>('0' + i / 100);
