@@ -96,6 +96,8 @@ private:
     };
 
     void Deliver(const Report& report);
+    // Nothing to report and no clip to start or end: most frames.
+    bool Quiet() const;
     void AnnounceReady();
 
     Log* log_;

@@ -188,6 +188,7 @@ void Store::RestoreTransactions(std::function<void(bool)> callback) {
 }
 
 void Store::Update() {
+    if (queued_.empty()) return;
     std::vector<Event> due;
     due.swap(queued_);
     const unsigned epoch = epoch_;
