@@ -76,6 +76,7 @@ void GameSession::Step(double seconds) {
 
 void GameSession::CarryOutSceneRequests() {
     SceneLoader& loader = runtime_.scenes;
+    if (!loader.AnyRequest()) return;
     if (auto name = loader.TakeImmediate()) {
         loader.ClearBackground();
         background_.reset();

@@ -26,6 +26,7 @@ public:
     }
 
     // For the session.
+    bool AnyRequest() const { return immediate_ || background_; }
     std::optional<std::string> TakeImmediate() {
         auto name = immediate_;
         immediate_.reset();
