@@ -11,21 +11,28 @@ bool Queued(const SceneObject& o) {
 }
 }  // namespace
 
-const std::vector<ModalQueue::Popup>& ModalQueue::Children() const {
-    std::uint64_t shape = object().ChildrenChanges();
+const std::vector<ModalQueue::Popup>& ModalQueue::ActivePopups() const {
+    const SceneObject& self = object();
+    std::uint64_t shape = self.ChildrenChanges(), switches = self.ChildrenSwitches();
+    if (popups_.found && popups_.shape == shape && popups_.switches == switches)
+        return popups_.active;
     if (!popups_.found || popups_.shape != shape) {
-        popups_.list.clear();
-        for (SceneObject* child : object().Children())
-            if (const Modal* m = child->Get<Modal>()) popups_.list.push_back({child, m});
-        popups_.shape = shape;
-        popups_.found = true;
+        popups_.all.clear();
+        for (SceneObject* child : self.Children())
+            if (const Modal* m = child->Get<Modal>()) popups_.all.push_back({child, m});
     }
-    return popups_.list;
+    popups_.active.clear();
+    for (const Popup& p : popups_.all)
+        if (p.object->ActiveSelf()) popups_.active.push_back(p);
+    popups_.shape = shape;
+    popups_.switches = switches;
+    popups_.found = true;
+    return popups_.active;
 }
 
 bool ModalQueue::AnyToMove() const {
     if (!shown_ && !waiting_.empty()) return true;
-    for (const Popup& p : Children())
+    for (const Popup& p : ActivePopups())
         if (p.object->ActiveSelf() && p.object != shown_ && p.modal->enabled && p.modal->queued)
             return true;
     return false;
@@ -54,7 +61,7 @@ void ModalQueue::LatePerFrame() {
 }
 
 bool ModalQueue::AnyShown() const {
-    for (const Popup& p : Children())
+    for (const Popup& p : ActivePopups())
         if (p.object->ActiveInHierarchy() && p.modal->enabled) return true;
     return false;
 }

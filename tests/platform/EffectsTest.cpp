@@ -372,4 +372,51 @@ TEST(ModalQueueTest, APopUpThatComesAfterTheQueueLookedIsSeenAtOnce) {
     }
 }
 
+// The queue also keeps which of its pop-ups are active: whatever switches one on or off (its own
+// flag, the canvas or an object above it, a copy, a removal) must show at
+// once in AnyShown, which is checked against a fresh look at the children after every step.
+TEST(ModalQueueTest, AnyShownFollowsEveryWayAPopUpIsSwitchedOnOrOff) {
+    Runtime runtime;
+    Scene scene{runtime, "Pop-ups"};
+    SceneObject& top = scene.CreateObject("Top");
+    SceneObject& gui = scene.CreateObject("GUI", &top);
+    auto& queue = gui.Add<ModalQueue>();
+    SceneObject& popup = scene.CreateObject("Popup", &gui);
+    Modal& modal = popup.Add<Modal>();
+    scene.CreateObject("Plain", &gui);
+    auto fresh = [&] {
+        for (SceneObject* child : gui.Children())
+            if (const Modal* m = child->Get<Modal>(); m && m->enabled && child->ActiveInHierarchy())
+                return true;
+        return false;
+    };
+    SceneObject* copy = nullptr;
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"shown before the scene wakes", [] {}},
+        {"the scene wakes", [&] { scene.Awake(); }},
+        {"its own flag off", [&] { popup.SetActive(false); }},
+        {"its own flag on", [&] { popup.SetActive(true); }},
+        {"the canvas off", [&] { gui.SetActive(false); }},
+        {"the canvas on", [&] { gui.SetActive(true); }},
+        {"the object above off", [&] { top.SetActive(false); }},
+        {"its flag off while the canvas is off", [&] { popup.SetActive(false); }},
+        {"the object above on", [&] { top.SetActive(true); }},
+        {"its flag on again", [&] { popup.SetActive(true); }},
+        {"its Modal switched off", [&] { modal.enabled = false; }},
+        {"its Modal switched on", [&] { modal.enabled = true; }},
+        {"a copy made, the first off",
+         [&] {
+             copy = &scene.Instantiate(popup, &gui);
+             popup.SetActive(false);
+         }},
+        {"the copy destroyed", [&] { scene.Destroy(*copy); }},
+        {"the copy removed", [&] { scene.Frame(); }},
+        {"the first on again", [&] { popup.SetActive(true); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        EXPECT_EQ(queue.AnyShown(), fresh()) << what;
+    }
+}
+
 }  // namespace
