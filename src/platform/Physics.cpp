@@ -53,8 +53,7 @@ namespace {
 struct Box {
     float minX, maxX, minY, maxY;
 };
-std::optional<Box> BoxOf(const SceneObject& o) {
-    const Collider* c = o.Get<Collider>();
+std::optional<Box> BoxOf(const SceneObject& o, const Collider* c) {
     if (!c || !c->enabled) return std::nullopt;
     Vec3 centre = o.WorldPosition(), scale = o.WorldScale();
     float hw = std::fabs(c->width * scale.x) / 2, hh = std::fabs(c->height * scale.y) / 2;
@@ -65,23 +64,38 @@ bool Overlap(const Box& a, const Box& b) {
 }
 }  // namespace
 
+const std::vector<Rigidbody::Candidate>& Rigidbody::CandidatesNow() {
+    const std::vector<SceneObject*>& live = scene().ColliderObjects();
+    std::vector<Candidate>& list = candidates_.list;
+    bool same = live.size() == list.size();
+    for (size_t i = 0; same && i < live.size(); ++i)
+        same = live[i] == list[i].object && live[i]->Order() == list[i].order;
+    if (!same) {
+        list.clear();
+        for (SceneObject* o : live) list.push_back({o, o->Order(), o->Get<Collider>()});
+    }
+    return list;
+}
+
 void Rigidbody::PerFrame() {
     if (!simulated) return;
     float dt = runtime().clock.DeltaTime();
     velocity.y -= gravity * dt;
     SceneObject& self = object();
     self.SetWorldPosition(self.WorldPosition() + velocity * dt);
-    auto mine = BoxOf(self);
+    if (!candidates_.mine) candidates_.mine = self.Get<Collider>();
+    auto mine = BoxOf(self, candidates_.mine);
     if (!mine) return;
     std::vector<SceneObject*>& now = nowTouching_;
     now.clear();
-    // The hooks below may add objects with colliders: walk the list as it was.
-    candidates_ = scene().ColliderObjects();
-    for (SceneObject* o : candidates_) {
+    // The hooks below may add objects with colliders: the walk is over the list as it was
+    // (a list taken again only at the next frame's start).
+    for (const Candidate& candidate : CandidatesNow()) {
+        SceneObject* o = candidate.object;
         if (o == &self || !o->ActiveInHierarchy()) continue;
-        const Collider* c = o->Get<Collider>();
+        const Collider* c = candidate.collider;
         if (!c || !c->isTrigger) continue;
-        auto theirs = BoxOf(*o);
+        auto theirs = BoxOf(*o, c);
         if (!theirs || !Overlap(*mine, *theirs)) continue;
         now.push_back(o);
         if (std::find(touching_.begin(), touching_.end(), o) != touching_.end()) continue;

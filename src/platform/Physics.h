@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 
+class Collider;
 class Scene;
 class SceneObject;
 
@@ -21,9 +22,31 @@ public:
     void PerFrame() override;
 
 private:
+    // The scene's objects with colliders, each with its first Collider, which stays its first
+    // while the object lives (components leave only with their object). Taken again whenever
+    // the scene's list differs; an object's order tells a new object from a freed one that had
+    // its address. A copy takes its own.
+    struct Candidate {
+        SceneObject* object;
+        std::uint64_t order;
+        const Collider* collider;
+    };
+    struct Candidates {
+        std::vector<Candidate> list;
+        const Collider* mine = nullptr;  // the body's own, once it has one
+        Candidates() = default;
+        Candidates(const Candidates&) {}
+        Candidates& operator=(const Candidates&) {
+            list.clear();
+            mine = nullptr;
+            return *this;
+        }
+    };
+    const std::vector<Candidate>& CandidatesNow();
+
     std::vector<SceneObject*> touching_;
     std::vector<SceneObject*> nowTouching_;  // this frame's, swapped with touching_ at the end
-    std::vector<SceneObject*> candidates_;   // this frame's objects with colliders
+    Candidates candidates_;
 };
 
 struct RayHit {
