@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/Material.h"
 #include "platform/Physics.h"
 #include "platform/Runtime.h"
@@ -100,6 +105,47 @@ TEST_F(WaterDripTest, ADropThatMeetsNoWaterStartsOverAfterItsLongestFall) {
     EXPECT_FALSE(drip().Falling());
     for (int i = 0; i < 70; ++i) Frame();
     EXPECT_TRUE(drip().Falling());
+}
+
+// Between drops the ring keeps the place it found last; whatever it stands on must still count:
+// each frame it is exactly where placing it afresh puts it.
+TEST_F(WaterDripTest, TheRingIsPlacedAfreshWhenTheWaterOrTheRingMoves) {
+    drip().minDelay = drip().maxDelay = 100;  // one drop only
+    FramesUntilSplash();
+    Frame();
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"nothing moved", [] {}},
+        {"the water moved",
+         [&] {
+             water.localPosition = {0.25f, -1.5f, 4};
+         }},
+        {"the water scaled",
+         [&] {
+             water.localScale = {2, 0.5f, 3};
+         }},
+        {"the water turned",
+         [&] {
+             water.localRotation = {0, 180, 0};
+         }},
+        {"the ring moved",
+         [&] {
+             ring.localPosition = {7, 7, 7};
+         }},
+        {"nothing moved again", [] {}},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        auto at = water.Get<Material>()->GetVector("_EffectPosition");
+        Vec3 start = ring.localPosition;
+        ring.SetWorldPosition({at[0], at[1], ring.WorldPosition().z});
+        Vec3 expected = ring.localPosition;
+        ring.localPosition = start;
+        Frame();
+        ASSERT_TRUE(ringSprite().enabled) << what;
+        EXPECT_EQ(ring.localPosition.x, expected.x) << what;
+        EXPECT_EQ(ring.localPosition.y, expected.y) << what;
+        EXPECT_EQ(ring.localPosition.z, expected.z) << what;
+    }
 }
 
 }  // namespace
