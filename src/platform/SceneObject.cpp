@@ -43,10 +43,10 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && alive_;
-    bool changed = now != activeInHierarchy_;
+    if (now == activeInHierarchy_) return;  // nor has any child's, which follows from this one's
     activeInHierarchy_ = now;
-    if (changed && hookedComponents_ > 0) scene_->ActivityChanged(*this);
-    if (changed && scene_->Awoken() && joined_) {
+    if (hookedComponents_ > 0) scene_->ActivityChanged(*this);
+    if (scene_->Awoken() && joined_) {
         for (size_t i = 0; i < components_.size(); ++i) {
             if (now)
                 components_[i]->Activated();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Runtime.h"
@@ -75,6 +79,50 @@ TEST_F(SceneTest, ParentActivityGovernsChildren) {
     EXPECT_EQ(scene.FindPath("P/C"), &child);
     parent.SetActive(true);
     EXPECT_EQ(journal, (std::vector<std::string>{"c:Deactivated", "c:Activated"}));
+}
+
+// Switches another object on from its Activated hook, while its own branch is being switched.
+class Switcher : public ComponentOf<Switcher> {
+public:
+    SceneObject* target = nullptr;
+    void Activated() override { target->SetActive(true); }
+};
+
+// Switching an object walks down only as far as activity changes: a branch switched off on its
+// own keeps quiet, and a hook that switches a branch meanwhile leaves every object's activity
+// as the flags say.
+TEST_F(SceneTest, SwitchingAnObjectReachesTheDescendantsWhoseActivityChanges) {
+    SceneObject& top = scene.CreateObject("P");
+    SceneObject& off = scene.CreateObject("C", &top);
+    SceneObject& under = scene.CreateObject("G", &off);
+    SceneObject& on = scene.CreateObject("D", &top);
+    off.SetActive(false);
+    AddProbe(under, "g");
+    AddProbe(on, "d");
+    on.Add<Switcher>().target = &off;
+    scene.Awake();
+    auto consistent = [&] {
+        for (const SceneObject* o : scene.AllObjects()) {
+            const SceneObject* p = o->Parent();
+            if (o->ActiveInHierarchy() != (o->ActiveSelf() && (!p || p->ActiveInHierarchy())))
+                return false;
+        }
+        return true;
+    };
+    using Notes = std::vector<std::string>;
+    const std::vector<std::tuple<std::string, std::function<void()>, Notes>> steps = {
+        {"C off by hand", [&] { off.SetActive(false); }, {"g:Deactivated"}},
+        {"top off", [&] { top.SetActive(false); }, {"d:Deactivated"}},
+        {"top on: D's hook wakes G", [&] { top.SetActive(true); }, {"d:Activated", "g:Activated"}},
+        {"top off: both sleep", [&] { top.SetActive(false); }, {"g:Deactivated", "d:Deactivated"}},
+        {"C off while top is off", [&] { off.SetActive(false); }, {}},
+    };
+    for (const auto& [what, step, expected] : steps) {
+        journal.clear();
+        step();
+        EXPECT_EQ(journal, expected) << what;
+        EXPECT_TRUE(consistent()) << what;
+    }
 }
 
 TEST_F(SceneTest, InstantiateCopiesTreeAndFiresCreatedOnTheCopy) {
