@@ -11,11 +11,9 @@ bool Queued(const SceneObject& o) {
 }
 }  // namespace
 
-const std::vector<ModalQueue::Popup>& ModalQueue::ActivePopups() const {
+void ModalQueue::FindPopups() const {
     const SceneObject& self = object();
     std::uint64_t shape = self.ChildrenChanges(), switches = self.ChildrenSwitches();
-    if (popups_.found && popups_.shape == shape && popups_.switches == switches)
-        return popups_.active;
     if (!popups_.found || popups_.shape != shape) {
         popups_.all.clear();
         for (SceneObject* child : self.Children())
@@ -27,7 +25,6 @@ const std::vector<ModalQueue::Popup>& ModalQueue::ActivePopups() const {
     popups_.shape = shape;
     popups_.switches = switches;
     popups_.found = true;
-    return popups_.active;
 }
 
 bool ModalQueue::AnyToMove() const {
@@ -40,9 +37,12 @@ bool ModalQueue::AnyToMove() const {
 
 void ModalQueue::LatePerFrame() {
     if (shown_ && !shown_->ActiveSelf()) shown_ = nullptr;
-    // Most frames nothing opens or closes; the walk below runs hooks, so it goes over the
-    // children themselves.
-    if (!AnyToMove()) return;
+    // Most frames nothing opens or closes.
+    if (AnyToMove()) Move();
+}
+
+// The walk runs hooks, so it goes over the children themselves.
+void ModalQueue::Move() {
     for (SceneObject* child : object().Children()) {
         if (!child->ActiveSelf() || child == shown_ || !Queued(*child)) continue;
         if (!shown_) {

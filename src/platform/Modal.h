@@ -5,8 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-
-class SceneObject;
+#include "platform/SceneObject.h"
 
 // A pop-up of the user interface. While it is shown the rest of the window is dimmed and
 // takes no taps: the draw list puts a backdrop over the whole window beneath it, which
@@ -54,7 +53,15 @@ private:
             return *this;
         }
     };
-    const std::vector<Popup>& ActivePopups() const;
+    const std::vector<Popup>& ActivePopups() const {
+        const SceneObject& self = object();
+        if (!popups_.found || popups_.shape != self.ChildrenChanges() ||
+            popups_.switches != self.ChildrenSwitches())
+            FindPopups();
+        return popups_.active;
+    }
+    void FindPopups() const;
+    void Move();
     // Whether the frame's walk would open or close anything.
     bool AnyToMove() const;
 

@@ -13,16 +13,19 @@ void NoticeBoard::Created() {
 
 void NoticeBoard::PerFrame() {
     if (!panel_ || !label_) return;
-    const Notice& notice = runtime().notice;
     double now = runtime().clock.RealtimeSinceStartup();
-    if (notice.Serial() != shown_) {
-        shown_ = notice.Serial();
-        label_->SetText(notice.Text());
-        panel_->SetActive(true);
-        shownAt_ = now;
-    } else if (panel_->ActiveSelf() && now - shownAt_ >= seconds) {
+    if (runtime().notice.Serial() != shown_)
+        Show(now);
+    else if (panel_->ActiveSelf() && now - shownAt_ >= seconds)
         Hide();
-    }
+}
+
+void NoticeBoard::Show(double now) {
+    const Notice& notice = runtime().notice;
+    shown_ = notice.Serial();
+    label_->SetText(notice.Text());
+    panel_->SetActive(true);
+    shownAt_ = now;
 }
 
 void NoticeBoard::Hide() {

@@ -16,6 +16,7 @@ public:
     void Hide();
 
 private:
+    void Show(double now);  // the runtime's notice, new since the last one shown
     SceneObject* panel_ = nullptr;
     TextLabel* label_ = nullptr;
     unsigned shown_ = 0;  // serial of the notice last shown

@@ -82,18 +82,7 @@ float RewardedVideo::Progress() const {
     return std::clamp(static_cast<float>((now_ - startedAt_) / settings_.clipSeconds), 0.0f, 1.0f);
 }
 
-bool RewardedVideo::Quiet() const {
-    if (!queued_.empty() || (initialized_ && !announced_)) return false;
-    if (state_ == State::Requested) return false;
-    return state_ != State::Playing ||
-           (!skipRequested_ && !(now_ - startedAt_ >= settings_.clipSeconds));
-}
-
-void RewardedVideo::Update(double nowSeconds) {
-    if (delivering_ > 0) return;  // a listener that steps the frame from a report
-    now_ = nowSeconds;
-    if (Quiet()) return;
-
+void RewardedVideo::Advance() {
     std::vector<Report> due;
     due.swap(queued_);
     if (initialized_ && !announced_) {

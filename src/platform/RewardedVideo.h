@@ -69,7 +69,11 @@ public:
     void Show(const std::string& placementId);
 
     // Called once per frame with the unscaled time; delivers whatever became due.
-    void Update(double nowSeconds);
+    void Update(double nowSeconds) {
+        if (delivering_ > 0) return;  // a listener that steps the frame from a report
+        now_ = nowSeconds;
+        if (!Quiet()) Advance();
+    }
 
     // For the window that draws the clip.
     bool IsShowing() const { return state_ != State::Idle; }
@@ -97,7 +101,14 @@ private:
 
     void Deliver(const Report& report);
     // Nothing to report and no clip to start or end: most frames.
-    bool Quiet() const;
+    bool Quiet() const {
+        if (!queued_.empty() || (initialized_ && !announced_)) return false;
+        if (state_ == State::Requested) return false;
+        return state_ != State::Playing ||
+               (!skipRequested_ && !(now_ - startedAt_ >= settings_.clipSeconds));
+    }
+    // Starts or ends the clip as due and delivers the reports.
+    void Advance();
     void AnnounceReady();
 
     Log* log_;

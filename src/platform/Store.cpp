@@ -187,8 +187,7 @@ void Store::RestoreTransactions(std::function<void(bool)> callback) {
     queued_.push_back(std::move(ev));
 }
 
-void Store::Update() {
-    if (queued_.empty()) return;
+void Store::DeliverDue() {
     std::vector<Event> due;
     due.swap(queued_);
     const unsigned epoch = epoch_;

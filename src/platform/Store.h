@@ -158,8 +158,10 @@ public:
     // The listener goes away: nothing more is delivered to it.
     void RemoveListener(IStoreListener& listener);
 
-    // Delivers what became due; called once per frame.
-    void Update();
+    // Delivers what became due; called once per frame. Most frames have nothing.
+    void Update() {
+        if (!queued_.empty()) DeliverDue();
+    }
 
     // The open purchase dialog, if any; the player (or a test) answers it.
     const std::optional<Dialog>& OpenDialog() const { return dialog_; }
@@ -182,6 +184,7 @@ public:
     IExtensionProvider& Extensions() { return *this; }
 
 private:
+    void DeliverDue();
     // IStoreController
     const ProductCollection& Products() const override { return products_; }
     void InitiatePurchase(const Product& product) override {
