@@ -71,12 +71,11 @@ void GameSession::Step(double seconds) {
     // Service reports are the frame's input: they reach the components before PerFrame.
     runtime_.UpdateServices();
     if (scene_) scene_->Frame();
-    CarryOutSceneRequests();
+    if (runtime_.scenes.AnyRequest()) CarryOutSceneRequests();
 }
 
 void GameSession::CarryOutSceneRequests() {
     SceneLoader& loader = runtime_.scenes;
-    if (!loader.AnyRequest()) return;
     if (auto name = loader.TakeImmediate()) {
         loader.ClearBackground();
         background_.reset();
