@@ -65,14 +65,13 @@ bool Overlap(const Box& a, const Box& b) {
 }  // namespace
 
 const std::vector<Rigidbody::Candidate>& Rigidbody::CandidatesNow() {
-    const std::vector<SceneObject*>& live = scene().ColliderObjects();
+    const Scene& s = scene();
     std::vector<Candidate>& list = candidates_.list;
-    bool same = live.size() == list.size();
-    for (size_t i = 0; same && i < live.size(); ++i)
-        same = live[i] == list[i].object && live[i]->Order() == list[i].order;
-    if (!same) {
+    if (!candidates_.found || candidates_.changes != s.ColliderChanges()) {
         list.clear();
-        for (SceneObject* o : live) list.push_back({o, o->Order(), o->Get<Collider>()});
+        for (SceneObject* o : s.ColliderObjects()) list.push_back({o, o->Get<Collider>()});
+        candidates_.changes = s.ColliderChanges();
+        candidates_.found = true;
     }
     return list;
 }

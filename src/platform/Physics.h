@@ -24,20 +24,21 @@ public:
 private:
     // The scene's objects with colliders, each with its first Collider, which stays its first
     // while the object lives (components leave only with their object). Taken again whenever
-    // the scene's list differs; an object's order tells a new object from a freed one that had
-    // its address. A copy takes its own.
+    // the scene's list changes. A copy takes its own.
     struct Candidate {
         SceneObject* object;
-        std::uint64_t order;
         const Collider* collider;
     };
     struct Candidates {
         std::vector<Candidate> list;
+        std::uint64_t changes = 0;  // the scene's ColliderChanges when the list was taken
+        bool found = false;
         const Collider* mine = nullptr;  // the body's own, once it has one
         Candidates() = default;
         Candidates(const Candidates&) {}
         Candidates& operator=(const Candidates&) {
             list.clear();
+            found = false;
             mine = nullptr;
             return *this;
         }

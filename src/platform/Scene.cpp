@@ -37,8 +37,7 @@ std::uint64_t Scene::OrderOf(const Component* c) {
 
 template <class Entry>
 bool Scene::InsertInJoiningOrder(std::vector<Entry>& running, Component* c) {
-    auto at = std::lower_bound(running.begin(), running.end(), c->joinOrder_,
-                               [](const Entry& e, std::uint64_t o) { return OrderOf(e) < o; });
+    auto at = std::lower_bound(running.begin(), running.end(), c->joinOrder_, Before<Entry>);
     if (at != running.end() && OrderOf(*at) == c->joinOrder_) return false;
     running.insert(at, Entry(c));
     return true;
@@ -46,8 +45,7 @@ bool Scene::InsertInJoiningOrder(std::vector<Entry>& running, Component* c) {
 
 template <class Entry>
 bool Scene::EraseInJoiningOrder(std::vector<Entry>& running, Component* c) {
-    auto at = std::lower_bound(running.begin(), running.end(), c->joinOrder_,
-                               [](const Entry& e, std::uint64_t o) { return OrderOf(e) < o; });
+    auto at = std::lower_bound(running.begin(), running.end(), c->joinOrder_, Before<Entry>);
     if (at == running.end() || OrderOf(*at) != c->joinOrder_) return false;
     running.erase(at);
     return true;
@@ -76,8 +74,8 @@ void Scene::Snooze(const Component& c, double until, const void* watched, std::s
                      ? &perFrame_[runningAt_]
                      : nullptr;
     if (!r) {
-        auto at = std::lower_bound(perFrame_.begin(), perFrame_.end(), c.joinOrder_,
-                                   [](const Running& e, std::uint64_t o) { return e.order < o; });
+        auto at =
+            std::lower_bound(perFrame_.begin(), perFrame_.end(), c.joinOrder_, Before<Running>);
         if (at == perFrame_.end() || at->component != &c) return;  // not running
         r = &*at;
     }
@@ -113,7 +111,10 @@ void Scene::Register(Component& c) {
         auto at = std::lower_bound(
             colliderObjects_.begin(), colliderObjects_.end(), o,
             [](const SceneObject* a, const SceneObject* b) { return a->order_ < b->order_; });
-        if (at == colliderObjects_.end() || *at != o) colliderObjects_.insert(at, o);
+        if (at == colliderObjects_.end() || *at != o) {
+            colliderObjects_.insert(at, o);
+            ++colliderChanges_;
+        }
     }
 }
 
@@ -122,10 +123,12 @@ void Scene::Unregister(Component& c) {
     if (c.runsPerFrame_ && EraseInJoiningOrder(perFrame_, &c)) ++runningChanges_;
     if (c.runsLate_ && EraseInJoiningOrder(latePerFrame_, &c)) ++runningChanges_;
     // Only a destroyed object's components leave the scene, all of them at once.
-    if (c.Is<Collider>())
+    if (c.Is<Collider>()) {
         colliderObjects_.erase(
             std::remove(colliderObjects_.begin(), colliderObjects_.end(), &c.object()),
             colliderObjects_.end());
+        ++colliderChanges_;
+    }
 }
 
 void Scene::ActivityChanged(SceneObject& o) {
@@ -347,12 +350,8 @@ void Scene::RunPhase(std::vector<Entry>& running, Hook hook) {
         }
         changes = runningChanges_;
         list = running.data();
-        size = std::lower_bound(list, list + running.size(), limit,
-                                [](const Entry& e, std::uint64_t o) { return OrderOf(e) < o; }) -
-               list;
-        i = std::upper_bound(list, list + size, order,
-                             [](std::uint64_t o, const Entry& e) { return o < OrderOf(e); }) -
-            list;
+        size = std::lower_bound(list, list + running.size(), limit, Before<Entry>) - list;
+        i = std::upper_bound(list, list + size, order, After<Entry>) - list;
     }
 }
 

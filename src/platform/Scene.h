@@ -58,6 +58,9 @@ public:
     // Every object with a Collider, active or not, in scene order; kept as components join
     // and leave, so physics and rays need not look at every object.
     const std::vector<SceneObject*>& ColliderObjects() const { return colliderObjects_; }
+    // Counts the changes of that list: a caller that keeps what it found there looks again
+    // only when the count moves.
+    std::uint64_t ColliderChanges() const { return colliderChanges_; }
 
     // Queues a tap for the next frame.
     void Tap(SceneObject& object) { taps_.push_back(&object); }
@@ -96,6 +99,15 @@ private:
     void Snooze(const Component& c, double until, const void* watched, std::size_t bytes);
     static std::uint64_t OrderOf(const Component* c);
     static std::uint64_t OrderOf(const Running& r) { return r.order; }
+    // The comparisons of a search by joining order.
+    template <class Entry>
+    static bool Before(const Entry& e, std::uint64_t order) {
+        return OrderOf(e) < order;
+    }
+    template <class Entry>
+    static bool After(std::uint64_t order, const Entry& e) {
+        return order < OrderOf(e);
+    }
     static Component* ComponentIn(Component* c) { return c; }
     static Component* ComponentIn(const Running& r) { return r.component; }
     template <class Entry, class Hook>
@@ -127,6 +139,7 @@ private:
     std::vector<SceneObject*> doomed_;
     SceneObject* held_ = nullptr;
     std::vector<SceneObject*> colliderObjects_;  // scene order
+    std::uint64_t colliderChanges_ = 0;
     // The objects with each tag, active or not, in scene order.
     std::unordered_map<std::string, std::vector<SceneObject*>> tagged_;
     std::uint64_t made_ = 0;  // objects made so far: the next one's order

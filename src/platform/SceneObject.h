@@ -46,9 +46,6 @@ public:
     // Counts the changes of the children's own active flags (SetActive), for the same use.
     std::uint64_t ChildrenSwitches() const { return childrenSwitches_; }
 
-    // Its place in the scene's order; no two objects of a scene share one, even over time.
-    std::uint64_t Order() const { return order_; }
-
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
