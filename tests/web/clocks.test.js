@@ -59,35 +59,46 @@ for (const when of [
   });
 }
 
-s.eachPhone(test, 'a page in view that gets no frames for two days is offered them once, and its boost ran out', async phone => {
-  const { context, page } = await s.phonePage(browser, phone, { context: { timezoneId: 'UTC' } });
-  try {
-    const start = Date.UTC(2027, 2, 1, 9);
-    await page.clock.install({ time: start });
-    await s.openWithSave(page, server.url, gameBoostedUntil(start + 3600 * 1000));
-    await s.until(page, 'the boost timer', () => foundry.state().game.boostText === '0:59', 10);
-    const before = await state(page);
-    assert.strictEqual(before.offlineOffers, 0);
+for (const hidden of [false, true]) {
+  const how = hidden ? ', then is hidden and shown,' : '';
+  s.eachPhone(test, `a page in view that gets no frames for two days${how} is offered them once, and its boost ran out`, async phone => {
+    const { context, page } = await s.phonePage(browser, phone, { context: { timezoneId: 'UTC' } });
+    try {
+      const start = Date.UTC(2027, 2, 1, 9);
+      await page.clock.install({ time: start });
+      await s.openWithSave(page, server.url, gameBoostedUntil(start + 3600 * 1000));
+      await s.until(page, 'the boost timer', () => foundry.state().game.boostText === '0:59', 10);
+      const before = await state(page);
+      assert.strictEqual(before.offlineOffers, 0);
 
-    // The page stays in view, but no frame comes (the laptop sleeps) for two days.
-    await page.clock.pauseAt(await page.evaluate(() => Date.now()) + 500);
-    const frames = await page.evaluate(() => foundryPage.stats().frame);
-    await page.waitForTimeout(300);
-    assert.strictEqual(await page.evaluate(() => foundryPage.stats().frame), frames, 'no frames while paused');
-    await page.clock.fastForward('48:00:00');
-    await page.clock.resume();
+      // The page stays in view, but no frame comes (the laptop sleeps) for two days.
+      await page.clock.pauseAt(await page.evaluate(() => Date.now()) + 500);
+      const frames = await page.evaluate(() => foundryPage.stats().frame);
+      await page.waitForTimeout(300);
+      assert.strictEqual(await page.evaluate(() => foundryPage.stats().frame), frames, 'no frames while paused');
+      if (hidden) {
+        // Two days on the wall clock, no frame fired; then the page is hidden and shown. The
+        // break counts from the last frame, not from the moment the page was hidden.
+        await page.clock.setSystemTime(await page.evaluate(() => Date.now()) + 48 * 3600 * 1000);
+        await s.setVisible(page, false);
+        await s.setVisible(page, true);
+      } else {
+        await page.clock.fastForward('48:00:00');  // fires one frame, two days on
+      }
+      await page.clock.resume();
 
-    await s.until(page, 'the offer of the two days', () => foundry.state().game.offlineOffers === 1, 10);
-    assert.ok(await s.active(page, 'GUI/#8'), 'the offline income screen is up');
-    await s.until(page, 'the boost ran out', () => foundry.state().game.boostText === '00:00', 10);
-    const back = await state(page);
-    assert.ok(back.date.startsWith('2027-03-03 09:0'), back.date);
-    // Two days, the hour of boost doubled: not a quarter of a second.
-    const seconds = back.offered / back.incomePerSecond;
-    assert.ok(seconds > 2 * 86400 && seconds < 2 * 86400 + 2 * 3600, `offered ${seconds} s of income`);
-    await page.waitForTimeout(1000);
-    assert.strictEqual((await state(page)).offlineOffers, 1, 'offered once');
-  } finally {
-    await context.close();
-  }
-});
+      await s.until(page, 'the offer of the two days', () => foundry.state().game.offlineOffers === 1, 10);
+      assert.ok(await s.active(page, 'GUI/#8'), 'the offline income screen is up');
+      await s.until(page, 'the boost ran out', () => foundry.state().game.boostText === '00:00', 10);
+      const back = await state(page);
+      assert.ok(back.date.startsWith('2027-03-03 09:0'), back.date);
+      // Two days, the hour of boost doubled: not a quarter of a second.
+      const seconds = back.offered / back.incomePerSecond;
+      assert.ok(seconds > 2 * 86400 && seconds < 2 * 86400 + 2 * 3600, `offered ${seconds} s of income`);
+      await page.waitForTimeout(1000);
+      assert.strictEqual((await state(page)).offlineOffers, 1, 'offered once');
+    } finally {
+      await context.close();
+    }
+  });
+}
