@@ -145,6 +145,8 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const auto start = last;
+    // The steady clock stands still while the machine sleeps; the wall clock does not.
+    auto lastWall = std::chrono::system_clock::now();
     for (long frame = 1;; ++frame) {
         int w, h;
         float pixelScale;
@@ -163,9 +165,14 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
         if (quit || runtime.app.quitRequested) return CloseGame(session, options) ? 0 : 1;
 
         auto now = Clock::now();
+        auto wallNow = std::chrono::system_clock::now();
         double dt = fixedSteps ? kFixedStep : std::chrono::duration<double>(now - last).count();
+        double wall =
+            fixedSteps ? kFixedStep : std::chrono::duration<double>(wallNow - lastWall).count();
         last = now;
-        session.Step(dt);
+        lastWall = wallNow;
+        // A machine asleep with the window in view was away: the session offers it once.
+        session.StepFrame(dt, wall);
         runtime.input.EndFrame();
 
         if (runtime.app.sentToBack) {

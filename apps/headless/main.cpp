@@ -67,15 +67,16 @@ void ApplyDemoStart(Scene& scene, const HeadlessOptions& o) {
         }
 }
 
-// A warped run ends ahead of the wall clock; the next run resumes after the saved game's
-// last moment (never before it), plus the time the player says they were away. False, with a
-// message, when that would pass the last date a save can hold.
+// A run on a save resumes at the saved game's last moment plus the time the player says they
+// were away, whatever the wall clock says (a warped run ends ahead of it, an old save lies
+// behind it): the same save and flags play the same. False, with a message, when that would
+// pass the last date a save can hold.
 bool ResumeClock(GameSession& session, const HeadlessOptions& o) {
     SceneObject* main = session.scene()->Find("Main");
     auto* game = main ? main->Get<Undead_Creation_Sc>() : nullptr;
     if (!game || game->offlineDate == DateTime::MinValue()) return true;
     Clock& clock = session.runtime().clock;
-    DateTime from = std::max(clock.Now(), game->offlineDate);
+    const DateTime from = game->offlineDate;
     std::optional<DateTime> resume = ResumeDate(from, o.away);
     if (!resume) {
         std::fprintf(

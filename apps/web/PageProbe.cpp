@@ -44,13 +44,23 @@ nlohmann::json GameState(Scene& scene) {
     if (auto* game = Find<Undead_Creation_Sc>(scene, "Main")) {
         j["income"] = game->income.ToString();
         j["highestFabricator"] = game->higestFabLvl;
+        j["offlineDate"] = game->offlineDate.ToString();
+        j["incomePerSecond"] = static_cast<double>(game->CalculateOverallIncome());
     }
+    j["date"] = scene.runtime().clock.Now().ToString();
     if (auto* f = Find<Fabricator_Sc>(scene, "Fabricators/Fabricator 1"))
         j["fabricator1"] = f->level;
     if (auto* t = Find<Tutorial_Sc>(scene, "GUI/#7")) j["tutorialPhase"] = t->phase;
-    if (auto* o = Find<Offline_Income_Ui_Sc>(scene, "GUI/#8")) j["offlineOffers"] = o->shows;
-    if (SceneObject* text = scene.Find("Income Text"))
-        if (auto* label = text->Get<TextLabel>()) j["incomeText"] = label->text;
+    if (auto* o = Find<Offline_Income_Ui_Sc>(scene, "GUI/#8")) {
+        j["offlineOffers"] = o->shows;
+        j["offered"] = static_cast<double>(o->offlineIncome);
+    }
+    auto label = [&](const char* name, const char* key) {
+        if (SceneObject* text = scene.Find(name))
+            if (auto* l = text->Get<TextLabel>()) j[key] = l->text;
+    };
+    label("Income Text", "incomeText");
+    label("Ads Timer Text", "boostText");
     return j;
 }
 

@@ -61,7 +61,9 @@ WebGame::WebGame() : session_(SessionOptions()), builder_(MakeBuilder(session_.r
 
 bool WebGame::Start(const std::string& scene) {
     WebSaveMedium::AskToPersist();
-    return session_.LoadScene(scene);
+    bool loaded = session_.LoadScene(scene);
+    lastWallMs_ = PageWallMs();
+    return loaded;
 }
 
 void WebGame::Frame(double nowMs) {
@@ -74,16 +76,20 @@ void WebGame::Frame(double nowMs) {
     runtime.input.screenHeight = static_cast<float>(h);
 
     input_.Deliver(*session_.scene(), runtime.input, shown_);
+    const double wallMs = PageWallMs();
+    const double wall = (wallMs - lastWallMs_) / 1000;
     double step = lastFrameMs_ < 0 ? 0 : std::clamp((nowMs - lastFrameMs_) / 1000, 0.0, kMaxStep);
-    if (awayMs_ >= 0) {
-        // Back from a break: the clock moves on by the time away (the page's own clock may
-        // have stood still meanwhile), which the session offers once as offline income and
-        // runs as one ordinary frame.
-        step = awayMs_ / 1000;
-        awayMs_ = -1;
+    if (returning_) {
+        // Back from a break: the clock moves on by the wall clock's time since the last frame
+        // (the page's own clock may have stood still meanwhile), which the session offers once
+        // as offline income and runs as one ordinary frame.
+        step = std::max(0.0, wall);
+        returning_ = false;
     }
     lastFrameMs_ = nowMs;
-    session_.Step(step);
+    lastWallMs_ = wallMs;
+    // A page in view that got no frames for a while (a sleeping phone, a frozen tab) was away.
+    session_.StepFrame(step, wall);
     longestStep_ = std::max(longestStep_, static_cast<double>(runtime.clock.DeltaTime()));
     runtime.input.EndFrame();
     CarryOutAppRequests();
@@ -113,7 +119,6 @@ void WebGame::CarryOutAppRequests() {
         app.quitRequested = app.sentToBack = false;
         if (!Suspended()) {
             quit_ = true;
-            suspendedAtMs_ = PageWallMs();
             Suspend();
             foundry_show_suspended(1);
         }
@@ -127,30 +132,31 @@ void WebGame::Suspend() {
     session_.Suspend();
 }
 
-void WebGame::Unsuspend(double wallMs) {
-    awayMs_ = std::max(0.0, wallMs - suspendedAtMs_);
+// The break counts from the last frame: the session's clock still shows that moment, and a
+// page hidden after a while without frames was away for that while too.
+void WebGame::Unsuspend() {
+    returning_ = true;
     session_.Resume();
 }
 
-void WebGame::Hide(double wallMs) {
+void WebGame::Hide() {
     if (hidden_) return;
     hidden_ = true;
     if (quit_) return;  // already saved and waiting
-    suspendedAtMs_ = wallMs;
     Suspend();
 }
 
-void WebGame::Show(double wallMs) {
+void WebGame::Show() {
     if (!hidden_) return;
     hidden_ = false;
-    if (!quit_) Unsuspend(wallMs);
+    if (!quit_) Unsuspend();
 }
 
-void WebGame::Resume(double wallMs) {
+void WebGame::Resume() {
     if (!quit_) return;
     quit_ = false;
     foundry_show_suspended(0);
-    if (!hidden_) Unsuspend(wallMs);
+    if (!hidden_) Unsuspend();
 }
 
 void WebGame::Focus(bool focused) {

@@ -16,8 +16,9 @@
 // A hidden page is a suspended app (GameSession::Suspend): on hiding, focus loss and pause go
 // out and the game is saved (the page may be frozen or closed right after); no frame runs
 // while hidden; on showing again the first frame moves the clock on by the time away, which
-// the session pays once as offline income, as one ordinary frame. A page in view that loses
-// focus (another window) plays on.
+// the session pays once as offline income, as one ordinary frame. A page in view that got no
+// frames for a while (GameSession::kLongestFrameGap) was away the same way. A page in view
+// that loses focus (another window) plays on.
 class WebGame {
 public:
     // A frame that took longer than this (a stall, a debugger) steps only this much.
@@ -28,11 +29,11 @@ public:
     // One animation frame; nowMs: the page's monotonic clock.
     void Frame(double nowMs);
 
-    void Hide(double wallMs);
-    void Show(double wallMs);
+    void Hide();
+    void Show();
     // The game asked to quit (Back at the top): in a page that means save and wait.
     bool Suspended() const { return hidden_ || quit_; }
-    void Resume(double wallMs);
+    void Resume();
     // The page in view lost or regained the focus.
     void Focus(bool focused);
     // The browser's back: save now (leaving may follow), then Back as the key would.
@@ -55,7 +56,7 @@ public:
 
 private:
     void Suspend();
-    void Unsuspend(double wallMs);
+    void Unsuspend();
     void CarryOutAppRequests();
 
     GameSession session_;
@@ -65,9 +66,9 @@ private:
     WebCanvas canvas_;
     WebInput input_;
     WebAudio audio_;
-    double lastFrameMs_ = -1;   // below 0: the next frame steps nothing
-    double suspendedAtMs_ = 0;  // wall clock when hidden or quit
-    double awayMs_ = -1;        // the break to step on the next frame; below 0: none
+    double lastFrameMs_ = -1;  // below 0: the next frame steps nothing
+    double lastWallMs_ = 0;    // the page's wall clock at the last frame (or the start)
+    bool returning_ = false;   // the next frame ends a break
     bool hidden_ = false, quit_ = false;
     double longestStep_ = 0;
     Work work_;

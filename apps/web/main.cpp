@@ -7,7 +7,6 @@
 #include <string>
 
 #include "WebGame.h"
-#include "platform/web/PageClock.h"
 
 namespace {
 std::unique_ptr<WebGame> game;
@@ -22,7 +21,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, int id, float x, float y, int primary) {
     if (!game) return;
     if (kind == 0 && game->Suspended()) {
-        game->Resume(PageWallMs());
+        game->Resume();
         return;
     }
     game->input().QueuePointer(static_cast<WebInput::Pointer>(kind), id, x, y, primary != 0);
@@ -38,11 +37,11 @@ EMSCRIPTEN_KEEPALIVE void web_key(int key, int down) {
 
 // visibilitychange, pagehide and freeze; and their way back.
 EMSCRIPTEN_KEEPALIVE void web_page_hidden() {
-    if (game) game->Hide(PageWallMs());
+    if (game) game->Hide();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_page_shown() {
-    if (game) game->Show(PageWallMs());
+    if (game) game->Show();
 }
 
 // The file the player picked for "Import save" (bytes may hold any byte, length given).

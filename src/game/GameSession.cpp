@@ -74,6 +74,20 @@ void GameSession::Step(double seconds) {
     if (runtime_.scenes.AnyRequest()) CarryOutSceneRequests();
 }
 
+void GameSession::StepFrame(double frameSeconds, double wallSeconds) {
+    if (!(wallSeconds > kLongestFrameGap)) {
+        Step(frameSeconds);
+        return;
+    }
+    // The game stood still without a word from the backend: it went away when the last frame
+    // ran (the clock still shows that moment), and comes back now.
+    if (!suspended_ && !resuming_) {
+        Suspend();
+        Resume();
+    }
+    Step(wallSeconds);
+}
+
 void GameSession::CarryOutSceneRequests() {
     SceneLoader& loader = runtime_.scenes;
     if (auto name = loader.TakeImmediate()) {

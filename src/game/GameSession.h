@@ -35,6 +35,16 @@ public:
     // Advances the clock by seconds, then runs one frame (none while suspended).
     void Step(double seconds);
 
+    // The longest wall-clock gap between two frames that is still one (slow) frame. A longer
+    // one is time away from the game: a machine asleep with the game in view, a frozen page.
+    static constexpr double kLongestFrameGap = 5;  // seconds
+    // One frame of a backend that reads the wall clock: frameSeconds as its frame timer measured
+    // it, wallSeconds the wall clock's move since the last frame. A wall gap longer than
+    // kLongestFrameGap is stepped as a break (Suspend, Resume, then Step by the whole gap): it is
+    // offered once as offline income, and every timer on the date runs down by it. While
+    // suspended or resuming, such a gap is part of the break.
+    void StepFrame(double frameSeconds, double wallSeconds);
+
     // Time is paid once: either the game plays it, or it is offered as offline income.
     // The app went to the background (a minimised window, a hidden page): focus loss and
     // pause go out, the game is saved, and from then on Step only lets time pass.

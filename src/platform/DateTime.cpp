@@ -1,8 +1,6 @@
 #include "platform/DateTime.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -51,14 +49,7 @@ std::string DateTime::ToString() const {
     return buf;
 }
 
-DateTime DateTime::LocalNow() {
-    using namespace std::chrono;
-    auto now = system_clock::now();
-    std::time_t secs = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&secs, &local);
-    auto sub = duration_cast<microseconds>(now.time_since_epoch()).count() % 1'000'000;
-    return FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                     local.tm_min, local.tm_sec) +
-           TimeSpan{sub * 10};
+DateTime DateTime::FromUnixMilliseconds(std::int64_t unixMs, std::int64_t utcOffsetSeconds) {
+    constexpr std::int64_t kTicksPerMs = TimeSpan::kTicksPerSecond / 1000;
+    return {kUnixEpochTicks + unixMs * kTicksPerMs + utcOffsetSeconds * TimeSpan::kTicksPerSecond};
 }

@@ -52,8 +52,13 @@ struct DateTime {
     DateTime AddMinutes(double m) const { return *this + TimeSpan::FromMinutes(m); }
     DateTime AddHours(double h) const { return *this + TimeSpan::FromHours(h); }
 
+    // The local date-time of a moment given in milliseconds since 1970-01-01 00:00 UTC, in a
+    // time zone utcOffsetSeconds ahead of UTC. 64-bit all through: no limit at 2038.
+    static DateTime FromUnixMilliseconds(std::int64_t unixMs, std::int64_t utcOffsetSeconds);
+
     // The device's local wall-clock time now. Only backends call this, once at launch:
-    // the game reads time from the Clock service.
+    // the game reads time from the Clock service. Defined per build: LocalNow.cpp natively,
+    // the page's clock in the browser (platform/web/PageClock.cpp).
     static DateTime LocalNow();
 
     // "YYYY-MM-DD hh:mm:ss", for logs.

@@ -124,10 +124,11 @@ void Undead_Creation_Sc::CalculateOfflineIncome() {
     if (!(away > 0)) return;
     AlphabeticNotation amount =
         offlineDate < bonusDateTimer ? BoostedOfflineIncome(now, away) : [&] {
-            double sinceBoost = (now - bonusDateTimer).TotalSeconds();
-            AlphabeticNotation first = CalculateOverallIncome() * sinceBoost;
+            // The boost was over when the player left, though the multiplier may still read 2
+            // (its tick comes once a second, and a save keeps it): none of the absence is
+            // doubled.
             adsMultiplikator = 1;
-            return first + CalculateOverallIncome() * (away - sinceBoost);
+            return CalculateOverallIncome() * away;
         }();
     if (!(static_cast<double>(amount) > 0)) return;
     SceneObject* gui = Gui();

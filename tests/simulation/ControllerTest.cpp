@@ -124,21 +124,27 @@ TEST_F(ControllerTest, OfflineIncomeDoublesOnlyTheBoostedPartOfTheAbsence) {
     const double tenDays = 10 * 24 * 3600.0;
     struct Case {
         const char* label;
-        double boostLeft;  // seconds of boost left when the player leaves
+        TimeSpan boostLeft;  // when the player leaves
         double away;
         AlphabeticNotation expected;
         int multiplierAfter;
     };
+    const double tick = 1e-7;  // seconds
     const Case cases[] = {
-        {"an hour of boost, ten days away", 3600, tenDays,
+        {"an hour of boost, ten days away", TimeSpan::FromHours(1), tenDays,
          boosted * 3600.0 + plain * (tenDays - 3600), 1},
-        {"the boost ends as the player returns", 600, 600, boosted * 600.0, 1},
-        {"the boost outlasts the absence", 7200, 600, boosted * 600.0, 2},
+        {"the boost ends as the player returns", TimeSpan::FromSeconds(600), 600, boosted * 600.0,
+         1},
+        {"the boost outlasts the absence", TimeSpan::FromSeconds(7200), 600, boosted * 600.0, 2},
+        // The multiplier still reads 2: its tick comes once a second.
+        {"the boost ends as the player leaves", TimeSpan{0}, 600, plain * 600.0, 1},
+        {"the boost ends a tick after the player left", TimeSpan{1}, 600,
+         boosted * tick + plain * (600 - tick), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         game().adsMultiplikator = 2;
-        game().bonusDateTimer = Now().AddSeconds(c.boostLeft);
+        game().bonusDateTimer = Now() + c.boostLeft;
         AwayFor(c.away);
         EXPECT_NEAR(static_cast<double>(offline().offlineIncome), static_cast<double>(c.expected),
                     1e-9 * static_cast<double>(c.expected));
@@ -156,15 +162,13 @@ TEST_F(ControllerTest, OfflineIncomeAfterTheBoostEndedResetsTheMultiplier) {
     Frame();
     game().bonusDateTimer = Now().AddSeconds(-100);
     game().adsMultiplikator = 2;
-    AlphabeticNotation boosted = game().CalculateOverallIncome();
     AwayFor(600);
     ASSERT_EQ(offline().shows, 1);
     EXPECT_EQ(game().adsMultiplikator, 1);
-    // rate × T at the old multiplier, then the rate at 1 × (S − T), with S − T = −100 s.
+    // The multiplier still read 2, but the boost was over: the rate at 1 × S (not the boosted
+    // rate × 700 s less 100 s at the rate at 1, more than twice the absence).
     AlphabeticNotation plain = game().CalculateOverallIncome();
-    AlphabeticNotation expected = boosted * 700.0 + plain * -100.0;
-    EXPECT_NEAR(static_cast<double>(offline().offlineIncome), static_cast<double>(expected),
-                1e-9 * static_cast<double>(expected));
+    EXPECT_EQ(offline().offlineIncome.ToString(), (plain * 600.0).ToString());
 
     // With the multiplier already 1 the amount is exactly rate × S.
     offline().ExitWithoutAd();  // an offer still open would be added to the next one
