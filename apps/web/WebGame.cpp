@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "DemoWalkers.h"
 #include "persistence/SaveManager.h"
@@ -35,7 +36,9 @@ namespace {
 GameSession::Options SessionOptions() {
     GameSession::Options o;
     o.assets = "/assets";
-    o.seed = static_cast<unsigned>(PageWallMs());
+    // Milliseconds since 1970 pass any unsigned: the low bits vary, and a double out of range
+    // must not be converted to unsigned directly.
+    o.seed = static_cast<unsigned>(static_cast<std::uint64_t>(PageWallMs()));
     o.echoLog = true;  // warnings go to the page's console
     o.echoWarningsOnly = true;
     o.launchDate = DateTime::LocalNow();  // offline income counts real time away

@@ -91,7 +91,7 @@ bool SaveManager::SaveNow() {
         return false;
     }
     lastSave_ = rt.clock.RealtimeSinceStartup();
-    return Write(rt.clock.Now());
+    return Write(running_ ? rt.clock.Now() : loadedOfflineDate_);
 }
 
 bool SaveManager::Write(DateTime offlineDate) {
@@ -170,6 +170,7 @@ void SaveManager::Load() {
     });
 
     if (game) SavedRecords::CheckRunningResearch(*game, problems);
+    if (game) loadedOfflineDate_ = game->offlineDate;
 
     // The army list: each entry becomes a live, active walker again, in the same order, with its
     // own state, target, type, speed, income, position and scale.
@@ -239,6 +240,7 @@ void SaveManager::Load() {
 }
 
 void SaveManager::FirstFrame() {
+    running_ = true;
     lastSave_ = runtime().clock.RealtimeSinceStartup();
     if (restored_.empty()) return;
     // Dress the restored walkers as their fabricators dress new ones; the fabricators' first

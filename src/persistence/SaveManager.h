@@ -80,4 +80,8 @@ private:
         restored_;          // walkers made from the army list, to dress on the first frame
     double lastSave_ = 0;   // seconds, unscaled
     bool failing_ = false;  // the last write failed (its notice is shown once)
+    // Until the first frame the game has not run since the loaded save, and the time since it
+    // is still to be offered: a save then keeps the loaded offline moment.
+    bool running_ = false;
+    DateTime loadedOfflineDate_ = DateTime::MinValue();
 };

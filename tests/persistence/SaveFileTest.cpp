@@ -140,6 +140,36 @@ TEST_F(SaveFileTest, AGameSavedWithItsClockPastYear9999LoadsAgain) {
     EXPECT_TRUE(KeptAside().empty());
 }
 
+// A game put to the background before its first frame (a window made hidden, a page opened in
+// a background tab) has not run since its save, and a kill then must not lose the time since
+// it from the next offer: that save keeps the loaded offline moment. From the first frame on a
+// save is stamped with its own moment.
+TEST_F(SaveFileTest, ASaveBeforeTheFirstFrameKeepsTheLoadedOfflineMoment) {
+    const DateTime launch = GameSession::Options().launchDate;
+    DateTime saved;
+    {
+        auto game = Launch(launch);
+        game->Step(1.0 / 60);
+        ASSERT_TRUE(game->Close());
+        saved = Get<Undead_Creation_Sc>(*game, "Main").offlineDate;
+    }
+    auto offlineDateInFile = [&] {
+        auto record = nlohmann::ordered_json::parse(ReadFile(SaveFile()));
+        return SaveRecord::FromJson(record["keys"]["MainScene"]["Main"]["Undead_Creation_Sc"])
+            .Properties()
+            .back()
+            .AsDateTime();
+    };
+    ASSERT_EQ(offlineDateInFile(), saved);
+    auto game = Launch(launch.AddHours(5));
+    game->Suspend();  // saves; then killed
+    EXPECT_EQ(offlineDateInFile(), saved);
+    game->Resume();
+    game->Step(1.0 / 60);  // the first frame
+    game->Suspend();
+    EXPECT_EQ(offlineDateInFile(), game->runtime().clock.Now());
+}
+
 }  // namespace
 
 namespace {

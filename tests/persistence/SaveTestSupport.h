@@ -32,9 +32,10 @@ protected:
 
     std::string SaveFile() const { return (dir / "save.json").string(); }
 
-    std::unique_ptr<GameSession> Launch() {
+    std::unique_ptr<GameSession> Launch(DateTime at = GameSession::Options().launchDate) {
         GameSession::ResetClassState();
         GameSession::Options o;
+        o.launchDate = at;
         o.assets = std::string(FOUNDRY_ROOT) + "/assets";
         o.saveDir = dir.string();
         auto s = std::make_unique<GameSession>(o);
