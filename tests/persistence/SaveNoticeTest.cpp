@@ -65,4 +65,74 @@ TEST_F(SaveNoticeTest, ASaveSetAsideAtLaunchIsShownOnTheFirstFrames) {
     EXPECT_EQ(Shown(*game), SaveManager::kNoticeUnreadableAside);
 }
 
+// One unsound value (negative skulls) beside a sound tutorial phase.
+constexpr const char* kUnsoundSave =
+    R"({"format": "undead-foundry-save", "version": 1, "keys": {"MainScene": {
+    "Main": {"Undead_Creation_Sc": {"skulls": -5}}, "GUI/Tutorial": {"Tutorial_Sc": {"phase": 12}}}}})";
+
+struct SoundPartCase {
+    const char* name;
+    bool copies;  // a copy of the damaged save can be kept
+    bool writes;  // the sound part can be written in its place at launch
+    const char* loadNotice;
+    const char* report;  // how the load report ends
+    const char* nextFailureNotice;
+};
+
+void PrintTo(const SoundPartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SoundPartNoticeTest : public SaveFolderTest,
+                            public ::testing::WithParamInterface<SoundPartCase> {};
+
+// Whatever became of the rewrite at launch, the player is told of the damage, and the next
+// save that fails is told too (once).
+TEST_P(SoundPartNoticeTest, TheDamageIsToldAndSoIsTheNextFailedSave) {
+    const SoundPartCase& c = GetParam();
+    auto medium = std::make_unique<ScriptedMedium>();
+    ScriptedMedium& m = *medium;
+    m.text = kUnsoundSave;
+    m.failCopies = !c.copies;
+    m.failWrites = !c.writes;
+    auto game = LaunchOn(std::move(medium));
+    SaveManager& manager = Manager(*game);
+    ASSERT_EQ(manager.loadOutcome, SaveManager::LoadOutcome::LoadedSound);
+    const Notice& notice = game->runtime().notice;
+    EXPECT_EQ(notice.Text(), c.loadNotice);
+    const std::string report = c.report;
+    ASSERT_GE(manager.loadReport.size(), report.size());
+    EXPECT_EQ(manager.loadReport.substr(manager.loadReport.size() - report.size()), report)
+        << manager.loadReport;
+    EXPECT_EQ(m.keptAside,
+              c.copies ? std::vector<std::string>{kUnsoundSave} : std::vector<std::string>{});
+    EXPECT_EQ(*m.text != kUnsoundSave, c.copies && c.writes);  // the sound part took its place
+
+    // A held save fails with the medium still working; the others fail on a full disk.
+    if (c.copies) m.failWrites = true;
+    const int writes = m.writes;
+    const unsigned serial = notice.Serial();
+    EXPECT_FALSE(manager.SaveNow());
+    EXPECT_EQ(notice.Text(), c.nextFailureNotice);
+    EXPECT_EQ(notice.Serial(), serial + 1);
+    EXPECT_FALSE(manager.SaveNow());
+    EXPECT_EQ(notice.Serial(), serial + 1);
+    if (!c.copies) {
+        EXPECT_EQ(m.writes, writes);  // nothing reached the medium
+        EXPECT_EQ(*m.text, kUnsoundSave);
+    }
+}
+
+const SoundPartCase kSoundPartCases[] = {
+    {"Rewritten", true, true, SaveManager::kNoticeUnsoundCopied,
+     "and the sound part saved in its place", SaveManager::kNoticeSaveFailed},
+    {"RewriteFailed", true, false, SaveManager::kNoticeUnsoundCopied,
+     "; the sound part could not be saved yet", SaveManager::kNoticeSaveFailed},
+    {"NoCopy", false, true, SaveManager::kNoticeUnsoundKept, "; the file stays untouched",
+     SaveManager::kNoticeSavesHeld},
+};
+
+INSTANTIATE_TEST_SUITE_P(AfterLoading, SoundPartNoticeTest, ::testing::ValuesIn(kSoundPartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
