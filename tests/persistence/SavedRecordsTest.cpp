@@ -305,7 +305,9 @@ TEST_F(SavedGameTest, TheRestoredArmyWearsTheSpritesItWore) {
         auto& g = Get<Undead_Creation_Sc>(*game, "Main");
         Get<Tutorial_Sc>(*game, "GUI/#7").phase = 29;
         game->Step(1.0 / 60);
-        for (const char* path : {"Fabricators/Fabricator 3", "Fabricators/Fabricator 12"}) {
+        // The first and last types too: each is dressed by its own fabricator.
+        for (const char* path : {"Fabricators/Fabricator 3", "Fabricators/Fabricator 12",
+                                 "Fabricators/Fabricator 1", "Fabricators/Fabricator 20"}) {
             auto& f = Get<Fabricator_Sc>(*game, path);
             f.level = 1;
             f.researchLvl = 5;  // armour, helmet and weapon
@@ -313,7 +315,8 @@ TEST_F(SavedGameTest, TheRestoredArmyWearsTheSpritesItWore) {
             f.SetArmour();
             g.CreateUndead(f.type, f.income, f.look, f.armour);
         }
-        ASSERT_EQ(g.undeadArmy.size(), 2u);
+        ASSERT_EQ(g.undeadArmy.size(), 4u);
+        EXPECT_EQ(g.undeadArmy[3]->type, 20);
         for (Undead_Sc* u : g.undeadArmy) {
             ASSERT_NE(u->model, nullptr);
             before.push_back(Worn(*u->model));
