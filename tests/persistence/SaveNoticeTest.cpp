@@ -1,8 +1,13 @@
 // The player sees on screen when a save failed or was set aside (the log has the details).
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SaveTestSupport.h"
 #include "platform/Widgets.h"
+#include "screens/Tutorial_Sc.h"
+#include "simulation/Undead_Creation_Sc.h"
+#include "simulation/Undead_Sc.h"
 
 namespace {
 
@@ -63,6 +68,27 @@ TEST_F(SaveNoticeTest, ASaveSetAsideAtLaunchIsShownOnTheFirstFrames) {
     auto game = Launch();
     game->Step(1.0 / 60);
     EXPECT_EQ(Shown(*game), SaveManager::kNoticeUnreadableAside);
+}
+
+// A value no save can hold (not a number) fails that save as a full disk does: the old save
+// stays, the player is told, and once the value is a number again the game saves.
+TEST_F(SaveNoticeTest, AValueNoSaveCanHoldFailsThatSaveAndKeepsTheOldOne) {
+    auto game = Launch();
+    Get<Tutorial_Sc>(*game, "GUI/#7").phase = Tutorial_Sc::kOver;
+    game->Step(1.0 / 60);
+    auto& g = Get<Undead_Creation_Sc>(*game, "Main");
+    g.CreateUndead(3, AlphabeticNotation(30.0), nullptr, ArmourSet{});
+    ASSERT_TRUE(Manager(*game).SaveNow());
+    const std::string old = ReadFile(SaveFile());
+    g.SyncArmy();  // the walker's object holds its place until the next tick
+    SceneObject& walker = g.undeadArmy.at(0)->object();
+    const Vec3 scale = walker.localScale;
+    walker.localScale.x = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(Manager(*game).SaveNow());
+    EXPECT_EQ(ReadFile(SaveFile()), old);
+    EXPECT_EQ(game->runtime().notice.Text(), SaveManager::kNoticeSaveFailed);
+    walker.localScale = scale;
+    EXPECT_TRUE(Manager(*game).SaveNow());
 }
 
 // One unsound value (negative skulls) beside a sound tutorial phase.
