@@ -90,14 +90,18 @@ TEST_F(SaveFileTest, StaleTemporaryFilesOfThisGameAreRemovedAndNothingElse) {
         plant("save.json.tmp-Age599", stale - 1);   // may be another copy's write in progress
         plant("save.json.tmp-XyZ789", stale - 60);  // the same
         plant("save.json.tmp-long-name", stale + 5);
+        plant("save.json.tmp-AbC12", stale + 5);    // one character short of the name
+        plant("save.json.tmp-AbC1234", stale + 5);  // one character over
+        plant("save.json.old-AbC123", stale + 5);   // as long, another name
         plant("notes.txt", stale + 5);
         Age("save.json.tmp-Link00", stale + 5, now);
         EXPECT_EQ(Load().status, SaveStore::LoadStatus::Loaded);
         if (std::time(nullptr) == now) break;
     }
-    EXPECT_EQ(Names(), (std::vector<std::string>{"notes.txt", "save.json", "save.json.tmp-Age599",
-                                                 "save.json.tmp-Link00", "save.json.tmp-XyZ789",
-                                                 "save.json.tmp-long-name", "victim.txt"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{
+                           "notes.txt", "save.json", "save.json.old-AbC123", "save.json.tmp-AbC12",
+                           "save.json.tmp-AbC1234", "save.json.tmp-Age599", "save.json.tmp-Link00",
+                           "save.json.tmp-XyZ789", "save.json.tmp-long-name", "victim.txt"}));
     EXPECT_EQ(ReadFile(victim), "keep");
 }
 
