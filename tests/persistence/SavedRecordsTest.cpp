@@ -400,9 +400,15 @@ TEST(SaveStoreTest, TheFolderComesFromTheFlagThenTheVariableThenXdg) {
     unsetenv(SaveStore::kFolderVariable);
     setenv("XDG_DATA_HOME", "/xdg", 1);
     EXPECT_EQ(SaveStore::ResolveFolder(""), "/xdg/undead-foundry");
+    setenv(SaveStore::kFolderVariable, "", 1);  // set but empty: as if unset
+    EXPECT_EQ(SaveStore::ResolveFolder(""), "/xdg/undead-foundry");
     setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
     setenv("HOME", "/home/p", 1);
     EXPECT_EQ(SaveStore::ResolveFolder(""), "/home/p/.local/share/undead-foundry");
+    setenv("XDG_DATA_HOME", "", 1);  // empty: ignored too
+    EXPECT_EQ(SaveStore::ResolveFolder(""), "/home/p/.local/share/undead-foundry");
+    setenv("HOME", "", 1);  // nowhere to save
+    EXPECT_EQ(SaveStore::ResolveFolder(""), "");
 }
 
 }  // namespace
