@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "SaveTestSupport.h"
+#include "bonuses/Offline_Income_Ui_Sc.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -117,9 +118,12 @@ const BadCase kCases[] = {
     {"NotAnObject", "[1, 2, 3]", true},
     {"OtherFormat", R"({"format": "other-game", "version": 1, "keys": {}})", true},
     {"NewerVersion", R"({"format": "undead-foundry-save", "version": 2, "keys": {}})", true},
+    {"OlderVersion", R"({"format": "undead-foundry-save", "version": 0, "keys": {}})", true},
     {"FormatIsANumber", R"({"format":1})", true},
     {"FormatIsAList", R"({"format": ["undead-foundry-save"], "version": 1, "keys": {}})", true},
     {"VersionIsText", R"({"format": "undead-foundry-save", "version": "1", "keys": {}})", true},
+    {"VersionIsAFraction", R"({"format": "undead-foundry-save", "version": 1.5, "keys": {}})",
+     true},
     {"VersionHuge",
      R"({"format": "undead-foundry-save", "version": 18446744073709551615, "keys": {}})", true},
     {"KeysIsAList", R"({"format": "undead-foundry-save", "version": 1, "keys": [1]})", true},
@@ -181,6 +185,34 @@ TEST_F(RunningResearchTest, ALastResearchOnLevelFourLoads) {
     EXPECT_EQ(Get<Undead_Creation_Sc>(*game, "Main").upgradeInProgress,
               &Get<Fabricator_Sc>(*game, "Fabricators/Fabricator 2"));
     EXPECT_TRUE(KeptAside().empty());
+}
+
+// The sound part is saved with the loaded offline moment, not the launch's: a game killed before
+// its next save is still offered its time away at the next launch.
+class SoundPartTest : public SaveFolderTest {};
+TEST_F(SoundPartTest, TheRewrittenSaveKeepsTheLoadedOfflineDateSoTheTimeAwayIsStillOffered) {
+    const DateTime left = GameSession::Options().launchDate.AddHours(-1);
+    WriteFile(Save(R"("Main": {"Undead_Creation_Sc": {"skulls": -5, "offlineDate": {"ticks": )" +
+                   std::to_string(left.ticks) + R"(}}},
+        "Fabricators/Fabricator 1": {"Fabricator_Sc": {"level": 30}},
+        "GUI/Tutorial": {"Tutorial_Sc": {"phase": 29}})"));
+    {
+        auto game = Launch();
+        ASSERT_EQ(Manager(*game).loadOutcome, SaveManager::LoadOutcome::LoadedSound);
+        ASSERT_EQ(KeptAside().size(), 1u);
+        auto saved = nlohmann::ordered_json::parse(ReadFile(SaveFile()));
+        EXPECT_EQ(saved["keys"]["MainScene"]["Main"]["Undead_Creation_Sc"]["offlineDate"]["ticks"],
+                  left.ticks);
+    }  // killed before its first frame
+    auto game = Launch();
+    EXPECT_EQ(Manager(*game).loadOutcome, SaveManager::LoadOutcome::Loaded);
+    game->Step(1.0 / 60);
+    auto& offline = Get<Offline_Income_Ui_Sc>(*game, "GUI/#8");
+    ASSERT_EQ(offline.shows, 1);
+    const double rate =
+        static_cast<double>(Get<Undead_Creation_Sc>(*game, "Main").CalculateOverallIncome());
+    ASSERT_GT(rate, 0);
+    EXPECT_NEAR(static_cast<double>(offline.offlineIncome), rate * 3600, rate);
 }
 
 INSTANTIATE_TEST_SUITE_P(BrokenFiles, BadSaveTest, ::testing::ValuesIn(kCases),

@@ -31,9 +31,9 @@ protected:
         return store.Load(log, DateTime::FromCivil(2026, 1, 1));
     }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
-    void Age(const std::string& name, int seconds) const {
+    void Age(const std::string& name, int seconds, std::time_t now = std::time(nullptr)) const {
         struct timespec times[2];
-        times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - seconds;
+        times[0].tv_sec = times[1].tv_sec = now - seconds;
         times[0].tv_nsec = times[1].tv_nsec = 0;
         ASSERT_EQ(utimensat(AT_FDCWD, Path(name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
     }
@@ -73,25 +73,50 @@ TEST_F(SaveFileTest, AnExportedFileNeverFollowsAPlantedTemporaryLinkEither) {
 
 TEST_F(SaveFileTest, StaleTemporaryFilesOfThisGameAreRemovedAndNothingElse) {
     ASSERT_TRUE(Save(1));
-    auto plant = [&](const std::string& name, int ageSeconds) {
-        std::ofstream(Path(name)) << "half a save";
-        Age(name, ageSeconds);
-    };
-    const int stale = FileSaveMedium::kStaleSeconds;
-    plant("save.json.tmp-AbC123", stale + 5);   // a crash's leftover: removed
-    plant("save.json.tmp-XyZ789", stale - 60);  // may be another copy's write in progress
-    plant("save.json.tmp-long-name", stale + 5);
-    plant("notes.txt", stale + 5);
     const std::string victim = Path("victim.txt");
     std::ofstream(victim) << "keep";
     ASSERT_EQ(symlink(victim.c_str(), Path("save.json.tmp-Link00").c_str()), 0);
-    Age("save.json.tmp-Link00", stale + 5);
-
-    EXPECT_EQ(Load().status, SaveStore::LoadStatus::Loaded);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"notes.txt", "save.json", "save.json.tmp-Link00",
-                                                 "save.json.tmp-XyZ789", "save.json.tmp-long-name",
-                                                 "victim.txt"}));
+    const int stale = FileSaveMedium::kStaleSeconds;
+    // The clean-up reads ages in whole seconds: a try during which the second turned is made
+    // again, so that the ages it saw are the planted ones to the second.
+    for (;;) {
+        const std::time_t now = std::time(nullptr);
+        auto plant = [&](const std::string& name, int ageSeconds) {
+            std::ofstream(Path(name)) << "half a save";
+            Age(name, ageSeconds, now);
+        };
+        plant("save.json.tmp-AbC123", stale + 5);   // a crash's leftover: removed
+        plant("save.json.tmp-Age600", stale);       // stale from this second on: removed
+        plant("save.json.tmp-Age599", stale - 1);   // may be another copy's write in progress
+        plant("save.json.tmp-XyZ789", stale - 60);  // the same
+        plant("save.json.tmp-long-name", stale + 5);
+        plant("save.json.tmp-AbC12", stale + 5);    // one character short of the name
+        plant("save.json.tmp-AbC1234", stale + 5);  // one character over
+        plant("save.json.old-AbC123", stale + 5);   // as long, another name
+        plant("notes.txt", stale + 5);
+        Age("save.json.tmp-Link00", stale + 5, now);
+        EXPECT_EQ(Load().status, SaveStore::LoadStatus::Loaded);
+        if (std::time(nullptr) == now) break;
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{
+                           "notes.txt", "save.json", "save.json.old-AbC123", "save.json.tmp-AbC12",
+                           "save.json.tmp-AbC1234", "save.json.tmp-Age599", "save.json.tmp-Link00",
+                           "save.json.tmp-XyZ789", "save.json.tmp-long-name", "victim.txt"}));
     EXPECT_EQ(ReadFile(victim), "keep");
+}
+
+// A first launch: the save folder and its parents (~/.local/share) may not exist yet.
+TEST_F(SaveFileTest, TheFirstSaveMakesItsFolderAndItsParents) {
+    const std::string folder = Path("share/undead-foundry");
+    SaveStore store;
+    store.SetMedium(std::make_unique<FileSaveMedium>(folder));
+    SaveDocument d;
+    d.Put("MainScene", "Main", "Undead_Creation_Sc", SaveRecord().WriteInt("skulls", 3));
+    Log log;
+    ASSERT_TRUE(store.Save(d, log));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/save.json"));
+    EXPECT_EQ(store.Load(log, DateTime::FromCivil(2026, 1, 1)).status,
+              SaveStore::LoadStatus::Loaded);
 }
 
 TEST_F(SaveFileTest, ASaveIsAPrivateFile) {

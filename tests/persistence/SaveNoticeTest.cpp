@@ -1,8 +1,13 @@
 // The player sees on screen when a save failed or was set aside (the log has the details).
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SaveTestSupport.h"
 #include "platform/Widgets.h"
+#include "screens/Tutorial_Sc.h"
+#include "simulation/Undead_Creation_Sc.h"
+#include "simulation/Undead_Sc.h"
 
 namespace {
 
@@ -64,5 +69,96 @@ TEST_F(SaveNoticeTest, ASaveSetAsideAtLaunchIsShownOnTheFirstFrames) {
     game->Step(1.0 / 60);
     EXPECT_EQ(Shown(*game), SaveManager::kNoticeUnreadableAside);
 }
+
+// A value no save can hold (not a number) fails that save as a full disk does: the old save
+// stays, the player is told, and once the value is a number again the game saves.
+TEST_F(SaveNoticeTest, AValueNoSaveCanHoldFailsThatSaveAndKeepsTheOldOne) {
+    auto game = Launch();
+    Get<Tutorial_Sc>(*game, "GUI/#7").phase = Tutorial_Sc::kOver;
+    game->Step(1.0 / 60);
+    auto& g = Get<Undead_Creation_Sc>(*game, "Main");
+    g.CreateUndead(3, AlphabeticNotation(30.0), nullptr, ArmourSet{});
+    ASSERT_TRUE(Manager(*game).SaveNow());
+    const std::string old = ReadFile(SaveFile());
+    g.SyncArmy();  // the walker's object holds its place until the next tick
+    SceneObject& walker = g.undeadArmy.at(0)->object();
+    const Vec3 scale = walker.localScale;
+    walker.localScale.x = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(Manager(*game).SaveNow());
+    EXPECT_EQ(ReadFile(SaveFile()), old);
+    EXPECT_EQ(game->runtime().notice.Text(), SaveManager::kNoticeSaveFailed);
+    walker.localScale = scale;
+    EXPECT_TRUE(Manager(*game).SaveNow());
+}
+
+// One unsound value (negative skulls) beside a sound tutorial phase.
+constexpr const char* kUnsoundSave =
+    R"({"format": "undead-foundry-save", "version": 1, "keys": {"MainScene": {
+    "Main": {"Undead_Creation_Sc": {"skulls": -5}}, "GUI/Tutorial": {"Tutorial_Sc": {"phase": 12}}}}})";
+
+struct SoundPartCase {
+    const char* name;
+    bool copies;  // a copy of the damaged save can be kept
+    bool writes;  // the sound part can be written in its place at launch
+    const char* loadNotice;
+    const char* report;  // how the load report ends
+    const char* nextFailureNotice;
+};
+
+void PrintTo(const SoundPartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SoundPartNoticeTest : public SaveFolderTest,
+                            public ::testing::WithParamInterface<SoundPartCase> {};
+
+// Whatever became of the rewrite at launch, the player is told of the damage, and the next
+// save that fails is told too (once).
+TEST_P(SoundPartNoticeTest, TheDamageIsToldAndSoIsTheNextFailedSave) {
+    const SoundPartCase& c = GetParam();
+    auto medium = std::make_unique<ScriptedMedium>();
+    ScriptedMedium& m = *medium;
+    m.text = kUnsoundSave;
+    m.failCopies = !c.copies;
+    m.failWrites = !c.writes;
+    auto game = LaunchOn(std::move(medium));
+    SaveManager& manager = Manager(*game);
+    ASSERT_EQ(manager.loadOutcome, SaveManager::LoadOutcome::LoadedSound);
+    const Notice& notice = game->runtime().notice;
+    EXPECT_EQ(notice.Text(), c.loadNotice);
+    const std::string report = c.report;
+    ASSERT_GE(manager.loadReport.size(), report.size());
+    EXPECT_EQ(manager.loadReport.substr(manager.loadReport.size() - report.size()), report)
+        << manager.loadReport;
+    EXPECT_EQ(m.keptAside,
+              c.copies ? std::vector<std::string>{kUnsoundSave} : std::vector<std::string>{});
+    EXPECT_EQ(*m.text != kUnsoundSave, c.copies && c.writes);  // the sound part took its place
+
+    // A held save fails with the medium still working; the others fail on a full disk.
+    if (c.copies) m.failWrites = true;
+    const int writes = m.writes;
+    const unsigned serial = notice.Serial();
+    EXPECT_FALSE(manager.SaveNow());
+    EXPECT_EQ(notice.Text(), c.nextFailureNotice);
+    EXPECT_EQ(notice.Serial(), serial + 1);
+    EXPECT_FALSE(manager.SaveNow());
+    EXPECT_EQ(notice.Serial(), serial + 1);
+    if (!c.copies) {
+        EXPECT_EQ(m.writes, writes);  // nothing reached the medium
+        EXPECT_EQ(*m.text, kUnsoundSave);
+    }
+}
+
+const SoundPartCase kSoundPartCases[] = {
+    {"Rewritten", true, true, SaveManager::kNoticeUnsoundCopied,
+     "and the sound part saved in its place", SaveManager::kNoticeSaveFailed},
+    {"RewriteFailed", true, false, SaveManager::kNoticeUnsoundCopied,
+     "; the sound part could not be saved yet", SaveManager::kNoticeSaveFailed},
+    {"NoCopy", false, true, SaveManager::kNoticeUnsoundKept, "; the file stays untouched",
+     SaveManager::kNoticeSavesHeld},
+};
+
+INSTANTIATE_TEST_SUITE_P(AfterLoading, SoundPartNoticeTest, ::testing::ValuesIn(kSoundPartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,13 +6,49 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/GameSession.h"
 #include "persistence/SaveManager.h"
+#include "platform/SaveStore.h"
 #include "platform/Scene.h"
+
+// A save in memory whose reading, copying, moving and writing a test decides; it counts the
+// writes that reach it.
+struct ScriptedMedium : MemorySaveMedium {
+    std::optional<ReadResult> readAs;  // unset: the held text reads (or is missing)
+    bool failCopies = false;
+    bool failMoves = false;
+    int writes = 0;
+
+    ReadResult Read(std::string& out, std::string& error) override {
+        if (!readAs) return MemorySaveMedium::Read(out, error);
+        error = *readAs == ReadResult::Failed ? "cannot open memory: Permission denied (test)"
+                                              : "it is not a plain file (test)";
+        return *readAs;
+    }
+    bool WriteAtomically(const std::string& in, std::string& error) override {
+        ++writes;
+        return MemorySaveMedium::WriteAtomically(in, error);
+    }
+    std::string KeepAside(const std::string& suffix, std::string& error) override {
+        if (!failMoves) return MemorySaveMedium::KeepAside(suffix, error);
+        error = "cannot rename memory (test)";
+        return "";
+    }
+    // A copy is made or not regardless of failWrites.
+    std::string CopyAside(const std::string& suffix, std::string& error) override {
+        if (failCopies || !text) {
+            error = "cannot copy memory (test)";
+            return "";
+        }
+        keptAside.push_back(*text);
+        return "memory" + suffix;
+    }
+};
 
 // A fresh save folder per test, and games launched on it as a player would: load the main
 // scene (the saved game is restored), play, close or crash, launch again.
@@ -39,6 +75,17 @@ protected:
         o.assets = std::string(FOUNDRY_ROOT) + "/assets";
         o.saveDir = dir.string();
         auto s = std::make_unique<GameSession>(o);
+        EXPECT_TRUE(s->LoadMainScene());
+        return s;
+    }
+
+    // A game launched on a medium of the test's instead of the folder.
+    std::unique_ptr<GameSession> LaunchOn(std::unique_ptr<SaveMedium> medium) {
+        GameSession::ResetClassState();
+        GameSession::Options o;
+        o.assets = std::string(FOUNDRY_ROOT) + "/assets";
+        auto s = std::make_unique<GameSession>(o);
+        s->runtime().saveStore.SetMedium(std::move(medium));
         EXPECT_TRUE(s->LoadMainScene());
         return s;
     }

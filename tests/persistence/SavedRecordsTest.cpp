@@ -305,7 +305,9 @@ TEST_F(SavedGameTest, TheRestoredArmyWearsTheSpritesItWore) {
         auto& g = Get<Undead_Creation_Sc>(*game, "Main");
         Get<Tutorial_Sc>(*game, "GUI/#7").phase = 29;
         game->Step(1.0 / 60);
-        for (const char* path : {"Fabricators/Fabricator 3", "Fabricators/Fabricator 12"}) {
+        // The first and last types too: each is dressed by its own fabricator.
+        for (const char* path : {"Fabricators/Fabricator 3", "Fabricators/Fabricator 12",
+                                 "Fabricators/Fabricator 1", "Fabricators/Fabricator 20"}) {
             auto& f = Get<Fabricator_Sc>(*game, path);
             f.level = 1;
             f.researchLvl = 5;  // armour, helmet and weapon
@@ -313,7 +315,8 @@ TEST_F(SavedGameTest, TheRestoredArmyWearsTheSpritesItWore) {
             f.SetArmour();
             g.CreateUndead(f.type, f.income, f.look, f.armour);
         }
-        ASSERT_EQ(g.undeadArmy.size(), 2u);
+        ASSERT_EQ(g.undeadArmy.size(), 4u);
+        EXPECT_EQ(g.undeadArmy[3]->type, 20);
         for (Undead_Sc* u : g.undeadArmy) {
             ASSERT_NE(u->model, nullptr);
             before.push_back(Worn(*u->model));
@@ -397,9 +400,15 @@ TEST(SaveStoreTest, TheFolderComesFromTheFlagThenTheVariableThenXdg) {
     unsetenv(SaveStore::kFolderVariable);
     setenv("XDG_DATA_HOME", "/xdg", 1);
     EXPECT_EQ(SaveStore::ResolveFolder(""), "/xdg/undead-foundry");
+    setenv(SaveStore::kFolderVariable, "", 1);  // set but empty: as if unset
+    EXPECT_EQ(SaveStore::ResolveFolder(""), "/xdg/undead-foundry");
     setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
     setenv("HOME", "/home/p", 1);
     EXPECT_EQ(SaveStore::ResolveFolder(""), "/home/p/.local/share/undead-foundry");
+    setenv("XDG_DATA_HOME", "", 1);  // empty: ignored too
+    EXPECT_EQ(SaveStore::ResolveFolder(""), "/home/p/.local/share/undead-foundry");
+    setenv("HOME", "", 1);  // nowhere to save
+    EXPECT_EQ(SaveStore::ResolveFolder(""), "");
 }
 
 }  // namespace
