@@ -8,6 +8,7 @@
 #include "persistence/SaveManager.h"
 #include "platform/Scene.h"
 #include "platform/web/PageClock.h"
+#include "platform/web/PageRecords.h"
 #include "platform/web/WebSaveMedium.h"
 #include "platform/web/WebSaveTransfer.h"
 
@@ -56,12 +57,15 @@ DrawListBuilder MakeBuilder(Runtime& runtime) {
 WebGame::WebGame() : session_(SessionOptions()), builder_(MakeBuilder(session_.runtime())) {
     Runtime& runtime = session_.runtime();
     runtime.saveStore.SetMedium(std::make_unique<WebSaveMedium>());
+    runtime.store.SetPendingMedium(std::make_unique<WebSaveMedium>(WebSaveMedium::kPurchasesKey));
     runtime.saveTransfer.SetBackend(std::make_unique<WebSaveTransfer>());
 }
 
 bool WebGame::Start(const std::string& scene) {
-    WebSaveMedium::AskToPersist();
-    return session_.LoadScene(scene);
+    PageRecords::AskToPersist();
+    if (!session_.LoadScene(scene)) return false;
+    if (PageRecords::Blocked()) session_.runtime().notice.Show(kNoticeStorageBlocked);
+    return true;
 }
 
 void WebGame::Frame(double nowMs) {
@@ -132,10 +136,20 @@ void WebGame::Unsuspend(double wallMs) {
     session_.Resume();
 }
 
+void WebGame::Elsewhere() {
+    if (elsewhere_) return;
+    if (!Suspended()) {
+        suspendedAtMs_ = PageWallMs();
+        Suspend();
+    }
+    elsewhere_ = true;
+    audio_.Update({});
+}
+
 void WebGame::Hide(double wallMs) {
     if (hidden_) return;
     hidden_ = true;
-    if (quit_) return;  // already saved and waiting
+    if (quit_ || elsewhere_) return;  // already saved and waiting
     suspendedAtMs_ = wallMs;
     Suspend();
 }
@@ -143,11 +157,11 @@ void WebGame::Hide(double wallMs) {
 void WebGame::Show(double wallMs) {
     if (!hidden_) return;
     hidden_ = false;
-    if (!quit_) Unsuspend(wallMs);
+    if (!quit_ && !elsewhere_) Unsuspend(wallMs);
 }
 
 void WebGame::Resume(double wallMs) {
-    if (!quit_) return;
+    if (!quit_ || elsewhere_) return;
     quit_ = false;
     foundry_show_suspended(0);
     if (!hidden_) Unsuspend(wallMs);

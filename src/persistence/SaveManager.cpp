@@ -105,8 +105,19 @@ bool SaveManager::Write(DateTime offlineDate) {
     // One notice per run of failures: a full disk would otherwise repeat it every interval.
     if (!saved && !failing_)
         rt.notice.Show(rt.saveStore.CanSave() ? kNoticeSaveFailed : kNoticeSavesHeld);
-    failing_ = !saved;
+    // A save that reaches the disk later ends the run only once it is there (PerFrame).
+    if (!saved || rt.saveStore.Durable(rt.saveStore.LastWrite())) failing_ = !saved;
     return saved;
+}
+
+void SaveManager::FollowLateWrites() {
+    Runtime& rt = runtime();
+    if (rt.saveStore.TakeLateFailure(rt.log)) {
+        if (!failing_) rt.notice.Show(kNoticeSaveFailed);
+        failing_ = true;
+    } else if (failing_ && rt.saveStore.Durable(rt.saveStore.LastWrite())) {
+        failing_ = false;
+    }
 }
 
 void SaveManager::SceneCreated() {
@@ -260,6 +271,7 @@ void SaveManager::FirstFrame() {
 
 void SaveManager::PerFrame() {
     if (!runtime().saveStore.Keeps()) return;
+    FollowLateWrites();
     double now = runtime().clock.RealtimeSinceStartup();
     if (now - lastSave_ >= interval) SaveNow();
 }

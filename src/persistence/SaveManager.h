@@ -76,6 +76,8 @@ private:
     void Load();
     // Captures the scene and saves it; a failure shows a notice.
     bool Write(DateTime offlineDate);
+    // A save accepted earlier that did not reach the disk is told as a failed one.
+    void FollowLateWrites();
     std::vector<Undead_Sc*>
         restored_;          // walkers made from the army list, to dress on the first frame
     double lastSave_ = 0;   // seconds, unscaled

@@ -118,10 +118,58 @@ const gameInProgress = JSON.stringify({
   } },
 });
 
+// In the page: the game's database (page/storage.js), with fn(db) run on it; resolves to what
+// fn resolves to.
+const inDatabase = (page, fn, arg) => page.evaluate(([source, a]) => new Promise((resolve, reject) => {
+  const r = indexedDB.open('undead-foundry', 1);
+  r.onupgradeneeded = () => { r.result.createObjectStore('records'); r.result.createObjectStore('meta'); };
+  r.onerror = () => reject(r.error);
+  r.onsuccess = () => {
+    const db = r.result;
+    Promise.resolve(new Function('db', 'arg', `return (${source})(db, arg);`)(db, a))
+      .then(v => { db.close(); resolve(v); }, e => { db.close(); reject(e); });
+  };
+}), [fn.toString(), arg]);
+
+// Every stored record, { key: text }, once the page's writes so far have completed.
+async function stored(page) {
+  await page.evaluate(() => typeof foundryStorage === 'undefined' || foundryStorage.settled());
+  return inDatabase(page, db => {
+    const tx = db.transaction('records');
+    const keys = tx.objectStore('records').getAllKeys(), values = tx.objectStore('records').getAll();
+    return new Promise(resolve => {
+      tx.oncomplete = () => resolve(Object.fromEntries(keys.result.map((k, i) => [k, values.result[i].text])));
+    });
+  });
+}
+const storedSave = async page => (await stored(page))[saveKey] ?? null;
+
+// Replaces every stored record (null: none) and the write counter, as a browser that never ran
+// the game before, then holding records.
+function putStored(page, records) {
+  return inDatabase(page, (db, recs) => {
+    const tx = db.transaction(['records', 'meta'], 'readwrite');
+    tx.objectStore('records').clear();
+    tx.objectStore('meta').clear();
+    for (const [k, t] of Object.entries(recs)) tx.objectStore('records').put({ text: t, generation: 0 }, k);
+    return new Promise((resolve, reject) => { tx.oncomplete = resolve; tx.onabort = () => reject(tx.error); });
+  }, records);
+}
+
+// Removes one record behind the page's back (its write counter stays).
+function removeStored(page, key) {
+  return inDatabase(page, (db, k) => {
+    const tx = db.transaction('records', 'readwrite');
+    tx.objectStore('records').delete(k);
+    return new Promise((resolve, reject) => { tx.oncomplete = resolve; tx.onabort = () => reject(tx.error); });
+  }, key);
+}
+
 // Opens the main scene with the given text stored as the save (null: none).
 async function openWithSave(page, url, text, query = '') {
   await page.goto(url + 'manifest.webmanifest');
-  await page.evaluate(([k, t]) => { localStorage.clear(); if (t !== null) localStorage.setItem(k, t); }, [saveKey, text]);
+  await page.evaluate(() => localStorage.clear());
+  await putStored(page, text === null ? {} : { [saveKey]: text });
   await page.goto(url + '?scene=MainScene' + query);
   await ready(page);
   await inScene(page, 'MainScene', 30);
@@ -141,4 +189,4 @@ const setVisible = (page, visible) => page.evaluate(v => {
   }
 }, visible);
 
-Object.assign(module.exports, { saveKey, gameInProgress, openWithSave, setVisible });
+Object.assign(module.exports, { saveKey, gameInProgress, openWithSave, setVisible, inDatabase, stored, storedSave, putStored, removeStored });
