@@ -44,6 +44,7 @@ nlohmann::json GameState(Scene& scene) {
     if (auto* game = Find<Undead_Creation_Sc>(scene, "Main")) {
         j["income"] = game->income.ToString();
         j["highestFabricator"] = game->higestFabLvl;
+        j["skulls"] = game->skulls;
     }
     if (auto* f = Find<Fabricator_Sc>(scene, "Fabricators/Fabricator 1"))
         j["fabricator1"] = f->level;
@@ -91,6 +92,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe_state() {
     return Answer({{"scene", scene ? scene->Name() : ""},
                    {"area", area},
                    {"suspended", game->Suspended()},
+                   {"purchaseDialog", game->session().runtime().store.OpenDialog().has_value()},
                    {"longestStep", game->TakeLongestStep()},
                    {"items", game->shown().items.size()},
                    {"game", scene ? GameState(*scene) : nlohmann::json()},

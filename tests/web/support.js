@@ -148,7 +148,7 @@ const storedSave = async page => (await stored(page))[saveKey] ?? null;
 // the game before, then holding records.
 function putStored(page, records) {
   return inDatabase(page, (db, recs) => {
-    const tx = db.transaction(['records', 'meta'], 'readwrite');
+    const tx = db.transaction(['records', 'meta'], 'readwrite', { durability: 'strict' });
     tx.objectStore('records').clear();
     tx.objectStore('meta').clear();
     for (const [k, t] of Object.entries(recs)) tx.objectStore('records').put({ text: t, generation: 0 }, k);
@@ -189,4 +189,32 @@ const setVisible = (page, visible) => page.evaluate(v => {
   }
 }, visible);
 
-Object.assign(module.exports, { saveKey, gameInProgress, openWithSave, setVisible, inDatabase, stored, storedSave, putStored, removeStored });
+// Closes the offline income screen, if it is up, with its plain Collect.
+async function collectOfflineIncome(page) {
+  await page.waitForTimeout(300);
+  for (const step of ['GUI/#8/#0/#3', 'GUI/#8/#1/#2']) {
+    if (!(await active(page, 'GUI/#8'))) return;
+    await until(page, `${step} shown`, p => foundry.object(p).active && !!foundry.rect(p), 5, step);
+    await page.waitForTimeout(300);
+    await tapObject(page, step);
+    await page.waitForTimeout(300);
+  }
+  await until(page, 'the offline income screen closed', () => !foundry.object('GUI/#8').active, 5);
+}
+
+// Buys the first skull pack (60 skulls) with real touches: the shop, its first pack, the
+// dialog's Confirm; resolves once the game has credited it.
+async function buyFirstSkullPack(page, viewport) {
+  await collectOfflineIncome(page);
+  const before = (await page.evaluate(() => foundry.state().game)).skulls;
+  await tapObject(page, 'GUI/#0/#3');
+  await until(page, 'the shop', () => foundry.object('GUI/#4').active, 5);
+  await page.waitForTimeout(400);
+  await tapObject(page, 'GUI/#4/#1/#1/#0/#1');
+  await until(page, 'the purchase dialog', () => foundry.state().purchaseDialog, 5);
+  const k = Math.min(viewport.width / 1080, viewport.height / 1920);
+  await page.touchscreen.tap(viewport.width / 2 - 220 * k, viewport.height / 2 + 130 * k);
+  await until(page, 'the skulls credited', n => foundry.state().game.skulls === n, 10, before + 60);
+}
+
+Object.assign(module.exports, { buyFirstSkullPack, collectOfflineIncome, saveKey, gameInProgress, openWithSave, setVisible, inDatabase, stored, storedSave, putStored, removeStored });
