@@ -105,8 +105,12 @@ bool SaveManager::Write(DateTime offlineDate) {
     // One notice per run of failures: a full disk would otherwise repeat it every interval.
     if (!saved && !failing_)
         rt.notice.Show(rt.saveStore.CanSave() ? kNoticeSaveFailed : kNoticeSavesHeld);
-    // A save that reaches the disk later ends the run only once it is there (PerFrame).
-    if (!saved || rt.saveStore.Durable(rt.saveStore.LastWrite())) failing_ = !saved;
+    if (!saved)
+        failing_ = true;
+    else if (rt.saveStore.Durable(rt.saveStore.LastWrite()))
+        failing_ = false;
+    else if (failing_)
+        endsFailures_ = rt.saveStore.LastWrite();  // once it is on the disk (PerFrame)
     return saved;
 }
 
@@ -115,8 +119,10 @@ void SaveManager::FollowLateWrites() {
     if (rt.saveStore.TakeLateFailure(rt.log)) {
         if (!failing_) rt.notice.Show(kNoticeSaveFailed);
         failing_ = true;
-    } else if (failing_ && rt.saveStore.Durable(rt.saveStore.LastWrite())) {
+        endsFailures_ = 0;
+    } else if (endsFailures_ != 0 && rt.saveStore.Durable(endsFailures_)) {
         failing_ = false;
+        endsFailures_ = 0;
     }
 }
 

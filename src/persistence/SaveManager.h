@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -82,4 +83,5 @@ private:
         restored_;          // walkers made from the army list, to dress on the first frame
     double lastSave_ = 0;   // seconds, unscaled
     bool failing_ = false;  // the last write failed (its notice is shown once)
+    std::uint64_t endsFailures_ = 0;  // a save accepted while failing: on the disk, it ends the run
 };

@@ -96,7 +96,7 @@ async function shot(page, file) {
   await page.screenshot({ path: path.join(shots, file) });
 }
 
-module.exports = { root, site, shots, serve, launch, phones, phonePage, until, ready, inScene, active, tapObject, shot };
+module.exports = { root, site, shots, serve, launch, chromiumPath, phones, phonePage, until, ready, inScene, active, tapObject, shot };
 
 // One test per phone shape, run side by side.
 function eachPhone(test, name, body) {

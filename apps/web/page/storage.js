@@ -24,6 +24,7 @@ const foundryStorage = (() => {
   let db = null, local = null;
   let writable = false; // this page holds the game
   let loadedGeneration = 0; // the database's write number when this page loaded it
+  let written = 0; // the write number of this page's last write
   let stale = null; // why this page must not write any more
   let serial = 0; // the last write's number
   const onDisk = new Map(); // key -> the highest write number of it on the disk
@@ -69,7 +70,7 @@ const foundryStorage = (() => {
       request(tx.objectStore('meta').get('writer'))]).then(([keys, values, meta]) => {
       copy.clear();
       keys.forEach((k, i) => { if (values[i] && typeof values[i].text === 'string') copy.set(k, values[i].text); });
-      loadedGeneration = meta ? meta.generation : 0;
+      loadedGeneration = written = meta ? meta.generation : 0;
     });
   }
 
@@ -79,7 +80,7 @@ const foundryStorage = (() => {
       const k = local.key(i);
       if (k.startsWith(kPrefix) && k !== kLocalMeta) copy.set(k, local.getItem(k));
     }
-    loadedGeneration = localMeta().generation;
+    loadedGeneration = written = localMeta().generation;
   }
 
   function localMeta() {
@@ -189,33 +190,37 @@ const foundryStorage = (() => {
       finished(n, keys, problem(e));
       return n;
     }
+    // A page being closed (pagehide) runs no more script once it returns: its last save is
+    // committed at once, without waiting for the check below (this page holds the lock, and
+    // no other page's write has been heard of: see write()).
     let error = null;
+    const generation = ++written;
     const meta = tx.objectStore('meta'), records = tx.objectStore('records');
-    const read = meta.get('writer');
-    read.onsuccess = () => {
-      const m = read.result || { generation: 0, writer: '' };
-      if (m.writer !== me && m.generation !== loadedGeneration) {
-        error = 'a newer game was saved by another page';
-        tx.abort();
-        olderThanStored(error);
-        return;
-      }
-      const generation = m.generation + 1;
-      try {
-        for (const op of ops) {
-          if (op.text === null) records.delete(op.key);
-          else records.put({ text: op.text, generation }, op.key);
+    if (!closing) {
+      const check = meta.get('writer');
+      check.onsuccess = () => {
+        const m = check.result || { generation: 0, writer: '' };
+        if (m.writer !== me && m.generation !== loadedGeneration) {
+          error = 'a newer game was saved by another page';
+          tx.abort();
+          olderThanStored(error);
         }
-        meta.put({ generation, writer: me }, 'writer');
-      } catch (e) {
-        error = problem(e);
-        tx.abort();
-        return;
-      }
-      tx.oncomplete = () => {
-        finished(n, keys, null);
-        if (channel) channel.postMessage({ writer: me, generation });
       };
+    }
+    try {
+      for (const op of ops) {
+        if (op.text === null) records.delete(op.key);
+        else records.put({ text: op.text, generation }, op.key);
+      }
+      meta.put({ generation, writer: me }, 'writer');
+      if (closing && tx.commit) tx.commit();
+    } catch (e) {
+      error = problem(e);
+      tx.abort();
+    }
+    tx.oncomplete = () => {
+      finished(n, keys, null);
+      if (channel) channel.postMessage({ writer: me, generation });
     };
     tx.onabort = () => finished(n, keys, error || problem(tx.error) || 'the transaction was aborted');
     return n;
@@ -257,6 +262,10 @@ const foundryStorage = (() => {
     commit(ops);
     return null;
   }
+
+  let closing = false;
+  window.addEventListener('pagehide', () => { closing = true; });
+  window.addEventListener('pageshow', () => { closing = false; });
 
   if (channel) channel.onmessage = e => {
     // A write this page loaded already (the last one of the page it took the game from) is no news.
