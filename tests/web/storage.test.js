@@ -95,6 +95,8 @@ test('storage blocked: the player is told, the game plays and nothing claims it 
         Object.defineProperty(window, name, { configurable: true, get: () => {
           throw new DOMException(`Access is denied for this document.`, 'SecurityError');
         } });
+      // Locks go with site storage.
+      LockManager.prototype.request = () => Promise.reject(new DOMException('The request was denied.', 'SecurityError'));
     });
     await openMain(page);
     await s.until(page, 'the notice', t => {

@@ -46,7 +46,7 @@ const foundryTabs = (() => {
     taking = false;
     rememberTakeOver(false);
     foundryStorage.load().then(() => {
-      if (!holding) return;
+      if (!holding) return foundryStorage.stopWriting(); // given up while loading
       cover(false);
       started = true;
       allowGame();
