@@ -138,10 +138,7 @@ void WebGame::Unsuspend(double wallMs) {
 
 void WebGame::Elsewhere() {
     if (elsewhere_) return;
-    if (!Suspended()) {
-        suspendedAtMs_ = PageWallMs();
-        Suspend();
-    }
+    if (!Suspended()) Suspend();  // saved while this page may still write
     elsewhere_ = true;
     audio_.Update({});
 }

@@ -6,7 +6,6 @@ const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const s = require('./support');
 
@@ -27,8 +26,14 @@ function launchOn(dir) {
 
 // SIGKILL for every process of the browser running on dir: nothing gets to flush.
 function killBrowserOn(dir) {
-  const ps = execFileSync('ps', ['-eo', 'pid=,args='], { encoding: 'utf8' });
-  const pids = ps.split('\n').filter(l => l.includes(`--user-data-dir=${dir}`)).map(l => parseInt(l, 10));
+  const flag = `--user-data-dir=${dir}`;
+  const pids = fs.readdirSync('/proc').filter(n => /^\d+$/.test(n)).filter(n => {
+    try {
+      return fs.readFileSync(`/proc/${n}/cmdline`, 'utf8').split('\0').includes(flag);
+    } catch (e) {
+      return false; // gone meanwhile
+    }
+  }).map(Number);
   assert.ok(pids.length > 0, 'the browser runs on the profile');
   for (const pid of pids) try { process.kill(pid, 'SIGKILL'); } catch (e) { /* gone already */ }
   return pids.length;

@@ -95,19 +95,21 @@ const foundryStorage = (() => {
   // Saves of the builds that kept the game in localStorage move into the database, once. A
   // record the database already holds stays; the localStorage one is kept beside it.
   function moveFromLocalStorage(ls) {
-    let keys;
+    let keys, ops;
     try {
       keys = Object.keys(ls).filter(k => k.startsWith(kPrefix) && k !== kLocalMeta);
+      ops = keys.map(k => ({ key: copy.has(k) ? k + kMovedSuffix : k, text: ls.getItem(k) }));
     } catch (e) {
+      console.warn(`storage: localStorage cannot be read (${problem(e)}); nothing moved`);
       return Promise.resolve();
     }
     if (keys.length === 0) return Promise.resolve();
-    const ops = keys.map(k => ({ key: copy.has(k) ? k + kMovedSuffix : k, text: ls.getItem(k) }));
     for (const op of ops) copy.set(op.key, op.text);
     const n = commit(ops);
     return settled().then(() => {
       if (failed.has(n)) return console.warn(`storage: the localStorage save stays where it is: ${failed.get(n)}`);
       for (const k of keys) ls.removeItem(k);
+      ls.removeItem(kLocalMeta); // a build without IndexedDB may have left its write number
       console.log(`storage: moved ${keys.length} records from localStorage to IndexedDB`);
     });
   }
@@ -119,7 +121,15 @@ const foundryStorage = (() => {
     stale = null;
     if (idb) {
       try {
-        if (!db) db = await openDatabase(idb);
+        if (!db) {
+          db = await openDatabase(idb);
+          // A later build changing the database's shape waits for this page to let it go.
+          db.onversionchange = () => {
+            db.close();
+            stale = 'a newer build of the game opened its storage';
+            console.warn(`storage: ${stale}; this page saves no more`);
+          };
+        }
         kind = 'IndexedDB';
         await loadDatabase();
         writable = true;

@@ -12,6 +12,7 @@ const foundryTabs = (() => {
   // A page that does not answer (frozen in the background, already saved when it was hidden)
   // has its lock taken after this long.
   const kStealAfterMs = 5000;
+  const kRetryAfterMs = 300;
   const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('undead-foundry-tabs') : null;
   let release = null; // lets the held lock go
   let holding = false;
@@ -120,13 +121,22 @@ const foundryTabs = (() => {
       document.getElementById('elsewhere').addEventListener('click', takeOver);
       if (!navigator.locks) return withoutLocks(null);
       if (channel) channel.onmessage = e => { if (e.data && e.data.type === 'yield') giveUp(); };
-      navigator.locks.request(kLock, { ifAvailable: true }, lock => {
-        if (lock) return got();
-        cover(true);
-        if (askedToTakeOver()) takeOver();
-        return undefined;
-      }).catch(lost);
+      tryLock(true);
     });
+  }
+
+  // A page reloaded may start before its old self has let the lock go: asked twice.
+  function tryLock(again) {
+    navigator.locks.request(kLock, { ifAvailable: true }, lock => {
+      if (lock) return got();
+      if (again && !askedToTakeOver()) {
+        setTimeout(() => tryLock(false), kRetryAfterMs);
+        return undefined;
+      }
+      cover(true);
+      if (askedToTakeOver()) takeOver();
+      return undefined;
+    }).catch(lost);
   }
 
   // Whether this page plays the game (the module asks when it starts).
