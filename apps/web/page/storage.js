@@ -347,5 +347,6 @@ const foundryStorage = (() => {
   return {
     load, get, set, move, copy: copyTo, remove, list, state, takeFailure, settled, stopWriting, persist,
     kind: () => kind, blocked: () => kind === 'memory', lastWrite: () => serial,
+    failures: () => lateFailures.length,
   };
 })();

@@ -37,6 +37,9 @@ EM_JS(int, foundry_records_state, (const char* key, double write), {
     const s = foundryStorage.state(UTF8ToString(key), write);
     return s === 'disk' ? 1 : s === 'failed' ? 2 : 0;
 });
+EM_JS(int, foundry_records_failures, (), {
+    return foundryStorage.failures();
+});
 EM_JS(char*, foundry_records_take_failure, (const char* key), {
     const error = foundryStorage.takeFailure(UTF8ToString(key));
     return error ? allocateUTF8(error) : 0;
@@ -112,6 +115,7 @@ SaveMedium::WriteState StateOf(const std::string& key, std::uint64_t write) {
 }
 
 bool TakeFailure(const std::string& key, std::string& error) {
+    if (foundry_records_failures() == 0) return false;  // asked every frame: the common answer
     char* why = foundry_records_take_failure(key.c_str());
     if (!why) return false;
     error = Take(why);
