@@ -46,6 +46,7 @@ nlohmann::json GameState(Scene& scene) {
         j["highestFabricator"] = game->higestFabLvl;
         j["offlineDate"] = game->offlineDate.ToString();
         j["incomePerSecond"] = static_cast<double>(game->CalculateOverallIncome());
+        j["skulls"] = game->skulls;
     }
     j["date"] = scene.runtime().clock.Now().ToString();
     if (auto* f = Find<Fabricator_Sc>(scene, "Fabricators/Fabricator 1"))
@@ -101,6 +102,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe_state() {
     return Answer({{"scene", scene ? scene->Name() : ""},
                    {"area", area},
                    {"suspended", game->Suspended()},
+                   {"purchaseDialog", game->session().runtime().store.OpenDialog().has_value()},
                    {"longestStep", game->TakeLongestStep()},
                    {"items", game->shown().items.size()},
                    {"game", scene ? GameState(*scene) : nlohmann::json()},

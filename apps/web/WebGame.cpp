@@ -9,6 +9,7 @@
 #include "persistence/SaveManager.h"
 #include "platform/Scene.h"
 #include "platform/web/PageClock.h"
+#include "platform/web/PageRecords.h"
 #include "platform/web/WebSaveMedium.h"
 #include "platform/web/WebSaveTransfer.h"
 
@@ -59,14 +60,16 @@ DrawListBuilder MakeBuilder(Runtime& runtime) {
 WebGame::WebGame() : session_(SessionOptions()), builder_(MakeBuilder(session_.runtime())) {
     Runtime& runtime = session_.runtime();
     runtime.saveStore.SetMedium(std::make_unique<WebSaveMedium>());
+    runtime.store.SetPendingMedium(std::make_unique<WebSaveMedium>(WebSaveMedium::kPurchasesKey));
     runtime.saveTransfer.SetBackend(std::make_unique<WebSaveTransfer>());
 }
 
 bool WebGame::Start(const std::string& scene) {
-    WebSaveMedium::AskToPersist();
-    bool loaded = session_.LoadScene(scene);
+    PageRecords::AskToPersist();
+    if (!session_.LoadScene(scene)) return false;
     lastWallMs_ = PageWallMs();
-    return loaded;
+    if (PageRecords::Blocked()) session_.runtime().notice.Show(kNoticeStorageBlocked);
+    return true;
 }
 
 void WebGame::Frame(double nowMs) {
@@ -142,21 +145,28 @@ void WebGame::Unsuspend() {
     session_.Resume();
 }
 
+void WebGame::Elsewhere() {
+    if (elsewhere_) return;
+    if (!Suspended()) Suspend();  // saved while this page may still write
+    elsewhere_ = true;
+    audio_.Update({});
+}
+
 void WebGame::Hide() {
     if (hidden_) return;
     hidden_ = true;
-    if (quit_) return;  // already saved and waiting
+    if (quit_ || elsewhere_) return;  // already saved and waiting
     Suspend();
 }
 
 void WebGame::Show() {
     if (!hidden_) return;
     hidden_ = false;
-    if (!quit_) Unsuspend();
+    if (!quit_ && !elsewhere_) Unsuspend();
 }
 
 void WebGame::Resume() {
-    if (!quit_) return;
+    if (!quit_ || elsewhere_) return;
     quit_ = false;
     foundry_show_suspended(0);
     if (!hidden_) Unsuspend();

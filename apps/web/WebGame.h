@@ -21,6 +21,10 @@
 // that loses focus (another window) plays on.
 class WebGame {
 public:
+    // Where the browser blocks storage (the player is told when the game starts).
+    static constexpr const char* kNoticeStorageBlocked =
+        "This browser blocks saving: progress is lost when the page closes. Use Export save.";
+
     // A frame that took longer than this (a stall, a debugger) steps only this much.
     static constexpr double kMaxStep = 0.25;  // seconds
 
@@ -31,8 +35,11 @@ public:
 
     void Hide();
     void Show();
+    // Another tab took the game over: saved (while this page may still write) and stopped for
+    // good; this page runs no frame and offers nothing any more (it reloads to play again).
+    void Elsewhere();
     // The game asked to quit (Back at the top): in a page that means save and wait.
-    bool Suspended() const { return hidden_ || quit_; }
+    bool Suspended() const { return hidden_ || quit_ || elsewhere_; }
     void Resume();
     // The page in view lost or regained the focus.
     void Focus(bool focused);
@@ -69,7 +76,7 @@ private:
     double lastFrameMs_ = -1;  // below 0: the next frame steps nothing
     double lastWallMs_ = 0;    // the page's wall clock at the last frame (or the start)
     bool returning_ = false;   // the next frame ends a break
-    bool hidden_ = false, quit_ = false;
+    bool hidden_ = false, quit_ = false, elsewhere_ = false;
     double longestStep_ = 0;
     Work work_;
     float pixelScale_ = 1;

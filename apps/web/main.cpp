@@ -44,6 +44,11 @@ EMSCRIPTEN_KEEPALIVE void web_page_shown() {
     if (game) game->Show();
 }
 
+// Another tab took the game over (page/tabs.js).
+EMSCRIPTEN_KEEPALIVE void web_elsewhere() {
+    if (game) game->Elsewhere();
+}
+
 // The file the player picked for "Import save" (bytes may hold any byte, length given).
 EMSCRIPTEN_KEEPALIVE void web_import_file(const char* name, const char* bytes, int length) {
     if (game && length >= 0)
@@ -76,12 +81,20 @@ std::string FirstScene(int argc, char** argv) {
     return "StartScene";
 }
 
+// clang-format off
+EM_JS(int, foundry_page_plays, (), {
+    return foundryTabs.plays() ? 1 : 0;
+});
+// clang-format on
+
 int main(int argc, char** argv) {
     game = std::make_unique<WebGame>();
     if (!game->Start(FirstScene(argc, argv))) {
         emscripten_log(EM_LOG_ERROR, "foundry: the start scene cannot be read");
         return 1;
     }
+    // Another tab asked for the game while this module was loading.
+    if (!foundry_page_plays()) game->Elsewhere();
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }

@@ -105,8 +105,25 @@ bool SaveManager::Write(DateTime offlineDate) {
     // One notice per run of failures: a full disk would otherwise repeat it every interval.
     if (!saved && !failing_)
         rt.notice.Show(rt.saveStore.CanSave() ? kNoticeSaveFailed : kNoticeSavesHeld);
-    failing_ = !saved;
+    if (!saved)
+        failing_ = true;
+    else if (rt.saveStore.Durable(rt.saveStore.LastWrite()))
+        failing_ = false;
+    else if (failing_)
+        endsFailures_ = rt.saveStore.LastWrite();  // once it is on the disk (PerFrame)
     return saved;
+}
+
+void SaveManager::FollowLateWrites() {
+    Runtime& rt = runtime();
+    if (rt.saveStore.TakeLateFailure(rt.log)) {
+        if (!failing_) rt.notice.Show(kNoticeSaveFailed);
+        failing_ = true;
+        endsFailures_ = 0;
+    } else if (endsFailures_ != 0 && rt.saveStore.Durable(endsFailures_)) {
+        failing_ = false;
+        endsFailures_ = 0;
+    }
 }
 
 void SaveManager::SceneCreated() {
@@ -262,6 +279,7 @@ void SaveManager::FirstFrame() {
 
 void SaveManager::PerFrame() {
     if (!runtime().saveStore.Keeps()) return;
+    FollowLateWrites();
     double now = runtime().clock.RealtimeSinceStartup();
     if (now - lastSave_ >= interval) SaveNow();
 }

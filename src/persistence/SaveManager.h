@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ private:
     void Load();
     // Captures the scene and saves it; a failure shows a notice.
     bool Write(DateTime offlineDate);
+    // A save accepted earlier that did not reach the disk is told as a failed one.
+    void FollowLateWrites();
     std::vector<Undead_Sc*>
         restored_;          // walkers made from the army list, to dress on the first frame
     double lastSave_ = 0;   // seconds, unscaled
@@ -84,4 +87,5 @@ private:
     // is still to be offered: a save then keeps the loaded offline moment.
     bool running_ = false;
     DateTime loadedOfflineDate_ = DateTime::MinValue();
+    std::uint64_t endsFailures_ = 0;  // a save accepted while failing: on the disk, it ends the run
 };

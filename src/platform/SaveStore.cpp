@@ -353,6 +353,14 @@ bool SaveStore::Save(SaveDocument&& document, Log& log) {
     return true;
 }
 
+bool SaveStore::TakeLateFailure(Log& log) {
+    std::string error;
+    if (!medium_->TakeLateFailure(error)) return false;
+    log.Warning("save: not saved, the previous save is kept: cannot write " + medium_->Describe() +
+                ": " + error);
+    return true;
+}
+
 std::string SaveStore::ResolveFolder(const std::string& flag) {
     if (!flag.empty()) return flag;
     if (const char* v = std::getenv(kFolderVariable); v && *v) return v;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -74,6 +75,16 @@ public:
     virtual std::string Describe() const = 0;
     // False when saves go nowhere: then the game does not even build them.
     virtual bool Keeps() const { return true; }
+
+    // A medium whose writes reach the disk after WriteAtomically returns (a browser's
+    // database) numbers them: LastWrite is the number of the last one accepted, StateOf tells
+    // whether that write, or a later one of the same save, is on the disk. Files and memory
+    // are done when WriteAtomically returns: their writes are always durable.
+    enum class WriteState { Pending, Durable, Failed };
+    virtual std::uint64_t LastWrite() const { return 0; }
+    virtual WriteState StateOf(std::uint64_t) const { return WriteState::Durable; }
+    // A write that was accepted and failed later, once, with why (never for files and memory).
+    virtual bool TakeLateFailure(std::string&) { return false; }
 };
 
 // A save file in folder/save.json. Each write goes to a new temporary file made exclusively
@@ -151,6 +162,13 @@ public:
     bool Save(SaveDocument&& document, Log& log);  // the same, moving the records
     // False when saves go nowhere (NoSaveMedium).
     bool Keeps() const { return medium_->Keeps(); }
+    // The last save accepted, and whether it (or a later one) is on the disk yet.
+    std::uint64_t LastWrite() const { return medium_->LastWrite(); }
+    bool Durable(std::uint64_t write) const {
+        return medium_->StateOf(write) == SaveMedium::WriteState::Durable;
+    }
+    // True, with a warning logged, when a save accepted earlier did not reach the disk.
+    bool TakeLateFailure(Log& log);
     // Moves the current save aside (its contents are unsound); logs a warning naming the copy.
     std::string KeepAside(const std::string& problem, Log& log, DateTime now);
     // Copies the current save aside (some of its values are unsound) and leaves it in place, so

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
@@ -191,8 +192,15 @@ void Store::DeliverDue() {
     std::vector<Event> due;
     due.swap(queued_);
     const unsigned epoch = epoch_;
-    for (Event& ev : due) {
+    for (size_t i = 0; i < due.size(); ++i) {
         if (epoch != epoch_) break;  // a listener initialised again: the rest is stale
+        Event& ev = due[i];
+        if (ev.kind == Event::Kind::Completed && !PendingWritten()) {
+            // Told only once the purchase is kept; this and what followed wait, in order.
+            queued_.insert(queued_.begin(), std::make_move_iterator(due.begin() + i),
+                           std::make_move_iterator(due.end()));
+            return;
+        }
         switch (ev.kind) {
             case Event::Kind::Initialized:
                 initialized_ = true;
@@ -223,22 +231,52 @@ void Store::DeliverDue() {
     }
 }
 
+bool Store::PendingWritten() const {
+    if (!pendingMedium_) return true;
+    switch (pendingMedium_->StateOf(pendingWrite_)) {
+        case SaveMedium::WriteState::Durable:
+            return true;
+        case SaveMedium::WriteState::Failed:
+            // Nothing better will come: the game hears of it, and credits and saves it.
+            return true;
+        case SaveMedium::WriteState::Pending:
+            return false;
+    }
+    return true;
+}
+
+void Store::ReadPending(const std::string& text) {
+    nlohmann::json doc = nlohmann::json::parse(text);
+    for (const auto& p : doc.at("pending")) {
+        PendingPurchase purchase{p.at("productId").get<std::string>(),
+                                 p.at("transactionID").get<std::string>()};
+        bool known = std::any_of(pending_.begin(), pending_.end(), [&](const PendingPurchase& q) {
+            return q.transactionID == purchase.transactionID;
+        });
+        if (!known) pending_.push_back(std::move(purchase));
+    }
+    nextTransaction_ = std::max(nextTransaction_, doc.value("nextTransaction", 1ULL));
+}
+
 void Store::LoadPending() {
+    if (pendingMedium_) {
+        std::string text, error;
+        if (pendingMedium_->Read(text, error) != SaveMedium::ReadResult::Read) return;
+        try {
+            ReadPending(text);
+        } catch (const nlohmann::json::exception&) {
+            std::string aside = pendingMedium_->KeepAside(".unreadable", error);
+            log_->Warning(
+                "Store: pending purchases in " + pendingMedium_->Describe() + " cannot be read; " +
+                (aside.empty() ? "they could not be kept aside: " + error : "kept as " + aside));
+        }
+        return;
+    }
     if (pendingFile_.empty()) return;
     std::ifstream in(pendingFile_);
     if (!in) return;  // none written yet
     try {
-        nlohmann::json doc = nlohmann::json::parse(in);
-        for (const auto& p : doc.at("pending")) {
-            PendingPurchase purchase{p.at("productId").get<std::string>(),
-                                     p.at("transactionID").get<std::string>()};
-            bool known =
-                std::any_of(pending_.begin(), pending_.end(), [&](const PendingPurchase& q) {
-                    return q.transactionID == purchase.transactionID;
-                });
-            if (!known) pending_.push_back(std::move(purchase));
-        }
-        nextTransaction_ = std::max(nextTransaction_, doc.value("nextTransaction", 1ULL));
+        ReadPending(std::string(std::istreambuf_iterator<char>(in), {}));
     } catch (const nlohmann::json::exception&) {
         // Never overwrite what cannot be read: keep it aside for a look, and go on.
         in.close();
@@ -249,14 +287,26 @@ void Store::LoadPending() {
     }
 }
 
-void Store::SavePending() {
-    if (pendingFile_.empty()) return;
+std::string Store::PendingText() const {
     nlohmann::json doc;
     doc["pending"] = nlohmann::json::array();
     for (const PendingPurchase& p : pending_)
         doc["pending"].push_back({{"productId", p.productId}, {"transactionID", p.transactionID}});
     doc["nextTransaction"] = nextTransaction_;
-    const std::string text = doc.dump(2);
+    return doc.dump(2);
+}
+
+void Store::SavePending() {
+    if (pendingMedium_) {
+        std::string error;
+        if (pendingMedium_->WriteAtomically(PendingText(), error))
+            pendingWrite_ = pendingMedium_->LastWrite();
+        else
+            log_->Warning("Store: pending purchases cannot be written: " + error);
+        return;
+    }
+    if (pendingFile_.empty()) return;
+    const std::string text = PendingText();
 
     // Replaced atomically: a crash leaves either the old file or the new one.
     const std::string temp = pendingFile_ + ".tmp";

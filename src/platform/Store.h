@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/SaveStore.h"
 
 class Log;
 
@@ -144,6 +148,12 @@ public:
     // Store-side content and where unacknowledged purchases are kept (empty: memory only).
     void SetListing(std::vector<ListedProduct> listing) { listing_ = std::move(listing); }
     void SetPendingFile(std::string path) { pendingFile_ = std::move(path); }
+    // Or in a save medium of their own (the browser's records). A medium whose writes reach the
+    // disk later holds each confirmed purchase back from the game until the list that holds it
+    // is on the disk, so that a purchase the game heard of is never lost by a crash.
+    void SetPendingMedium(std::unique_ptr<SaveMedium> medium) {
+        pendingMedium_ = std::move(medium);
+    }
     // The platform the game runs on, by name, and whether its store restores transactions
     // (true on the Apple stores). The local store defaults to neither.
     void SetPlatform(std::string name, bool restoreSupported);
@@ -210,11 +220,17 @@ private:
     void QueueCompleted(const PendingPurchase& purchase);
     void Acknowledge(const std::string& transactionID);
     void LoadPending();
+    void ReadPending(const std::string& text);  // throws nlohmann::json::exception
     void SavePending();
+    std::string PendingText() const;
+    // False while the last write of the pending list is not on the disk yet.
+    bool PendingWritten() const;
 
     Log* log_;
     std::vector<ListedProduct> listing_;
     std::string pendingFile_;
+    std::unique_ptr<SaveMedium> pendingMedium_;
+    std::uint64_t pendingWrite_ = 0;  // the pending list's last write to its medium
     std::string platformName_ = "Local";
     bool restoreSupported_ = false;
 

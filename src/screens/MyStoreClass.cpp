@@ -46,6 +46,20 @@ void MyStoreClass::FirstFrame() {
     InitializePurchasing();
 }
 
+void MyStoreClass::PerFrame() {
+    if (awaiting_.empty()) return;
+    const SaveStore& saves = Services().saveStore;
+    for (auto a = awaiting_.begin(); a != awaiting_.end();) {
+        if (!saves.Durable(a->save)) {
+            ++a;
+            continue;
+        }
+        credited_.erase(a->product.transactionID);
+        if (m_StoreController) m_StoreController->ConfirmPendingPurchase(a->product);
+        a = awaiting_.erase(a);
+    }
+}
+
 void MyStoreClass::InitializePurchasing() {
     DebugText("Initializeing 2" + kBlanks);
     if (IsInitialized()) return;
@@ -149,8 +163,15 @@ PurchaseProcessingResult MyStoreClass::ProcessPurchase(const Product& purchasedP
     // Acknowledged only once the skulls are on disk: the store delivers it again otherwise.
     SaveManager* saves = SaveManager::In(*scene_);
     if (saves && saves->SaveNow()) {
-        credited_.erase(transaction);
-        return PurchaseProcessingResult::Complete;
+        const std::uint64_t save = rt.saveStore.LastWrite();
+        if (rt.saveStore.Durable(save)) {
+            credited_.erase(transaction);
+            return PurchaseProcessingResult::Complete;
+        }
+        for (const Awaiting& a : awaiting_)
+            if (a.product.transactionID == transaction) return PurchaseProcessingResult::Pending;
+        awaiting_.push_back({purchasedProduct, save});
+        return PurchaseProcessingResult::Pending;
     }
     rt.log.Warning("Purchase " + id + " credited but the game could not be saved; left pending");
     return PurchaseProcessingResult::Pending;

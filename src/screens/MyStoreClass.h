@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Store.h"
 #include "platform/Widgets.h"
@@ -33,6 +35,8 @@ public:
 
     void Created() override;
     void FirstFrame() override;
+    // Acknowledges the purchases whose save has reached the disk since.
+    void PerFrame() override;
 
     void InitializePurchasing();
     bool IsInitialized() const;
@@ -69,4 +73,11 @@ private:
     // saved with the game, so a purchase delivered again, in this run or after a crash that
     // followed a later good save, is not credited twice.
     std::set<std::string> credited_;
+    // Purchases credited and saved, where the save reaches the disk a moment later (a
+    // browser): acknowledged once that save, or a later one, is on the disk.
+    struct Awaiting {
+        Product product;
+        std::uint64_t save;  // SaveStore::LastWrite of the save holding the skulls
+    };
+    std::vector<Awaiting> awaiting_;
 };

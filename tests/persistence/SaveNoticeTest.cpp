@@ -1,9 +1,12 @@
 // The player sees on screen when a save failed or was set aside (the log has the details).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <sstream>
 
 #include "SaveTestSupport.h"
+#include "platform/FontMetrics.h"
 #include "platform/Widgets.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -49,6 +52,28 @@ TEST_F(SaveNoticeTest, AFailedSaveShowsANoticeOncePerRunOfFailuresForAFewSeconds
     disk.failWrites = true;
     EXPECT_FALSE(Manager(*game).SaveNow());
     EXPECT_EQ(game->runtime().notice.Serial(), serial + 1);
+}
+
+TEST_F(SaveNoticeTest, ALongNoticeIsBrokenIntoLinesThatFitThePanelWithEveryWordKept) {
+    auto game = Launch();
+    const std::string text =
+        "This browser blocks saving: progress is lost when the page closes. Use Export save.";
+    game->runtime().notice.Show(text);
+    game->Step(1.0 / 60);
+    std::string shown = Shown(*game);
+    EXPECT_GE(std::count(shown.begin(), shown.end(), '\n'), 1);
+    std::string joined = shown;
+    std::replace(joined.begin(), joined.end(), '\n', ' ');
+    EXPECT_EQ(joined, text);
+    const SceneObject& label = *Panel(*game).Child(0);
+    const float fits = label.Get<RectBox>()->width / label.Get<TextLabel>()->fontSize;
+    std::istringstream lines(shown);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(font_metrics::Measure(line).width, fits) << line;
+    // A notice that fits as it is stays as it is.
+    game->runtime().notice.Show(SaveManager::kNoticeUnsoundCopied);
+    game->Step(1.0 / 60);
+    EXPECT_EQ(Shown(*game), SaveManager::kNoticeUnsoundCopied);
 }
 
 TEST_F(SaveNoticeTest, ATapHidesTheNotice) {

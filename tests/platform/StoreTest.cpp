@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LateSaveMedium.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 
@@ -281,6 +282,50 @@ TEST_F(StoreTest, AnUnacknowledgedPurchaseSurvivesARestartThroughItsFile) {
     third.Update();
     EXPECT_NE(last.lastTransaction, shopper.lastTransaction);
     std::filesystem::remove(file);
+}
+
+TEST_F(StoreTest, APurchaseInAMediumThatWritesLaterReachesTheGameOnlyOnceItIsKept) {
+    auto medium = std::make_unique<LateSaveMedium>();
+    LateSaveMedium& late = *medium;
+    store.SetPendingMedium(std::move(medium));
+    Initialize();
+    store.Controller().InitiatePurchase("skulls_2");
+    store.Confirm();
+    store.Update();
+    store.Update();
+    EXPECT_EQ(shopper.journal, (std::vector<std::string>{"initialized"})) << "not kept yet";
+    late.Flush();
+    store.Update();
+    EXPECT_EQ(shopper.journal, (std::vector<std::string>{"initialized", "purchase skulls_2"}));
+    ASSERT_TRUE(late.disk.has_value());
+
+    // Started on what a crash leaves: before the acknowledgement is on the disk the purchase
+    // comes again; after it, not.
+    auto startOn = [&](const std::optional<std::string>& disk) {
+        Store again{log};
+        again.SetListing(Listing());
+        auto medium = std::make_unique<MemorySaveMedium>();
+        medium->text = disk;
+        again.SetPendingMedium(std::move(medium));
+        Shopper next;
+        Initialize(again, next);
+        return next.journal;
+    };
+    EXPECT_EQ(startOn(late.disk), (std::vector<std::string>{"initialized", "purchase skulls_2"}));
+    late.Flush();
+    EXPECT_EQ(startOn(late.disk), (std::vector<std::string>{"initialized"}));
+}
+
+TEST_F(StoreTest, AnUnreadablePendingRecordIsKeptAsideWithAWarning) {
+    auto medium = std::make_unique<MemorySaveMedium>();
+    MemorySaveMedium& records = *medium;
+    records.text = "{ not json";
+    store.SetPendingMedium(std::move(medium));
+    Initialize();
+    EXPECT_EQ(shopper.journal, (std::vector<std::string>{"initialized"}));
+    EXPECT_EQ(records.keptAside, (std::vector<std::string>{"{ not json"}));
+    EXPECT_TRUE(log.Contains(
+        "Store: pending purchases in memory cannot be read; kept as memory.unreadable"));
 }
 
 TEST_F(StoreTest, AnUnreadablePendingFileIsKeptAsideWithAWarning) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "LateSaveMedium.h"
 #include "game/GameSession.h"
 #include "persistence/SaveManager.h"
 #include "platform/SaveStore.h"
@@ -31,13 +32,14 @@ protected:
     }
 
     // A launch of the game whose save is `saved` (none when empty), on the same store.
-    std::unique_ptr<GameSession> Launch(const std::string& saved = "") {
+    std::unique_ptr<GameSession> Launch(const std::string& saved = "",
+                                        std::unique_ptr<MemorySaveMedium> medium = nullptr) {
         GameSession::ResetClassState();
         GameSession::Options o;
         o.assets = std::string(FOUNDRY_ROOT) + "/assets";
         o.purchasesFile = (dir / "purchases.json").string();
         auto s = std::make_unique<GameSession>(o);
-        auto medium = std::make_unique<MemorySaveMedium>();
+        if (!medium) medium = std::make_unique<MemorySaveMedium>();
         if (!saved.empty()) medium->text = saved;
         s->runtime().saveStore.SetMedium(std::move(medium));
         EXPECT_TRUE(s->LoadMainScene());
@@ -146,6 +148,37 @@ TEST_F(SkullPurchaseSafetyTest, ALaterGoodSaveThenACrashStillCreditsThePurchaseO
     auto third = Launch(*Disk(*next).text);
     EXPECT_EQ(Game(*third).skulls, 70);
     EXPECT_TRUE(Wrapper(*third).CreditedUnacknowledged().empty());
+}
+
+TEST_F(SkullPurchaseSafetyTest, WhereSavesReachTheDiskLaterThePurchaseIsAcknowledgedOnceTheyDo) {
+    std::optional<std::string> disk;
+    {
+        auto medium = std::make_unique<LateSaveMedium>();
+        LateSaveMedium& late = *medium;
+        auto game = Launch("", std::move(medium));
+        Game(*game).skulls = 75;
+        Buy(*game, "skulls_1");
+        ASSERT_EQ(Game(*game).skulls, 135);
+        game->Step(1.0 / 60);
+        game->Step(1.0 / 60);
+        EXPECT_EQ(game->runtime().store.PendingPurchases().size(), 1u) << "not on the disk yet";
+        disk = late.disk;
+    }  // killed: the save holding the skulls never reached the disk
+    EXPECT_FALSE(disk.has_value());
+
+    auto medium = std::make_unique<LateSaveMedium>();
+    LateSaveMedium& late = *medium;
+    auto next = Launch("", std::move(medium));  // the store delivers it again: credited once
+    EXPECT_EQ(Game(*next).skulls, 60);
+    EXPECT_EQ(next->runtime().store.PendingPurchases().size(), 1u);
+    late.Flush();
+    next->Step(1.0 / 60);
+    EXPECT_TRUE(next->runtime().store.PendingPurchases().empty())
+        << "acknowledged once on the disk";
+    Redeliver(*next);
+    EXPECT_EQ(Game(*next).skulls, 60);
+    auto third = Launch(*late.disk);
+    EXPECT_EQ(Game(*third).skulls, 60);
 }
 
 }  // namespace

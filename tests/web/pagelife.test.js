@@ -19,7 +19,7 @@ s.eachPhone(test, 'hiding saves, and time away is offered once without a frame j
     assert.strictEqual(start.game.fabricator1, 12, 'the stored game is loaded');
 
     await s.setVisible(page, false);
-    const stored = JSON.parse(await page.evaluate(k => localStorage.getItem(k), s.saveKey));
+    const stored = JSON.parse(await s.storedSave(page));
     const main = stored.keys.MainScene;
     assert.strictEqual(main['Fabricators/Fabricator 1'].Fabricator_Sc.level, 12);
     assert.ok(main.Main.Undead_Creation_Sc.offlineDate, 'the save holds the moment it was hidden');
@@ -56,12 +56,12 @@ s.eachPhone(test, 'Escape and the back button save and hold the game until a tap
     await s.openWithSave(page, server.url, s.gameInProgress);
     await page.touchscreen.tap(5, phone.viewport.height / 2); // a first touch arms the back entry
     for (const press of [() => page.keyboard.press('Escape'), () => page.goBack()]) {
-      await page.evaluate(k => localStorage.removeItem(k), s.saveKey);
+      await s.removeStored(page, s.saveKey);
       await press();
       await s.until(page, 'held after Back', () => foundry.state().suspended, 5);
       assert.ok(await page.locator('#suspended').isVisible());
       assert.strictEqual(new URL(page.url()).origin + '/', server.url, 'still on the game');
-      const stored = JSON.parse(await page.evaluate(k => localStorage.getItem(k), s.saveKey));
+      const stored = JSON.parse(await s.storedSave(page));
       assert.strictEqual(stored.keys.MainScene['Fabricators/Fabricator 1'].Fabricator_Sc.level, 12, 'saved');
       const frames = await page.evaluate(() => foundryPage.stats().frame);
       await page.waitForTimeout(300);

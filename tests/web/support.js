@@ -96,7 +96,7 @@ async function shot(page, file) {
   await page.screenshot({ path: path.join(shots, file) });
 }
 
-module.exports = { root, site, shots, serve, launch, phones, phonePage, until, ready, inScene, active, tapObject, shot };
+module.exports = { root, site, shots, serve, launch, chromiumPath, phones, phonePage, until, ready, inScene, active, tapObject, shot };
 
 // One test per phone shape, run side by side.
 function eachPhone(test, name, body) {
@@ -118,10 +118,58 @@ const gameInProgress = JSON.stringify({
   } },
 });
 
+// In the page: the game's database (page/storage.js), with fn(db) run on it; resolves to what
+// fn resolves to.
+const inDatabase = (page, fn, arg) => page.evaluate(([source, a]) => new Promise((resolve, reject) => {
+  const r = indexedDB.open('undead-foundry', 1);
+  r.onupgradeneeded = () => { r.result.createObjectStore('records'); r.result.createObjectStore('meta'); };
+  r.onerror = () => reject(r.error);
+  r.onsuccess = () => {
+    const db = r.result;
+    Promise.resolve(new Function('db', 'arg', `return (${source})(db, arg);`)(db, a))
+      .then(v => { db.close(); resolve(v); }, e => { db.close(); reject(e); });
+  };
+}), [fn.toString(), arg]);
+
+// Every stored record, { key: text }, once the page's writes so far have completed.
+async function stored(page) {
+  await page.evaluate(() => typeof foundryStorage === 'undefined' || foundryStorage.settled());
+  return inDatabase(page, db => {
+    const tx = db.transaction('records');
+    const keys = tx.objectStore('records').getAllKeys(), values = tx.objectStore('records').getAll();
+    return new Promise(resolve => {
+      tx.oncomplete = () => resolve(Object.fromEntries(keys.result.map((k, i) => [k, values.result[i].text])));
+    });
+  });
+}
+const storedSave = async page => (await stored(page))[saveKey] ?? null;
+
+// Replaces every stored record (null: none) and the write counter, as a browser that never ran
+// the game before, then holding records.
+function putStored(page, records) {
+  return inDatabase(page, (db, recs) => {
+    const tx = db.transaction(['records', 'meta'], 'readwrite', { durability: 'strict' });
+    tx.objectStore('records').clear();
+    tx.objectStore('meta').clear();
+    for (const [k, t] of Object.entries(recs)) tx.objectStore('records').put({ text: t, generation: 0 }, k);
+    return new Promise((resolve, reject) => { tx.oncomplete = resolve; tx.onabort = () => reject(tx.error); });
+  }, records);
+}
+
+// Removes one record behind the page's back (its write counter stays).
+function removeStored(page, key) {
+  return inDatabase(page, (db, k) => {
+    const tx = db.transaction('records', 'readwrite');
+    tx.objectStore('records').delete(k);
+    return new Promise((resolve, reject) => { tx.oncomplete = resolve; tx.onabort = () => reject(tx.error); });
+  }, key);
+}
+
 // Opens the main scene with the given text stored as the save (null: none).
 async function openWithSave(page, url, text, query = '') {
   await page.goto(url + 'manifest.webmanifest');
-  await page.evaluate(([k, t]) => { localStorage.clear(); if (t !== null) localStorage.setItem(k, t); }, [saveKey, text]);
+  await page.evaluate(() => localStorage.clear());
+  await putStored(page, text === null ? {} : { [saveKey]: text });
   await page.goto(url + '?scene=MainScene' + query);
   await ready(page);
   await inScene(page, 'MainScene', 30);
@@ -141,4 +189,32 @@ const setVisible = (page, visible) => page.evaluate(v => {
   }
 }, visible);
 
-Object.assign(module.exports, { saveKey, gameInProgress, openWithSave, setVisible });
+// Closes the offline income screen, if it is up, with its plain Collect.
+async function collectOfflineIncome(page) {
+  await page.waitForTimeout(300);
+  for (const step of ['GUI/#8/#0/#3', 'GUI/#8/#1/#2']) {
+    if (!(await active(page, 'GUI/#8'))) return;
+    await until(page, `${step} shown`, p => foundry.object(p).active && !!foundry.rect(p), 5, step);
+    await page.waitForTimeout(300);
+    await tapObject(page, step);
+    await page.waitForTimeout(300);
+  }
+  await until(page, 'the offline income screen closed', () => !foundry.object('GUI/#8').active, 5);
+}
+
+// Buys the first skull pack (60 skulls) with real touches: the shop, its first pack, the
+// dialog's Confirm; resolves once the game has credited it.
+async function buyFirstSkullPack(page, viewport) {
+  await collectOfflineIncome(page);
+  const before = (await page.evaluate(() => foundry.state().game)).skulls;
+  await tapObject(page, 'GUI/#0/#3');
+  await until(page, 'the shop', () => foundry.object('GUI/#4').active, 5);
+  await page.waitForTimeout(400);
+  await tapObject(page, 'GUI/#4/#1/#1/#0/#1');
+  await until(page, 'the purchase dialog', () => foundry.state().purchaseDialog, 5);
+  const k = Math.min(viewport.width / 1080, viewport.height / 1920);
+  await page.touchscreen.tap(viewport.width / 2 - 220 * k, viewport.height / 2 + 130 * k);
+  await until(page, 'the skulls credited', n => foundry.state().game.skulls === n, 10, before + 60);
+}
+
+Object.assign(module.exports, { buyFirstSkullPack, collectOfflineIncome, saveKey, gameInProgress, openWithSave, setVisible, inDatabase, stored, storedSave, putStored, removeStored });

@@ -55,7 +55,7 @@ s.eachPhone(test, 'an exported save loads on the desktop, and a desktop save imp
     await s.tapObject(page, 'GUI/#5/#7/#3/#1');
     await s.until(page, 'the imported game', l => foundry.state().game.fabricator1 === l, 20,
       desktop['Fabricators/Fabricator 1'].Fabricator_Sc.level);
-    const stored = JSON.parse(await page.evaluate(k => localStorage.getItem(k), s.saveKey)).keys.MainScene;
+    const stored = JSON.parse(await s.storedSave(page)).keys.MainScene;
     assert.strictEqual(stored['Fabricators/Fabricator 1'].Fabricator_Sc.level, desktop['Fabricators/Fabricator 1'].Fabricator_Sc.level);
   } finally {
     await context.close();

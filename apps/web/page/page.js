@@ -1,5 +1,6 @@
-// The page side of the browser backend: canvas drawing, Web Audio, localStorage, input and
-// page life events. The game module (foundry.js) calls foundryPage.*; the page calls the
+// The page side of the browser backend: canvas drawing, Web Audio, input and page life
+// events (the stored records are storage.js, one game per browser tabs.js). The game module
+// (foundry.js) calls foundryPage.*; the page calls the
 // module's exported _web_* functions.
 'use strict';
 
@@ -678,62 +679,6 @@ const foundryPage = (() => {
     return voices.has(voice);
   }
 
-  // ------------------------------------------------------------------ storage
-
-  function problem(e) {
-    return e && e.name ? `${e.name}: ${e.message}` : String(e);
-  }
-
-  function storageGet(key) {
-    try {
-      const value = window.localStorage.getItem(key);
-      return value === null ? { missing: true } : { value };
-    } catch (e) {
-      return { error: problem(e) };
-    }
-  }
-
-  function storageSet(key, text) {
-    try {
-      window.localStorage.setItem(key, text);
-      if (window.localStorage.getItem(key) !== text) return 'the stored save did not read back';
-      return null;
-    } catch (e) {
-      return problem(e);
-    }
-  }
-
-  function storageMove(from, to) {
-    try {
-      const value = window.localStorage.getItem(from);
-      if (value === null) return 'nothing is stored there';
-      window.localStorage.setItem(to, value);
-      window.localStorage.removeItem(from);
-      return null;
-    } catch (e) {
-      return problem(e);
-    }
-  }
-
-  function persistStorage() {
-    if (!navigator.storage || !navigator.storage.persist) return;
-    navigator.storage.persisted()
-      .then(already => already || navigator.storage.persist())
-      .then(granted => console.log(`storage: ${granted ? 'persistent' : 'may be cleared by the browser'}`))
-      .catch(() => {});
-  }
-
-  function storageCopy(from, to) {
-    try {
-      const value = window.localStorage.getItem(from);
-      if (value === null) return 'nothing is stored there';
-      window.localStorage.setItem(to, value);
-      return null;
-    } catch (e) {
-      return problem(e);
-    }
-  }
-
   // ------------------------------------------------------------------ page
 
   // ------------------------------------------------------------------ save files
@@ -783,8 +728,11 @@ const foundryPage = (() => {
     if (/^https?:\/\//.test(url)) window.open(url, '_blank', 'noopener');
   }
 
+  // Without storage nothing was saved: the cover does not say it was.
   function showSuspended(shown) {
-    document.getElementById('suspended').hidden = !shown;
+    const cover = document.getElementById('suspended');
+    if (shown && foundryStorage.blocked()) cover.firstElementChild.textContent = 'The game is paused.';
+    cover.hidden = !shown;
   }
 
   // The phone's back button: one history entry of our own stands between it and leaving,
@@ -883,8 +831,8 @@ const foundryPage = (() => {
   }
 
   return {
-    frameSize, nameSprite, draw, dropPicture, nameClip, play, stop, sounding, storageGet,
-    storageSet, storageMove, storageCopy, persistStorage, download, pickFile, openUrl, showSuspended, sceneShown,
+    frameSize, nameSprite, draw, dropPicture, nameClip, play, stop, sounding, download, pickFile,
+    openUrl, showSuspended, sceneShown,
     listen, loadFont, times,
     stats: () => ({ sprites: sprites.length, pictures: pictures.filter(Boolean).length, frame,
       renderer: painter ? painter.kind : '2d' }),
@@ -903,10 +851,17 @@ const foundry = {
   times: foundryPage.times,
 };
 
+// The stored records are read, and this page holds the game, before the game starts; the
+// module downloads meanwhile.
+const foundryMayStart = foundryTabs.start();
+
 var Module = {
   canvas: document.getElementById('game'),
   arguments: new URLSearchParams(location.search).get('scene') === 'MainScene' ? ['--scene', 'MainScene'] : [],
-  preRun: [],
+  preRun: [() => {
+    Module.addRunDependency('foundry-storage');
+    foundryMayStart.then(() => Module.removeRunDependency('foundry-storage'));
+  }],
   onRuntimeInitialized() {
     foundryPage.loadFont();
     foundryPage.listen();
