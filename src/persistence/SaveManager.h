@@ -74,8 +74,9 @@ public:
 
 private:
     void Load();
-    // Captures the scene and saves it; a failure shows a notice.
-    bool Write(DateTime offlineDate);
+    // Captures the scene and saves it; a failure shows a notice. keepEarlier: the save it
+    // replaces may go to the earlier saves (not when that save is the damaged one just loaded).
+    bool Write(DateTime offlineDate, bool keepEarlier = true);
     std::vector<Undead_Sc*>
         restored_;          // walkers made from the army list, to dress on the first frame
     double lastSave_ = 0;   // seconds, unscaled
