@@ -55,9 +55,12 @@ bool WriteIndex(SaveMedium& medium, const Taken& taken, std::string& error) {
     return medium.WriteBeside(kIndexSuffix, j.dump() + "\n", error);
 }
 
+// Whether the slot holds a copy to keep. Something that cannot be a save in its place (a link, a
+// folder) is not one: the slot's next copy is renamed over it.
 bool Holds(SaveMedium& medium, const Slot& s) {
     std::string text, error;
-    return medium.ReadBeside(s.suffix, text, error) != SaveMedium::ReadResult::Missing;
+    const SaveMedium::ReadResult r = medium.ReadBeside(s.suffix, text, error);
+    return r == SaveMedium::ReadResult::Read || r == SaveMedium::ReadResult::Failed;
 }
 
 // ".before-import-20260101-120000" or "...-120000-N": the moment and N, to order them.

@@ -2,7 +2,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 // Each call answers with a malloc'd string (the value, or an error), or null.
 // clang-format off
@@ -62,17 +64,112 @@ bool WebSaveMedium::WriteAtomically(const std::string& text, std::string& error)
 }
 
 namespace {
-// A key beside the save that holds nothing yet.
-std::string FreeKey(const std::string& suffix) {
-    std::string key = std::string(WebSaveMedium::kKey) + suffix;
-    for (int n = 1; foundry_storage_has(key.c_str()); ++n)
-        key = std::string(WebSaveMedium::kKey) + suffix + "-" + std::to_string(n);
-    return key;
+std::string KeyOf(const std::string& suffix) {
+    return std::string(WebSaveMedium::kKey) + suffix;
+}
+
+// The value under key: Read, Missing (an emptied record too) or Failed with error.
+SaveMedium::ReadResult Get(const std::string& key, std::string& text, std::string& error) {
+    int missing = 0, failed = 0;
+    std::string value = Take(foundry_storage_get(key.c_str(), &missing, &failed));
+    if (failed) {
+        error = "cannot read localStorage " + key + ": " + value;
+        return SaveMedium::ReadResult::Failed;
+    }
+    if (missing || value.empty()) return SaveMedium::ReadResult::Missing;
+    text = std::move(value);
+    return SaveMedium::ReadResult::Read;
+}
+
+std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    std::string text, error;
+    if (Get(KeyOf(WebSaveMedium::kNamesSuffix), text, error) != SaveMedium::ReadResult::Read)
+        return names;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_array()) return names;
+    for (const auto& n : j)
+        if (n.is_string() && SaveMedium::IsBesideSuffix(n.get<std::string>()))
+            names.push_back(n.get<std::string>());
+    return names;
+}
+
+bool WriteNames(const std::vector<std::string>& names, std::string& error) {
+    nlohmann::json j = names;
+    std::string problem =
+        Take(foundry_storage_set(KeyOf(WebSaveMedium::kNamesSuffix).c_str(), j.dump().c_str()));
+    if (problem.empty()) return true;
+    error = "cannot list the records beside the save: " + problem;
+    return false;
+}
+
+// Lists suffix before its record is written, so that no record goes unlisted.
+bool Remember(const std::string& suffix, std::string& error) {
+    std::vector<std::string> names = Names();
+    if (std::find(names.begin(), names.end(), suffix) != names.end()) return true;
+    names.push_back(suffix);
+    return WriteNames(names, error);
+}
+
+// A suffix beside the save whose key holds nothing yet.
+std::string FreeSuffix(const std::string& suffix) {
+    std::string free = suffix;
+    for (int n = 1; foundry_storage_has(KeyOf(free).c_str()); ++n)
+        free = suffix + "-" + std::to_string(n);
+    return free;
+}
+
+bool BadSuffix(const std::string& suffix, std::string& error) {
+    if (SaveMedium::IsBesideSuffix(suffix)) return false;
+    error = "\"" + suffix + "\" does not name a record beside the save";
+    return true;
 }
 }  // namespace
 
+std::vector<std::string> WebSaveMedium::ListBeside(const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& n : Names()) {
+        std::string text, error;
+        if (n.compare(0, prefix.size(), prefix) == 0 &&
+            Get(KeyOf(n), text, error) != ReadResult::Missing)
+            found.push_back(n);
+    }
+    return found;
+}
+
+SaveMedium::ReadResult WebSaveMedium::ReadBeside(const std::string& suffix, std::string& text,
+                                                 std::string& error) {
+    if (BadSuffix(suffix, error)) return ReadResult::NotASave;
+    return Get(KeyOf(suffix), text, error);
+}
+
+bool WebSaveMedium::WriteBeside(const std::string& suffix, const std::string& text,
+                                std::string& error) {
+    if (BadSuffix(suffix, error) || !Remember(suffix, error)) return false;
+    std::string problem = Take(foundry_storage_set(KeyOf(suffix).c_str(), text.c_str()));
+    if (problem.empty()) return true;
+    error = "cannot write localStorage " + KeyOf(suffix) + ": " + problem;
+    return false;
+}
+
+bool WebSaveMedium::RemoveBeside(const std::string& suffix, std::string& error) {
+    if (BadSuffix(suffix, error)) return false;
+    std::string problem = Take(foundry_storage_set(KeyOf(suffix).c_str(), ""));
+    if (!problem.empty()) {
+        error = "cannot empty localStorage " + KeyOf(suffix) + ": " + problem;
+        return false;
+    }
+    std::vector<std::string> names = Names();
+    names.erase(std::remove(names.begin(), names.end(), suffix), names.end());
+    std::string ignored;  // an emptied record still listed is skipped when listed
+    WriteNames(names, ignored);
+    return true;
+}
+
 std::string WebSaveMedium::KeepAside(const std::string& suffix, std::string& error) {
-    std::string aside = FreeKey(suffix);
+    const std::string free = FreeSuffix(suffix);
+    if (!Remember(free, error)) return "";
+    std::string aside = KeyOf(free);
     std::string problem = Take(foundry_storage_move(kKey, aside.c_str()));
     if (!problem.empty()) {
         error = "cannot keep " + Describe() + " aside: " + problem;
@@ -82,7 +179,9 @@ std::string WebSaveMedium::KeepAside(const std::string& suffix, std::string& err
 }
 
 std::string WebSaveMedium::CopyAside(const std::string& suffix, std::string& error) {
-    std::string copy = FreeKey(suffix);
+    const std::string free = FreeSuffix(suffix);
+    if (!Remember(free, error)) return "";
+    std::string copy = KeyOf(free);
     std::string problem = Take(foundry_storage_copy(kKey, copy.c_str()));
     if (!problem.empty()) {
         error = "cannot copy " + Describe() + " aside: " + problem;
