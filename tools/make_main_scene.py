@@ -728,21 +728,22 @@ def earlier_saves(t):
     """The earlier saves kept beside the save: a button, and the list it opens over the whole
     settings screen (centred on the canvas), one row per save."""
     top = 780  # the list is 1560 tall, centred on the canvas
-    rows = [ui_button(f"Row {i}", 0, top - 180 - i * (EARLIER_ROW_H + 14), 920, EARLIER_ROW_H,
+    pitch = EARLIER_ROW_H + 10
+    rows = [ui_button(f"Row {i}", 0, top - 190 - i * pitch, 920, EARLIER_ROW_H,
                       t, "EarlierSaves_UI.Choose", i,
                       children=[label("Caption", "", 0, 0, 860, EARLIER_ROW_H - 16, 40,
                                       fit=True)])
             for i in range(EARLIER_SAVE_ROWS)]
-    bottom = top - 180 - EARLIER_SAVE_ROWS * (EARLIER_ROW_H + 14)
+    bottom = top - 190 - EARLIER_SAVE_ROWS * pitch  # where an eighth row would be
     return obj("Earlier Saves", [box(860, 140), {"component": "EarlierSaves_UI"}], [
         ui_button("Open", 0, 0, 440, 140, t, "EarlierSaves_UI.Open",                # 0
                   caption="Earlier saves", size=40),
         panel("List", 1000, 2 * top, [                                                 # 1
-            label("Title", "Earlier saves", -40, top - 70, 700, 90, 56),           # 0
-            obj("Rows", [box(920, EARLIER_SAVE_ROWS * (EARLIER_ROW_H + 14))], rows),  # 1
-            label("Message", "", 0, bottom - 30, 940, 90, SMALL_TEXT,              # 2
-                  color=[220, 220, 200, 255], fit=True),
-            ui_button("Back", 0, bottom - 140, 400, 140, t, "EarlierSaves_UI.Close",  # 3
+            label("Title", "Earlier saves", 0, top - 65, 700, 90, 56),             # 0
+            obj("Rows", [box(920, EARLIER_SAVE_ROWS * pitch)], rows),               # 1
+            label("Message", "", 0, bottom + 5, 940, 150, BODY_TEXT,               # 2
+                  color=[220, 220, 200, 255], fit=True),                            # 3 lines
+            ui_button("Back", 0, bottom - 155, 400, 140, t, "EarlierSaves_UI.Close",  # 3
                       caption="Back", size=44),
             # Covers the list while it asks.
             panel("Question", 960, 700, [                                           # 4

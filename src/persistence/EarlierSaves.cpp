@@ -7,7 +7,7 @@ namespace EarlierSaves {
 namespace {
 // The record's bytes, or a refused check saying why there are none.
 bool ReadBackup(SaveMedium& medium, const std::string& suffix, std::string& bytes,
-                std::string& reason) {
+                std::string& reason, Log& log) {
     std::string error;
     switch (medium.ReadBeside(suffix, bytes, error)) {
         case SaveMedium::ReadResult::Read:
@@ -17,7 +17,9 @@ bool ReadBackup(SaveMedium& medium, const std::string& suffix, std::string& byte
             return false;
         case SaveMedium::ReadResult::Failed:
         case SaveMedium::ReadResult::NotASave:
-            reason = "it cannot be read (" + error + ")";
+            reason = "it cannot be read";
+            log.Warning("save: the earlier save " + medium.DescribeBeside(suffix) +
+                        " cannot be read: " + error);
             return false;
     }
     return false;
@@ -30,7 +32,7 @@ std::vector<Entry> List(Runtime& live, const std::string& sceneName) {
     for (const SaveBackups::Backup& b : SaveBackups::List(medium)) {
         Entry e{b, {}};
         std::string bytes;
-        if (ReadBackup(medium, b.suffix, bytes, e.check.reason))
+        if (ReadBackup(medium, b.suffix, bytes, e.check.reason, live.log))
             e.check =
                 SaveImport::CheckBytes(live, sceneName, medium.DescribeBeside(b.suffix), bytes);
         entries.push_back(std::move(e));
@@ -42,7 +44,7 @@ bool Take(Runtime& live, const std::string& sceneName, const std::string& suffix
           std::string& bytes, SaveImport::Check& check) {
     SaveMedium& medium = live.saveStore.Medium();
     check = SaveImport::Check{};
-    if (!ReadBackup(medium, suffix, bytes, check.reason)) return false;
+    if (!ReadBackup(medium, suffix, bytes, check.reason, live.log)) return false;
     check = SaveImport::CheckBytes(live, sceneName, medium.DescribeBeside(suffix), bytes);
     return check.accepted;
 }

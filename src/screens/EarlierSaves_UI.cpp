@@ -12,6 +12,7 @@ constexpr size_t kQuestionChild = 4;  // within the list
 constexpr size_t kQuestionText = 0;   // within the question
 const Color32 kReadable{255, 255, 255, 255};
 const Color32 kUnreadable{150, 150, 150, 255};  // greyed: it cannot be chosen
+const Color32 kUnreadableText{225, 225, 215, 255};
 
 // "2026-01-01 12:00:00" -> "2026-01-01 12:00"; unset -> "".
 std::string Minutes(DateTime d) {
@@ -92,7 +93,10 @@ void EarlierSaves_UI::Fill() {
         const bool readable = entries_[i].check.accepted;
         if (auto* b = row->Get<Button>()) b->interactable = readable;
         if (auto* img = row->Get<Image>()) img->color = readable ? kReadable : kUnreadable;
-        if (TextLabel* l = LabelAt(row->Child(0))) l->SetText(Caption(entries_[i]));
+        if (TextLabel* l = LabelAt(row->Child(0))) {
+            l->SetText(Caption(entries_[i]));
+            l->color = readable ? kReadable : kUnreadableText;
+        }
     }
     if (entries_.size() > rows->Children().size())
         runtime().log.Warning("save: " + std::to_string(entries_.size()) +
@@ -123,8 +127,8 @@ void EarlierSaves_UI::Choose(int row) {
     if (!EarlierSaves::Take(runtime(), scene().Name(), entry.backup.suffix, p.bytes, p.check)) {
         for (const std::string& d : p.check.details)
             runtime().log.Warning("save: restore check: " + d);
-        return Say("Not restored: " + entry.backup.wording + ": " + p.check.reason +
-                       ". Nothing was replaced.",
+        return Say("Not restored: " + entry.backup.wording + ":\n" + p.check.reason +
+                       ".\nNothing was replaced.",
                    true);
     }
     if (SceneObject* list = ListPanel())
@@ -134,7 +138,7 @@ void EarlierSaves_UI::Choose(int row) {
                        "?\nThe current game is kept as an earlier save.");
     runtime().log.Info("save: asking to go back to " +
                        runtime().saveStore.Medium().DescribeBeside(entry.backup.suffix));
-    Say("Go back to the save of " + entry.backup.wording + "? (" + p.check.summary + ")", false);
+    Say("Go back to the save of\n" + entry.backup.wording + "?", false);
     pending_ = std::move(p);
     ShowQuestion(true);
 }
@@ -158,11 +162,18 @@ void EarlierSaves_UI::ConfirmRestore() {
     SaveManager* manager = SaveManager::In(scene());
     // Saved first: what is kept aside is the game as it is now.
     if (!manager || !manager->SaveNow())
-        return Say("Not restored: the current game could not be saved, so it was not replaced.",
-                   true);
+        return Say(
+            "Not restored: the current game\ncould not be saved, so it was not "
+            "replaced.",
+            true);
     std::string keptAs, error;
-    if (!EarlierSaves::Restore(rt, p.bytes, keptAs, error))
-        return Say("Not restored: " + error + ". The current game goes on.", true);
+    if (!EarlierSaves::Restore(rt, p.bytes, keptAs, error)) {
+        rt.log.Warning("save: not restored: " + error);
+        return Say(
+            "Not restored: the chosen save could not\nbe put in place. The current game "
+            "goes on.",
+            true);
+    }
     // The chosen game is the save now: this scene must not write over it before it goes.
     manager->enabled = false;
     Say("Went back to the save of " + chosen + " (" + p.check.summary +

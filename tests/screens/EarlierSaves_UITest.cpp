@@ -185,7 +185,7 @@ TEST_F(EarlierSavesTest, AnUnreadableEarlierSaveIsRefusedAndChangesNothing) {
     Ui(*game).Choose(1);
     EXPECT_FALSE(Active(*game, kQuestion));
     EXPECT_EQ(Ui(*game).Message(),
-              "Not restored: 1 hour ago: it is not a save this game can read. Nothing was "
+              "Not restored: 1 hour ago:\nit is not a save this game can read.\nNothing was "
               "replaced.");
 
     // The 10-minute copy goes bad between the list and the choice.
