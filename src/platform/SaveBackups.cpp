@@ -4,6 +4,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 
 #include "platform/JsonDepth.h"
 #include "platform/Log.h"
@@ -55,12 +56,12 @@ bool WriteIndex(SaveMedium& medium, const Taken& taken, std::string& error) {
     return medium.WriteBeside(kIndexSuffix, j.dump() + "\n", error);
 }
 
-// Whether the slot holds a copy to keep. Something that cannot be a save in its place (a link, a
-// folder) is not one: the slot's next copy is renamed over it.
-bool Holds(SaveMedium& medium, const Slot& s) {
-    std::string text, error;
-    const SaveMedium::ReadResult r = medium.ReadBeside(s.suffix, text, error);
-    return r == SaveMedium::ReadResult::Read || r == SaveMedium::ReadResult::Failed;
+// The slots that hold a copy to keep: listed records, so a copy that cannot be read just now
+// still counts, while something that cannot be a save in a slot's place (a link) does not, and
+// the slot's next copy is renamed over it. Listing reads no copy.
+std::set<std::string> Held(SaveMedium& medium) {
+    std::vector<std::string> listed = medium.ListBeside(".backup-");
+    return {listed.begin(), listed.end()};
 }
 
 // ".before-import-20260101-120000" or "...-120000-N": the moment and N, to order them.
@@ -114,17 +115,18 @@ std::vector<ImportCopy> ImportCopies(SaveMedium& medium) {
 void BeforeSave(SaveMedium& medium, DateTime now, Log& log) {
     if (!medium.Keeps()) return;
     Taken taken = ReadIndex(medium);
+    const std::set<std::string> held = Held(medium);
     std::optional<std::string> current;  // read once, when a slot is due
     bool changed = false;
     for (const Slot& s : kSlots) {
         auto t = taken.find(s.name);
-        const bool held = Holds(medium, s);
-        if (held && (t == taken.end() || t->second > now)) {
+        const bool holds = held.count(s.suffix) != 0;
+        if (holds && (t == taken.end() || t->second > now)) {
             taken[s.name] = now;  // a moment it cannot trust: kept one more full age
             changed = true;
             continue;
         }
-        if (held && (now - t->second).ticks < s.seconds * TimeSpan::kTicksPerSecond) continue;
+        if (holds && (now - t->second).ticks < s.seconds * TimeSpan::kTicksPerSecond) continue;
         if (!current) {
             std::string text, error;
             if (medium.Read(text, error) != SaveMedium::ReadResult::Read) break;  // nothing to copy
@@ -162,8 +164,9 @@ std::vector<Backup> List(SaveMedium& medium) {
     std::vector<Backup> found;
     if (!medium.Keeps()) return found;
     Taken taken = ReadIndex(medium);
+    const std::set<std::string> held = Held(medium);
     for (const Slot& s : kSlots) {
-        if (!Holds(medium, s)) continue;
+        if (held.count(s.suffix) == 0) continue;
         auto t = taken.find(s.name);
         found.push_back({s.suffix, s.wording, t == taken.end() ? DateTime{} : t->second});
     }

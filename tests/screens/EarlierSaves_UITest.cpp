@@ -203,6 +203,27 @@ TEST_F(EarlierSavesTest, AnUnreadableEarlierSaveIsRefusedAndChangesNothing) {
     EXPECT_TRUE(KeptAside().empty());  // only a check: nothing set aside
 }
 
+// A save with damaged values is loaded in part and its sound part written over it at once; that
+// write keeps no earlier save, so the damaged file never replaces a good copy in the ring.
+TEST_F(EarlierSavesTest, ADamagedSaveRewrittenAtLoadingNeverTakesASlot) {
+    const std::string good = GameWith(11, 5.0);
+    std::string damaged = GameWith(321, 9.0e9);
+    const size_t at = damaged.find("\"skulls\": 321");
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, std::string("\"skulls\": 321").size(), "\"skulls\": -5");
+    WriteFile(damaged);
+    for (const SaveBackups::Slot& s : SaveBackups::kSlots) Put(s.suffix, good);
+    AllSlotsDue();
+    auto game = Launch();
+    ASSERT_EQ(Manager(*game).loadOutcome, SaveManager::LoadOutcome::LoadedSound);
+    for (const SaveBackups::Slot& s : SaveBackups::kSlots)
+        EXPECT_EQ(ReadFile(SaveFile() + s.suffix), good) << s.suffix;
+    // The next save takes the sound part, the one now in place.
+    const std::string sound = ReadFile(SaveFile());
+    ASSERT_TRUE(Manager(*game).SaveNow());
+    EXPECT_EQ(ReadFile(SaveFile() + ".backup-10m"), sound);
+}
+
 TEST_F(EarlierSavesTest, CancellingTheQuestionKeepsTheCurrentGame) {
     const std::string eleven = GameWith(11, 5.0);
     WriteFile(GameWith(321, 9.0e9));
