@@ -128,12 +128,10 @@ bool BadSuffix(const std::string& suffix, std::string& error) {
 
 std::vector<std::string> WebSaveMedium::ListBeside(const std::string& prefix) {
     std::vector<std::string> found;
-    for (const std::string& n : Names()) {
-        std::string text, error;
-        if (n.compare(0, prefix.size(), prefix) == 0 &&
-            Get(KeyOf(n), text, error) != ReadResult::Missing)
+    // Only whether each is there: a listing reads no save.
+    for (const std::string& n : Names())
+        if (n.compare(0, prefix.size(), prefix) == 0 && foundry_storage_has(KeyOf(n).c_str()))
             found.push_back(n);
-    }
     return found;
 }
 
@@ -161,7 +159,7 @@ bool WebSaveMedium::RemoveBeside(const std::string& suffix, std::string& error) 
     }
     std::vector<std::string> names = Names();
     names.erase(std::remove(names.begin(), names.end(), suffix), names.end());
-    std::string ignored;  // an emptied record still listed is skipped when listed
+    std::string ignored;  // an emptied record still listed reads as missing
     WriteNames(names, ignored);
     return true;
 }
