@@ -39,8 +39,10 @@ Taken ReadIndex(SaveMedium& medium) {
     if (slots == j.end() || !slots->is_object()) return taken;
     for (const Slot& s : kSlots) {
         auto t = slots->find(s.name);
-        if (t != slots->end() && t->is_number_integer())
-            taken[s.name] = DateTime{t->get<std::int64_t>()};
+        if (t == slots->end() || !t->is_number_integer()) continue;
+        const std::int64_t ticks = t->get<std::int64_t>();
+        // A moment no clock gives is unknown (and would overflow the age).
+        if (ticks >= 0 && ticks <= DateTime::MaxValue().ticks) taken[s.name] = DateTime{ticks};
     }
     return taken;
 }

@@ -120,15 +120,18 @@ TEST(SaveBackups, ASaveWithoutAMomentKeepsNoEarlierSave) {
 // A copy whose moment cannot be trusted (no index, or a moment after now: the clock was set back)
 // is kept one more full age rather than replaced at once.
 TEST(SaveBackups, ACopyOfUnknownOrFutureMomentIsKeptAFullAgeFromNow) {
-    for (const bool future : {false, true}) {
-        SCOPED_TRACE(future ? "dated after now" : "no index");
+    enum Case { NoIndex, DatedAfterNow, NoClockMoment };
+    for (const Case c : {NoIndex, DatedAfterNow, NoClockMoment}) {
+        SCOPED_TRACE(c);
         MemorySaveMedium m = RingTakenAtStart();
         Log log;
         DateTime now = kStart;
-        if (future)
-            now = kStart.AddHours(-24 * 30);  // a month back
-        else
-            m.beside.erase(SaveBackups::kIndexSuffix);
+        if (c == DatedAfterNow) now = kStart.AddHours(-24 * 30);  // the clock set a month back
+        if (c == NoIndex) m.beside.erase(SaveBackups::kIndexSuffix);
+        if (c == NoClockMoment)
+            m.beside[SaveBackups::kIndexSuffix] =
+                R"({"format": "undead-foundry-backups", "version": 1, "taken": {"10m":
+                    -9223372036854775808, "1h": 18446744073709551615, "1d": -1, "1w": "x"}})";
         SaveBackups::BeforeSave(m, now, log);
         for (const SaveBackups::Slot& s : SaveBackups::kSlots) EXPECT_EQ(Slot(m, s.suffix), "A");
         SaveBackups::BeforeSave(m, now.AddSeconds(599), log);
