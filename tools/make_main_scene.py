@@ -705,8 +705,7 @@ def save_transfer(t):
                   caption="Export save", size=40),
         ui_button("Import", 215, 40, 400, 140, t, "SaveTransfer_UI.ImportSave",    # 1
                   caption="Import save", size=40),
-        # Below the "Earlier saves" button, at the foot of the panel.
-        label("Message", "", 0, -300, 840, 120, SMALL_TEXT, color=[220, 220, 200, 255],
+        label("Message", "", 0, -100, 840, 120, SMALL_TEXT, color=[220, 220, 200, 255],
               fit=True),                                                          # 2
         # Covers the controls beneath while it asks.
         panel("Question", 860, 940, [                                             # 3
@@ -719,7 +718,7 @@ def save_transfer(t):
     ], position=[0, -280, 0])
 
 
-EARLIER_SAVES_Y = -450   # the button, under export and import
+EARLIER_SAVES_Y = -530   # the button, under the save file's message and clear of its question
 EARLIER_SAVE_ROWS = 7    # 4 slots by age + the copies kept before the last 3 imports
 EARLIER_ROW_H = 150      # two lines of body text; a tap target well over 132
 
