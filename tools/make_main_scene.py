@@ -672,16 +672,16 @@ def fabricator_screen():
 
 def settings_screen():
     s = "GUI/#5"
-    return obj("Settings Screen", [box(900, 1100), image("Scene/Panel/0"),
+    return obj("Settings Screen", [box(900, 1300), image("Scene/Panel/0"),
                                    {"component": "Settings_UI_Sc"}], [
-        label("Title", "Settings", -40, 440, 640, 90, 64),
-        ui_button("Music On", 0, 250, 440, 140, s, "Settings_UI_Sc.DisableMusic",
+        label("Title", "Settings", -40, 540, 640, 90, 64),
+        ui_button("Music On", 0, 350, 440, 140, s, "Settings_UI_Sc.DisableMusic",
                   caption="Music: On"),
-        ui_button("Music Off", 0, 250, 440, 140, s, "Settings_UI_Sc.EnableMusic",
+        ui_button("Music Off", 0, 350, 440, 140, s, "Settings_UI_Sc.EnableMusic",
                   caption="Music: Off", active=False),
-        ui_button("Sound On", 0, 80, 440, 140, s, "Settings_UI_Sc.DisableSound",
+        ui_button("Sound On", 0, 180, 440, 140, s, "Settings_UI_Sc.DisableSound",
                   caption="Sound: On"),
-        ui_button("Sound Off", 0, 80, 440, 140, s, "Settings_UI_Sc.EnableSound",
+        ui_button("Sound Off", 0, 180, 440, 140, s, "Settings_UI_Sc.EnableSound",
                   caption="Sound: Off", active=False),
         obj("Max Zombies", [box(800, 220)], [
             label("Caption", "Army limit", 0, 75, 600, 60, 44),
@@ -690,9 +690,10 @@ def settings_screen():
                       caption="-", size=72),
             ui_button("More", 260, -40, 140, 140, s, "Settings_UI_Sc.SetMaxZombies", 1,
                       caption="+", size=72),
-        ], position=[0, -150, 0]),
-        close_button(370, 470, s, "Settings_UI_Sc.Exit"),
+        ], position=[0, -50, 0]),
+        close_button(370, 570, s, "Settings_UI_Sc.Exit"),
         save_transfer(s + "/#7"),                                                # 7
+        earlier_saves(s + "/#8"),                                                # 8
     ], active=False)
 
 
@@ -714,7 +715,45 @@ def save_transfer(t):
             ui_button("Cancel", 215, -250, 400, 140, t, "SaveTransfer_UI.CancelImport",
                       caption="Cancel", size=44),                                 # 2
         ], y=310, active=False),
-    ], position=[0, -380, 0])
+    ], position=[0, -280, 0])
+
+
+EARLIER_SAVES_Y = -530   # the button, under the save file's message and clear of its question
+EARLIER_SAVE_ROWS = 7    # 4 slots by age + the copies kept before the last 3 imports
+EARLIER_ROW_H = 150      # two lines of body text; a tap target well over 132
+
+
+def earlier_saves(t):
+    """The earlier saves kept beside the save: a button, and the list it opens over the whole
+    settings screen (centred on the canvas), one row per save."""
+    top = 780  # the list is 1560 tall, centred on the canvas
+    pitch = EARLIER_ROW_H + 10
+    rows = [ui_button(f"Row {i}", 0, top - 190 - i * pitch, 920, EARLIER_ROW_H,
+                      t, "EarlierSaves_UI.Choose", i,
+                      children=[label("Caption", "", 0, 0, 860, EARLIER_ROW_H - 16, 40,
+                                      fit=True)])
+            for i in range(EARLIER_SAVE_ROWS)]
+    bottom = top - 190 - EARLIER_SAVE_ROWS * pitch  # where an eighth row would be
+    return obj("Earlier Saves", [box(860, 140), {"component": "EarlierSaves_UI"}], [
+        ui_button("Open", 0, 0, 440, 140, t, "EarlierSaves_UI.Open",                # 0
+                  caption="Earlier saves", size=40),
+        panel("List", 1000, 2 * top, [                                                 # 1
+            label("Title", "Earlier saves", 0, top - 65, 700, 90, 56),             # 0
+            obj("Rows", [box(920, EARLIER_SAVE_ROWS * pitch)], rows),               # 1
+            label("Message", "", 0, bottom + 5, 940, 150, BODY_TEXT,               # 2
+                  color=[220, 220, 200, 255], fit=True),                            # 3 lines
+            ui_button("Back", 0, bottom - 155, 400, 140, t, "EarlierSaves_UI.Close",  # 3
+                      caption="Back", size=44),
+            # Covers the list while it asks.
+            panel("Question", 960, 700, [                                           # 4
+                label("Text", "", 0, 120, 880, 300, 40, fit=True),                  # 0
+                ui_button("Restore", -220, -200, 400, 140, t,                       # 1
+                          "EarlierSaves_UI.ConfirmRestore", caption="Go back", size=44),
+                ui_button("Cancel", 220, -200, 400, 140, t,                         # 2
+                          "EarlierSaves_UI.CancelRestore", caption="Cancel", size=44),
+            ], active=False),
+        ], y=-EARLIER_SAVES_Y, active=False),
+    ], position=[0, EARLIER_SAVES_Y, 0])
 
 
 # His face as the rig wears it: slot boxes of the character space (centre x, y, w, h),

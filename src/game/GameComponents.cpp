@@ -29,6 +29,7 @@
 #include "presentation/mover.h"
 #include "screens/Cursor_Sc.h"
 #include "screens/Deliveryman_UI.h"
+#include "screens/EarlierSaves_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
 #include "screens/HUD_UI.h"
 #include "screens/MyStoreClass.h"
@@ -129,6 +130,12 @@ void RegisterScreens(ComponentRegistry& r) {
         .Method("ImportSave", &SaveTransfer_UI::ImportSave)
         .Method("ConfirmImport", &SaveTransfer_UI::ConfirmImport)
         .Method("CancelImport", &SaveTransfer_UI::CancelImport);
+    r.Add<EarlierSaves_UI>("EarlierSaves_UI")
+        .Method("Open", &EarlierSaves_UI::Open)
+        .Method("Close", &EarlierSaves_UI::Close)
+        .Method("Choose", &EarlierSaves_UI::Choose)
+        .Method("ConfirmRestore", &EarlierSaves_UI::ConfirmRestore)
+        .Method("CancelRestore", &EarlierSaves_UI::CancelRestore);
     r.Add<Rate_UI_Sc>("Rate_UI_Sc")
         .Field("storePageUrl", &Rate_UI_Sc::storePageUrl)
         .Method("DoIt", &Rate_UI_Sc::DoIt)

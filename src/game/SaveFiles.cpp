@@ -2,6 +2,7 @@
 
 #include "game/GameSession.h"
 #include "persistence/SaveImport.h"
+#include "platform/SaveBackups.h"
 #include "platform/SaveTransfer.h"
 
 namespace SaveFiles {
@@ -27,6 +28,7 @@ bool ImportFrom(GameSession& session, const std::string& path, std::string& repo
         rt.log.Warning(report);
         return false;
     }
+    SaveBackups::TrimBeforeImport(rt.saveStore.Medium(), rt.log);
     report = "save: imported " + path + " (" + check.summary + "); " +
              (keptAs.empty() ? "there was no game before it"
                              : "the previous game was kept as " + keptAs);

@@ -101,6 +101,8 @@ Check CheckBytes(Runtime& live, const std::string& sceneName, const std::string&
         scene->Awake();  // the save manager loads the file, as at a launch
         if (SaveManager* manager = SaveManager::In(*scene)) outcome = manager->loadOutcome;
         check.summary = Summary(*scene);
+        if (SceneObject* main = scene->Find("Main"))
+            if (auto* game = main->Get<Undead_Creation_Sc>()) check.saved = game->offlineDate;
     }  // the scene goes before the class-wide fields are put back
     check.details = ReaderProblems(scratch.log);
 
@@ -121,7 +123,10 @@ Check CheckBytes(Runtime& live, const std::string& sceneName, const std::string&
             check.reason = "the game cannot check saves here (no save manager)";
             break;
     }
-    if (!check.accepted) check.summary.clear();
+    if (!check.accepted) {
+        check.summary.clear();
+        check.saved = DateTime{};
+    }
     return check;
 }
 

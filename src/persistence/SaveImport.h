@@ -17,6 +17,7 @@ struct Check {
     std::string reason;                // refused: why, in a few words for the player
     std::vector<std::string> details;  // the reader's warnings about the file, for the log
     std::string summary;               // accepted: what the game holds ("income 1.2M, 7 skulls")
+    DateTime saved;  // accepted: when the game was saved (its offline moment); unset if unknown
 };
 
 // Reads bytes with the save reader and its bounds, exactly as a launch of sceneName would load

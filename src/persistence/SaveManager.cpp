@@ -94,11 +94,12 @@ bool SaveManager::SaveNow() {
     return Write(running_ ? rt.clock.Now() : loadedOfflineDate_);
 }
 
-bool SaveManager::Write(DateTime offlineDate) {
+bool SaveManager::Write(DateTime offlineDate, bool keepEarlier) {
     Runtime& rt = runtime();
     bool saved = false;
     try {
-        saved = rt.saveStore.Save(Capture(offlineDate), rt.log);
+        saved = keepEarlier ? rt.saveStore.Save(Capture(offlineDate), rt.log, rt.clock.Now())
+                            : rt.saveStore.Save(Capture(offlineDate), rt.log);
     } catch (const SaveValueError& e) {
         rt.log.Warning(std::string("save: not saved, the previous save is kept: ") + e.what());
     }
@@ -242,7 +243,7 @@ void SaveManager::Load() {
     // moment stays the loaded one, so the time away is still counted at the next launch.
     std::string kept =
         store.CopyAside(std::to_string(problems.size()) + " unsound values", rt.log, now);
-    bool rewritten = !kept.empty() && Write(game ? game->offlineDate : now);
+    bool rewritten = !kept.empty() && Write(game ? game->offlineDate : now, false);
     // The notice below tells of the damage; the next failed save is told again.
     failing_ = false;
     loadOutcome = LoadOutcome::LoadedSound;

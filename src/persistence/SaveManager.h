@@ -75,8 +75,9 @@ public:
 
 private:
     void Load();
-    // Captures the scene and saves it; a failure shows a notice.
-    bool Write(DateTime offlineDate);
+    // Captures the scene and saves it; a failure shows a notice. keepEarlier: the save it
+    // replaces may go to the earlier saves (not when that save is the damaged one just loaded).
+    bool Write(DateTime offlineDate, bool keepEarlier = true);
     // A save accepted earlier that did not reach the disk is told as a failed one.
     void FollowLateWrites();
     std::vector<Undead_Sc*>

@@ -15,6 +15,7 @@
 #include "platform/FileWrite.h"
 #include "platform/JsonDepth.h"
 #include "platform/Log.h"
+#include "platform/SaveBackups.h"
 
 using nlohmann::ordered_json;
 
@@ -99,6 +100,39 @@ SaveDocument SaveDocument::FromJson(const ordered_json& j) {
         }
     }
     return d;
+}
+
+// ---------------------------------------------------------------- records beside the save
+
+bool SaveMedium::IsBesideSuffix(const std::string& suffix) {
+    if (suffix.size() < 2 || suffix.size() > 100 || suffix[0] != '.') return false;
+    char last = '.';
+    for (size_t i = 1; i < suffix.size(); ++i) {
+        const char c = suffix[i];
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!plain && !(c == '.' && last != '.')) return false;
+        last = c;
+    }
+    return last != '.';
+}
+
+std::vector<std::string> SaveMedium::ListBeside(const std::string&) {
+    return {};
+}
+
+SaveMedium::ReadResult SaveMedium::ReadBeside(const std::string&, std::string&, std::string&) {
+    return ReadResult::Missing;
+}
+
+bool SaveMedium::WriteBeside(const std::string&, const std::string&, std::string& error) {
+    error = Describe() + " keeps no earlier saves";
+    return false;
+}
+
+bool SaveMedium::RemoveBeside(const std::string&, std::string& error) {
+    error = Describe() + " keeps no earlier saves";
+    return false;
 }
 
 // ---------------------------------------------------------------- file medium
@@ -211,6 +245,102 @@ std::string FileSaveMedium::KeepAside(const std::string& suffix, std::string& er
     return aside;
 }
 
+namespace {
+bool BadSuffix(const std::string& suffix, std::string& error) {
+    if (SaveMedium::IsBesideSuffix(suffix)) return false;
+    error = "\"" + suffix + "\" does not name a record beside the save";
+    return true;
+}
+}  // namespace
+
+std::vector<std::string> FileSaveMedium::ListBeside(const std::string& prefix) {
+    std::vector<std::string> found;
+    int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return found;
+    DIR* d = ::fdopendir(dir);
+    if (!d) {
+        ::close(dir);
+        return found;
+    }
+    const std::string start = std::string("save.json") + prefix;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.compare(0, start.size(), start) != 0) continue;
+        const std::string suffix = name.substr(std::string("save.json").size());
+        struct stat st {};
+        if (!IsBesideSuffix(suffix) ||
+            ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        found.push_back(suffix);
+    }
+    ::closedir(d);
+    return found;
+}
+
+SaveMedium::ReadResult FileSaveMedium::ReadBeside(const std::string& suffix, std::string& text,
+                                                  std::string& error) {
+    if (BadSuffix(suffix, error)) return ReadResult::NotASave;
+    const std::string path = path_ + suffix;
+    // O_NOFOLLOW: a link by this name is refused, never read through.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        const bool link = errno == ELOOP;
+        error = link ? path + " is a link, not a save file" : ErrnoText("cannot open " + path);
+        return link ? ReadResult::NotASave : ReadResult::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = path + " is not a plain file";
+        ::close(fd);
+        return ReadResult::NotASave;
+    }
+    std::string buffer;
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = ErrnoText("cannot read " + path);
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        buffer.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    text = std::move(buffer);
+    return ReadResult::Read;
+}
+
+bool FileSaveMedium::WriteBeside(const std::string& suffix, const std::string& text,
+                                 std::string& error) {
+    if (BadSuffix(suffix, error)) return false;
+    // The rename replaces whatever has the name, a link included, and never writes through it.
+    return FileWrite::ReplaceFile(path_ + suffix, folder_ + "/" + kTempPrefix, text, error);
+}
+
+bool FileSaveMedium::RemoveBeside(const std::string& suffix, std::string& error) {
+    if (BadSuffix(suffix, error)) return false;
+    const std::string path = path_ + suffix;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        error = ErrnoText("cannot look at " + path);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = path + " is not a plain file; it is left alone";
+        return false;
+    }
+    if (::unlink(path.c_str()) != 0) {
+        error = ErrnoText("cannot remove " + path);
+        return false;
+    }
+    SyncFolder(folder_);
+    return true;
+}
+
 // ---------------------------------------------------------------- memory medium
 
 SaveMedium::ReadResult MemorySaveMedium::Read(std::string& out, std::string&) {
@@ -228,11 +358,19 @@ bool MemorySaveMedium::WriteAtomically(const std::string& in, std::string& error
     return true;
 }
 
+std::string MemorySaveMedium::KeepBeside(const std::string& suffix) {
+    std::string free = suffix;
+    for (int n = 1; beside.count(free) != 0; ++n) free = suffix + "-" + std::to_string(n);
+    beside[free] = *text;
+    keptAside.push_back(*text);
+    return free;
+}
+
 std::string MemorySaveMedium::KeepAside(const std::string& suffix, std::string&) {
     if (!text) return "";
-    keptAside.push_back(*text);
+    const std::string kept = KeepBeside(suffix);
     text.reset();
-    return "memory" + suffix;
+    return "memory" + kept;
 }
 
 std::string MemorySaveMedium::CopyAside(const std::string& suffix, std::string& error) {
@@ -241,8 +379,40 @@ std::string MemorySaveMedium::CopyAside(const std::string& suffix, std::string& 
         error = "writes fail (test)";
         return "";
     }
-    keptAside.push_back(*text);
-    return "memory" + suffix;
+    return "memory" + KeepBeside(suffix);
+}
+
+std::vector<std::string> MemorySaveMedium::ListBeside(const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const auto& [suffix, record] : beside)
+        if (suffix.compare(0, prefix.size(), prefix) == 0) found.push_back(suffix);
+    return found;
+}
+
+SaveMedium::ReadResult MemorySaveMedium::ReadBeside(const std::string& suffix, std::string& out,
+                                                    std::string& error) {
+    if (BadSuffix(suffix, error)) return ReadResult::NotASave;
+    auto it = beside.find(suffix);
+    if (it == beside.end()) return ReadResult::Missing;
+    out = it->second;
+    return ReadResult::Read;
+}
+
+bool MemorySaveMedium::WriteBeside(const std::string& suffix, const std::string& in,
+                                   std::string& error) {
+    if (BadSuffix(suffix, error)) return false;
+    if (failWrites) {
+        error = "writes fail (test)";
+        return false;
+    }
+    beside[suffix] = in;
+    return true;
+}
+
+bool MemorySaveMedium::RemoveBeside(const std::string& suffix, std::string& error) {
+    if (BadSuffix(suffix, error)) return false;
+    beside.erase(suffix);
+    return true;
 }
 
 // ---------------------------------------------------------------- store
@@ -338,6 +508,11 @@ std::string SaveStore::CopyAside(const std::string& problem, Log& log, DateTime 
 bool SaveStore::Save(const SaveDocument& document, Log& log) {
     SaveDocument copy = document;
     return Save(std::move(copy), log);
+}
+
+bool SaveStore::Save(SaveDocument&& document, Log& log, DateTime now) {
+    if (!holdSaves_) SaveBackups::BeforeSave(*medium_, now, log);
+    return Save(std::move(document), log);
 }
 
 bool SaveStore::Save(SaveDocument&& document, Log& log) {

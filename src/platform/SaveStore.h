@@ -71,6 +71,27 @@ public:
     }
     // Removes what interrupted writes left behind; once per launch, before the first write.
     virtual void CleanUp() {}
+
+    // Records beside the save, each named by the save's own name plus a suffix
+    // (".backup-10m", ".before-import-20260101-120000"): the earlier saves the player can go
+    // back to. Suffixes are IsBesideSuffix; no call here ever reaches the save itself. A medium
+    // that keeps no records beside the save lists none, reads none and refuses writes.
+    //
+    // The suffixes of the records beside the save that begin with prefix, in no order.
+    virtual std::vector<std::string> ListBeside(const std::string& prefix);
+    virtual ReadResult ReadBeside(const std::string& suffix, std::string& text, std::string& error);
+    // Replaces the record whole or not at all. False, with error, when it was not written.
+    virtual bool WriteBeside(const std::string& suffix, const std::string& text,
+                             std::string& error);
+    // False, with error, when the record is still there.
+    virtual bool RemoveBeside(const std::string& suffix, std::string& error);
+    // For log lines: the record's file path or key.
+    virtual std::string DescribeBeside(const std::string& suffix) const {
+        return Describe() + suffix;
+    }
+    // A suffix names a record beside the save: ".", then letters, digits, "-" and "_" in
+    // parts joined by single dots. Never empty, so never the save's own name, and never a path.
+    static bool IsBesideSuffix(const std::string& suffix);
     // For log lines: the file path, or "memory".
     virtual std::string Describe() const = 0;
     // False when saves go nowhere: then the game does not even build them.
@@ -96,6 +117,15 @@ public:
     bool WriteAtomically(const std::string& text, std::string& error) override;
     std::string KeepAside(const std::string& suffix, std::string& error) override;
     std::string CopyAside(const std::string& suffix, std::string& error) override;
+    // Records beside the save are plain files save.json + suffix in the same folder, written
+    // like the save (a new temporary file renamed over them). Links are never followed: a link
+    // by such a name is neither listed, read nor removed.
+    std::vector<std::string> ListBeside(const std::string& prefix) override;
+    ReadResult ReadBeside(const std::string& suffix, std::string& text,
+                          std::string& error) override;
+    bool WriteBeside(const std::string& suffix, const std::string& text,
+                     std::string& error) override;
+    bool RemoveBeside(const std::string& suffix, std::string& error) override;
     // Deletes temporary files of this game's writes that a crash or a kill left behind: plain
     // files named save.json.tmp-XXXXXX, untouched for kStaleSeconds (another copy of the game
     // may be writing one right now). Links and other names are left alone.
@@ -117,11 +147,22 @@ public:
     bool WriteAtomically(const std::string& text, std::string& error) override;
     std::string KeepAside(const std::string& suffix, std::string& error) override;
     std::string CopyAside(const std::string& suffix, std::string& error) override;
+    std::vector<std::string> ListBeside(const std::string& prefix) override;
+    ReadResult ReadBeside(const std::string& suffix, std::string& text,
+                          std::string& error) override;
+    bool WriteBeside(const std::string& suffix, const std::string& text,
+                     std::string& error) override;
+    bool RemoveBeside(const std::string& suffix, std::string& error) override;
     std::string Describe() const override { return "memory"; }
 
-    std::optional<std::string> text;     // the current save, if any
-    std::vector<std::string> keptAside;  // saves moved or copied aside, oldest first
-    bool failWrites = false;             // tests: the disk is full
+    std::optional<std::string> text;            // the current save, if any
+    std::vector<std::string> keptAside;         // saves moved or copied aside, oldest first
+    std::map<std::string, std::string> beside;  // by suffix: the records beside the save,
+                                                // those kept aside among them
+    bool failWrites = false;                    // tests: the disk is full
+
+private:
+    std::string KeepBeside(const std::string& suffix);  // the free suffix the save went to
 };
 
 // No save at all: a simulation run without a save folder. Nothing is read or written.
@@ -160,6 +201,8 @@ public:
     // Replaces the save atomically; false (old save kept, warning logged) on failure.
     bool Save(const SaveDocument& document, Log& log);
     bool Save(SaveDocument&& document, Log& log);  // the same, moving the records
+    // The same, first keeping earlier saves beside it (SaveBackups): the game's own saves.
+    bool Save(SaveDocument&& document, Log& log, DateTime now);
     // False when saves go nowhere (NoSaveMedium).
     bool Keeps() const { return medium_->Keeps(); }
     // The last save accepted, and whether it (or a later one) is on the disk yet.

@@ -3,6 +3,7 @@
 #include "persistence/SaveImport.h"
 #include "persistence/SaveManager.h"
 #include "platform/Runtime.h"
+#include "platform/SaveBackups.h"
 #include "platform/Scene.h"
 
 namespace {
@@ -147,6 +148,7 @@ void SaveTransfer_UI::ConfirmImport() {
     std::string keptAs, error;
     if (!SaveImport::Replace(rt, file.bytes, rt.clock.Now(), keptAs, error))
         return Say("Not imported: " + error + ". The current game goes on.", true);
+    SaveBackups::TrimBeforeImport(rt.saveStore.Medium(), rt.log);
     // The imported file is the save now: this scene must not write over it before it goes.
     manager->enabled = false;
     Say("Imported " + file.name + "; the previous game was kept as " +

@@ -9,6 +9,7 @@
 #include "game/GameSession.h"
 #include "persistence/SaveManager.h"
 #include "platform/Runtime.h"
+#include "platform/SaveBackups.h"
 #include "platform/SaveStore.h"
 #include "platform/SceneFile.h"
 
@@ -33,6 +34,8 @@ void SaveReader(const std::uint8_t* data, std::size_t size) {
     auto medium = std::make_unique<MemorySaveMedium>();
     MemorySaveMedium& file = *medium;
     file.text = std::string(Text(data, size));
+    // The same text as the list of earlier saves, which the ring reads at each save.
+    file.beside[SaveBackups::kIndexSuffix] = *file.text;
     session.runtime().saveStore.SetMedium(std::move(medium));
     Require(session.LoadMainScene(), "the main scene did not load");
     session.Step(1.0 / 60);
@@ -49,6 +52,8 @@ void SaveReader(const std::uint8_t* data, std::size_t size) {
         SaveStore::LoadResult r = again.Load(log, DateTime::FromCivil(2026, 1, 1));
         Require(r.status == SaveStore::LoadStatus::Loaded,
                 "the game wrote a save it cannot read: " + r.problem);
+        Require(SaveBackups::List(file).size() <= SaveBackups::kMaxBackups,
+                "more earlier saves than the ring keeps");
     }
     session.Close();
     GameSession::ResetClassState();

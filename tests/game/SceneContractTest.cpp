@@ -20,6 +20,7 @@
 #include "presentation/WaterDrip.h"
 #include "screens/Cursor_Sc.h"
 #include "screens/Deliveryman_UI.h"
+#include "screens/EarlierSaves_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
 #include "screens/HUD_UI.h"
 #include "screens/Rate_UI_Sc.h"
@@ -93,6 +94,7 @@ TEST_F(SceneContractTest, ScreensUnderTheGui) {
     Has<Ads_UI>("GUI/#3");
     Has<Settings_UI_Sc>("GUI/#5");
     Has<SaveTransfer_UI>("GUI/#5/#7");
+    Has<EarlierSaves_UI>("GUI/#5/#8");
     Has<Bat_Ads_UI_Sc>("GUI/#6");
     Has<Tutorial_Sc>("GUI/#7");
     Has<Cursor_Sc>("GUI/#7/#0");
@@ -114,7 +116,9 @@ TEST_F(SceneContractTest, ChildPathsTheScreensWriteTo) {
         // settings and rating prompt
         "GUI/#5/#5/#1", "GUI/#10/#0/#2",
         // save file transfer: the message line, the question's text
-        "GUI/#5/#7/#2", "GUI/#5/#7/#3/#0"};
+        "GUI/#5/#7/#2", "GUI/#5/#7/#3/#0",
+        // earlier saves: the message line, the question's text
+        "GUI/#5/#8/#1/#2", "GUI/#5/#8/#1/#4/#0"};
     for (const char* path : texts) Has<TextLabel>(path);
     for (const char* path :
          {"GUI/#1/#1/#0", "GUI/#1/#1/#2", "GUI/#1/#1/#3", "GUI/#1/#9/#3/#1/#0/#1"})
@@ -133,6 +137,14 @@ TEST_F(SceneContractTest, ChildPathsTheScreensWriteTo) {
     for (int child = 1; child <= 4; ++child) Exists("GUI/#5/#" + std::to_string(child));
     Exists("GUI/#10/#1");
     Exists("GUI/#5/#7/#3");
+    // earlier saves: the list, one row per save the ring and the imports can keep
+    Exists("GUI/#5/#8/#1");
+    EXPECT_EQ(At("GUI/#5/#8/#1/#1").Children().size(), SaveBackups::kMaxBackups);
+    for (size_t row = 0; row < SaveBackups::kMaxBackups; ++row) {
+        Has<Button>("GUI/#5/#8/#1/#1/#" + std::to_string(row));
+        Has<Image>("GUI/#5/#8/#1/#1/#" + std::to_string(row));
+        Has<TextLabel>("GUI/#5/#8/#1/#1/#" + std::to_string(row) + "/#0");
+    }
 }
 
 // The route points are local to "Piped Zombies" and the machines sit where walkers start,

@@ -94,7 +94,9 @@ TEST_F(HUD_UITest, EveryButtonOfTheseScreensIsBound) {
         for (const SceneObject* c : o.Children()) walk(*c);
     };
     for (const char* root : {"GUI/HUD", "GUI/#5", "GUI/#10"}) walk(At(root));
-    EXPECT_EQ(buttons, 3 + 7 + 4 + 3);  // settings: its own seven, then the save file four
+    // Settings: its own seven, the save file four, then the earlier saves: the button, seven
+    // rows, back, and the question's two.
+    EXPECT_EQ(buttons, 3 + 7 + 4 + 1 + 7 + 1 + 2 + 3);
 }
 
 }  // namespace

@@ -35,7 +35,45 @@ std::string FreeKey(const std::string& key, const std::string& suffix) {
     for (int n = 1; PageRecords::Has(free); ++n) free = key + suffix + "-" + std::to_string(n);
     return free;
 }
+
+bool BadSuffix(const std::string& suffix, std::string& error) {
+    if (SaveMedium::IsBesideSuffix(suffix)) return false;
+    error = "\"" + suffix + "\" does not name a record beside the save";
+    return true;
+}
 }  // namespace
+
+std::vector<std::string> WebSaveMedium::ListBeside(const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& key : PageRecords::List(key_ + prefix)) {
+        std::string suffix = key.substr(key_.size());
+        if (IsBesideSuffix(suffix)) found.push_back(std::move(suffix));
+    }
+    return found;
+}
+
+SaveMedium::ReadResult WebSaveMedium::ReadBeside(const std::string& suffix, std::string& text,
+                                                 std::string& error) {
+    if (BadSuffix(suffix, error)) return ReadResult::NotASave;
+    return PageRecords::Get(key_ + suffix, text) ? ReadResult::Read : ReadResult::Missing;
+}
+
+bool WebSaveMedium::WriteBeside(const std::string& suffix, const std::string& text,
+                                std::string& error) {
+    if (BadSuffix(suffix, error)) return false;
+    std::string problem = PageRecords::Set(key_ + suffix, text);
+    if (problem.empty()) return true;
+    error = "cannot write " + PageRecords::Kind() + " " + key_ + suffix + ": " + problem;
+    return false;
+}
+
+bool WebSaveMedium::RemoveBeside(const std::string& suffix, std::string& error) {
+    if (BadSuffix(suffix, error)) return false;
+    std::string problem = PageRecords::Remove(key_ + suffix);
+    if (problem.empty()) return true;
+    error = "cannot remove " + PageRecords::Kind() + " " + key_ + suffix + ": " + problem;
+    return false;
+}
 
 std::string WebSaveMedium::KeepAside(const std::string& suffix, std::string& error) {
     std::string aside = FreeKey(key_, suffix);

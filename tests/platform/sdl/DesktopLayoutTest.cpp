@@ -56,6 +56,12 @@ const Screen kScreens[] = {
      "tap GUI/#4/#0/#3\nwait-inactive GUI/#4 5\n"},
     {"settings", "tap GUI/#0/Settings Button\nwait-active GUI/#5 5\n",
      "tap GUI/#5/#6\nwait-inactive GUI/#5 5\n"},
+    {"earlier-saves",
+     "tap GUI/#0/Settings Button\nwait-active GUI/#5 5\ntap GUI/#5/#8/#0\n"
+     "wait-active GUI/#5/#8/#1 5\n",
+     ""},
+    {"earlier-saves-question", "tap GUI/#5/#8/#1/#1/#0\nwait-active GUI/#5/#8/#1/#4 5\n",
+     "tap GUI/#5/#8/#1/#4/#2\ntap GUI/#5/#8/#1/#3\ntap GUI/#5/#6\nwait-inactive GUI/#5 5\n"},
     {"bat-offer", "show GUI/#6\n", ""},
     {"bat-result", "hide GUI/#6/#0\nshow GUI/#6/#1\n",
      "hide GUI/#6\nshow GUI/#6/#0\nhide GUI/#6/#1\n"},
@@ -199,6 +205,13 @@ TEST(DesktopLayout, EveryScreenFitsEveryShape) {
             "Delivery Road/Deliveryman": {"Deliveryman_Sc": {"level": 180}},
             "GUI/Tutorial": {"Tutorial_Sc": {"phase": 29}}}}})";
     }
+    // Every row of the earlier saves in use, one of them unreadable.
+    for (const char* suffix :
+         {".backup-10m", ".backup-1d", ".backup-1w", ".before-import-20251230-101500",
+          ".before-import-20251231-101500", ".before-import-20251231-201500"})
+        fs::copy_file(work / "save" / "save.json",
+                      work / "save" / ("save.json" + std::string(suffix)));
+    std::ofstream(work / "save" / "save.json.backup-1h") << "{\"format\": \"undead-foundry-save\"";
     {
         std::ofstream script(work / "script.txt");
         for (const Shape& shape : kShapes) {
