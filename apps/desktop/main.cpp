@@ -272,9 +272,19 @@ void TellPlayer(const std::string& text) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
         return;
-    std::string box = text;
-    if (!box.empty()) box[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(box[0])));
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Undead Foundry", (box + ".").c_str(), nullptr);
+    // A sentence a line: the box does not wrap its text.
+    std::string box;
+    for (size_t start = 0;;) {
+        size_t cut = text.find("; ", start);
+        std::string sentence = text.substr(start, cut == std::string::npos ? cut : cut - start);
+        if (!sentence.empty())
+            sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+        box += sentence + ".";
+        if (cut == std::string::npos) break;
+        box += "\n";
+        start = cut + 2;
+    }
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Undead Foundry", box.c_str(), nullptr);
 }
 
 }  // namespace
