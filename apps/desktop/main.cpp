@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -16,6 +18,7 @@
 #include "game/GameSession.h"
 #include "game/SaveFiles.h"
 #include "platform/DrawList.h"
+#include "platform/FileLock.h"
 #include "platform/Overlays.h"
 #include "platform/SaveStore.h"
 #include "platform/SaveTransfer.h"
@@ -269,6 +272,28 @@ int RunBench(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* re
     return 0;
 }
 
+// A message the player must see before the game gives up: on stderr, and in a box where a
+// display shows one (not on the dummy or offscreen drivers of tests and screenshots).
+void TellPlayer(const std::string& text) {
+    std::fprintf(stderr, "foundry: %s\n", text.c_str());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
+        return;
+    // A sentence a line: the box does not wrap its text.
+    std::string box;
+    for (size_t start = 0;;) {
+        size_t cut = text.find("; ", start);
+        std::string sentence = text.substr(start, cut == std::string::npos ? cut : cut - start);
+        if (!sentence.empty())
+            sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+        box += sentence + ".";
+        if (cut == std::string::npos) break;
+        box += "\n";
+        start = cut + 2;
+    }
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Undead Foundry", box.c_str(), nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -288,6 +313,17 @@ int main(int argc, char** argv) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "foundry: no video: %s\n", SDL_GetError());
         return 1;
+    }
+    // Held until the game has closed and saved: one game per save folder.
+    FileLock folderLock;
+    if (const std::string saveDir = SaveStore::ResolveFolder(options->saveDir); !saveDir.empty()) {
+        std::string report;
+        if (!SaveFiles::LockFolder(saveDir, folderLock, report)) {
+            TellPlayer(report);
+            SDL_Quit();
+            return 1;
+        }
+        if (!report.empty()) std::fprintf(stderr, "foundry: %s\n", report.c_str());
     }
     TTF_Init();
     SDL_Window* window = SDL_CreateWindow("Undead Foundry", SDL_WINDOWPOS_CENTERED,

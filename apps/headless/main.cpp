@@ -16,6 +16,7 @@
 #include "game/GameSession.h"
 #include "game/SaveFiles.h"
 #include "persistence/SaveManager.h"
+#include "platform/FileLock.h"
 #include "platform/SaveStore.h"
 #include "platform/SaveTransfer.h"
 #include "platform/Scene.h"
@@ -141,6 +142,13 @@ int main(int argc, char** argv) {
         so.saveDir = options->saveDir;
     else if (const char* env = std::getenv(SaveStore::kFolderVariable); env && *env)
         so.saveDir = env;
+    FileLock folderLock;  // held to the end of the run: one game per save folder
+    if (!so.saveDir.empty()) {
+        std::string report;
+        bool locked = SaveFiles::LockFolder(so.saveDir, folderLock, report);
+        if (!report.empty()) std::fprintf(stderr, "foundry: %s\n", report.c_str());
+        if (!locked) return 1;
+    }
     GameSession session(so);
     // Without a folder the run is not saved, so the game does not build saves either (a save
     // imported or to export is kept in memory).

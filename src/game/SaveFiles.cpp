@@ -2,10 +2,33 @@
 
 #include "game/GameSession.h"
 #include "persistence/SaveImport.h"
+#include "platform/FileLock.h"
+#include "platform/FileWrite.h"
 #include "platform/SaveBackups.h"
 #include "platform/SaveTransfer.h"
 
 namespace SaveFiles {
+
+bool LockFolder(const std::string& folder, FileLock& lock, std::string& report) {
+    report.clear();
+    std::string error;
+    FileLock::Result result = FileWrite::MakeFolders(folder, error)
+                                  ? lock.Take(folder + "/" + kLockName, error)
+                                  : FileLock::Result::Failed;
+    switch (result) {
+        case FileLock::Result::Locked:
+            return true;
+        case FileLock::Result::Held:
+            report = "the game is already running with the save folder " + folder +
+                     "; close it first, or give this one another save folder (--save-dir)";
+            return false;
+        case FileLock::Result::Failed:
+            report = "warning: the save folder " + folder + " could not be locked (" + error +
+                     "); another copy of the game on it could write over this one's saves";
+            return true;
+    }
+    return true;
+}
 
 bool ImportFrom(GameSession& session, const std::string& path, std::string& report) {
     Runtime& rt = session.runtime();

@@ -135,29 +135,12 @@ bool Replace(Runtime& live, const std::string& bytes, DateTime now, std::string&
     SaveMedium& medium = live.saveStore.Medium();
     keptAs.clear();
     std::string current, why;
-    switch (medium.Read(current, why)) {
-        case SaveMedium::ReadResult::Failed:
-            error = "the current save cannot be read (" + why + ")";
-            return false;
-        case SaveMedium::ReadResult::Missing:
-            break;
-        case SaveMedium::ReadResult::NotASave:  // a folder or a pipe in its place: moved too
-        case SaveMedium::ReadResult::Read:
-            keptAs = medium.KeepAside(".before-import-" + Stamp(now), why);
-            if (keptAs.empty()) {
-                error = "the current save could not be kept aside (" + why + ")";
-                return false;
-            }
-            break;
-    }
-    if (!medium.WriteAtomically(bytes, why)) {
-        error = "the imported save could not be written (" + why + ")";
-        // Put the current game back where it was; the copy aside stays either way.
-        std::string ignored;
-        if (!keptAs.empty() && !current.empty()) medium.WriteAtomically(current, ignored);
+    if (medium.Read(current, why) == SaveMedium::ReadResult::Failed) {
+        error = "the current save cannot be read (" + why + ")";
         return false;
     }
-    return true;
+    // A folder or a pipe in the save's place is kept aside too.
+    return medium.ReplaceKeepingAside(bytes, ".before-import-" + Stamp(now), keptAs, error);
 }
 
 bool CurrentSave(Runtime& live, std::string& bytes, std::string& error) {

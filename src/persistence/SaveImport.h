@@ -27,9 +27,9 @@ struct Check {
 Check CheckBytes(Runtime& live, const std::string& sceneName, const std::string& name,
                  const std::string& bytes);
 
-// Makes bytes (already checked) the saved game: the current save is first kept aside as
-// save.json.before-import-YYYYMMDD-hhmmss (keptAs; empty when there was none), then bytes are
-// written as the save. False with error when either step fails; the current save then stays.
+// Makes bytes (already checked) the saved game, keeping the current save aside as
+// save.json.before-import-YYYYMMDD-hhmmss (keptAs; empty when there was none). All or nothing:
+// false with error when a step fails, and the current save then stays where it was.
 bool Replace(Runtime& live, const std::string& bytes, DateTime now, std::string& keptAs,
              std::string& error);
 

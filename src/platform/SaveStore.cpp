@@ -187,27 +187,129 @@ bool FileSaveMedium::WriteAtomically(const std::string& text, std::string& error
     return FileWrite::ReplaceFile(path_, folder_ + "/" + kTempPrefix, text, error);
 }
 
+namespace {
+// rename(2) that never replaces an existing name (EEXIST instead). Where the system or file
+// system has no such rename, the name is looked at first, not followed: a link is taken too.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Enough for one copy kept aside per second of a day with the same stamp.
+constexpr int kMaxAsideNames = 100000;
+}  // namespace
+
+int FileSaveMedium::Link(const std::string& from, const std::string& to) {
+    return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::string FileSaveMedium::AsideName(const std::string& suffix, int n) const {
+    return n == 0 ? path_ + suffix : path_ + suffix + "-" + std::to_string(n);
+}
+
+std::string FileSaveMedium::LinkAside(const std::string& from, const std::string& suffix,
+                                      std::string& error) {
+    for (int n = 0; n < kMaxAsideNames; ++n) {
+        const std::string name = AsideName(suffix, n);
+        // link() never replaces: a name taken (a link included) fails and the next is tried.
+        const int failure = Link(from, name);
+        if (failure == 0) return name;
+        if (failure == EEXIST) continue;
+        errno = failure;
+        error = ErrnoText("cannot link " + from + " to " + name);
+        return "";
+    }
+    error = "no free name for a copy beside " + path_;
+    return "";
+}
+
+std::string FileSaveMedium::MoveAside(const std::string& from, const std::string& suffix,
+                                      std::string& error) {
+    for (int n = 0; n < kMaxAsideNames; ++n) {
+        const std::string name = AsideName(suffix, n);
+        const int failure = RenameNoReplace(from, name);
+        if (failure == 0) return name;
+        if (failure == EEXIST) continue;
+        errno = failure;
+        error = ErrnoText("cannot rename " + from + " to " + name);
+        return "";
+    }
+    error = "no free name for a copy beside " + path_;
+    return "";
+}
+
 std::string FileSaveMedium::CopyAside(const std::string& suffix, std::string& error) {
     std::string text;
     if (Read(text, error) != ReadResult::Read) return "";
-    std::string aside = path_ + suffix;
-    for (int n = 1; access(aside.c_str(), F_OK) == 0; ++n)
-        aside = path_ + suffix + "-" + std::to_string(n);
-    // Written under a temporary name and renamed, so a copy by that name is always whole.
+    // Written under a temporary name and then named, so a copy by that name is always whole.
     const std::string temp = WriteNewFile(folder_ + "/" + kTempPrefix, text, error);
     if (temp.empty()) return "";
-    // link() never replaces: a name taken meanwhile fails instead of being overwritten. Where
-    // the file system has no links (a memory card), the name checked free above is taken by a
-    // rename.
-    if (::link(temp.c_str(), aside.c_str()) == 0) {
+    std::string aside = LinkAside(temp, suffix, error);
+    if (!aside.empty()) {
         ::unlink(temp.c_str());
-    } else if (errno == EEXIST || std::rename(temp.c_str(), aside.c_str()) != 0) {
-        error = ErrnoText("cannot name the copy " + aside);
+    } else {
+        // A file system without links (a memory card): the copy is renamed to a free name.
+        aside = MoveAside(temp, suffix, error);
+        if (aside.empty()) ::unlink(temp.c_str());
+    }
+    if (!aside.empty()) SyncFolder(folder_);
+    return aside;
+}
+
+bool FileSaveMedium::ReplaceKeepingAside(const std::string& text, const std::string& suffix,
+                                         std::string& keptAs, std::string& error) {
+    keptAs.clear();
+    std::string why;
+    if (!MakeFolders(folder_, why)) {
+        error = "the new save could not be written (" + why + ")";
+        return false;
+    }
+    const std::string temp = WriteNewFile(folder_ + "/" + kTempPrefix, text, why);
+    if (temp.empty()) {
+        error = "the new save could not be written (" + why + ")";
+        return false;
+    }
+    struct stat st {};
+    bool moved = false;  // a folder or a pipe in the save's place is moved, not linked
+    if (::lstat(path_.c_str(), &st) == 0) {
+        if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
+            keptAs = LinkAside(path_, suffix, why);
+            if (keptAs.empty()) keptAs = CopyAside(suffix, why);
+        } else {
+            keptAs = MoveAside(path_, suffix, why);
+            moved = !keptAs.empty();
+        }
+        if (keptAs.empty()) {
+            error = "the current save could not be kept aside (" + why + ")";
+            ::unlink(temp.c_str());
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        error =
+            ErrnoText("the current save could not be kept aside (cannot look at " + path_) + ")";
         ::unlink(temp.c_str());
-        return "";
+        return false;
+    }
+    if (std::rename(temp.c_str(), path_.c_str()) != 0) {
+        error =
+            ErrnoText("the new save could not be written (cannot rename " + temp + " to " + path_) +
+            ")";
+        ::unlink(temp.c_str());
+        // Nothing changed: the second name goes, or what was moved comes back.
+        if (moved)
+            RenameNoReplace(keptAs, path_);
+        else
+            ::unlink(keptAs.c_str());
+        keptAs.clear();
+        return false;
     }
     SyncFolder(folder_);
-    return aside;
+    return true;
 }
 
 void FileSaveMedium::CleanUp() {
@@ -235,14 +337,7 @@ void FileSaveMedium::CleanUp() {
 }
 
 std::string FileSaveMedium::KeepAside(const std::string& suffix, std::string& error) {
-    std::string aside = path_ + suffix;
-    for (int n = 1; access(aside.c_str(), F_OK) == 0; ++n)
-        aside = path_ + suffix + "-" + std::to_string(n);
-    if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-        error = ErrnoText("cannot rename " + path_ + " to " + aside);
-        return "";
-    }
-    return aside;
+    return MoveAside(path_, suffix, error);
 }
 
 namespace {
@@ -413,6 +508,40 @@ bool MemorySaveMedium::RemoveBeside(const std::string& suffix, std::string& erro
     if (BadSuffix(suffix, error)) return false;
     beside.erase(suffix);
     return true;
+}
+
+bool MemorySaveMedium::ReplaceKeepingAside(const std::string& in, const std::string& suffix,
+                                           std::string& keptAs, std::string& error) {
+    keptAs.clear();
+    if (failWrites) {
+        error = "the new save could not be written (writes fail (test))";
+        return false;
+    }
+    if (text) keptAs = "memory" + KeepBeside(suffix);
+    text = in;
+    return true;
+}
+
+// ---------------------------------------------------------------- any medium
+
+bool SaveMedium::ReplaceKeepingAside(const std::string& text, const std::string& suffix,
+                                     std::string& keptAs, std::string& error) {
+    keptAs.clear();
+    std::string current, why;
+    const bool had = Read(current, why) != ReadResult::Missing;
+    if (had) {
+        keptAs = CopyAside(suffix, why);
+        if (keptAs.empty()) {
+            error = "the current save could not be kept aside (" + why + ")";
+            return false;
+        }
+    }
+    if (WriteAtomically(text, why)) return true;
+    error = "the new save could not be written (" + why + ")";
+    // A medium that could only move the save aside puts it back; the copy aside stays.
+    std::string now, ignored;
+    if (had && Read(now, ignored) == ReadResult::Missing) WriteAtomically(current, ignored);
+    return false;
 }
 
 // ---------------------------------------------------------------- store

@@ -69,6 +69,12 @@ public:
     virtual std::string CopyAside(const std::string& suffix, std::string& error) {
         return KeepAside(suffix, error);
     }
+    // Makes text the save and keeps the save it replaces aside under a name ending in suffix
+    // (keptAs; "" when there was none). False, with error saying which step failed, when it
+    // cannot: the current save is then still in place. This form copies the save aside (or
+    // moves it, on a medium that cannot copy, and puts it back when the write fails).
+    virtual bool ReplaceKeepingAside(const std::string& text, const std::string& suffix,
+                                     std::string& keptAs, std::string& error);
     // Removes what interrupted writes left behind; once per launch, before the first write.
     virtual void CleanUp() {}
 
@@ -110,6 +116,8 @@ public:
 
 // A save file in folder/save.json. Each write goes to a new temporary file made exclusively
 // (save.json.tmp-XXXXXX, never an existing name or a link), which is then renamed over it.
+// Copies kept aside take the first free name of save.json + suffix, then -1, -2, ...: an
+// existing name, a link included, is never written over.
 class FileSaveMedium : public SaveMedium {
 public:
     explicit FileSaveMedium(std::string folder);
@@ -126,6 +134,11 @@ public:
     bool WriteBeside(const std::string& suffix, const std::string& text,
                      std::string& error) override;
     bool RemoveBeside(const std::string& suffix, std::string& error) override;
+    // The new save is written under a temporary name first, the current one gets a second name
+    // (a hard link; a copy where the file system has no links), then the new one is renamed
+    // over save.json: save.json is there, whole, at every moment.
+    bool ReplaceKeepingAside(const std::string& text, const std::string& suffix,
+                             std::string& keptAs, std::string& error) override;
     // Deletes temporary files of this game's writes that a crash or a kill left behind: plain
     // files named save.json.tmp-XXXXXX, untouched for kStaleSeconds (another copy of the game
     // may be writing one right now). Links and other names are left alone.
@@ -135,7 +148,18 @@ public:
     std::string Describe() const override { return path_; }
     const std::string& Folder() const { return folder_; }
 
+protected:
+    // link(2): 0, or the errno (a file system without hard links, such as a memory card's,
+    // says EPERM).
+    virtual int Link(const std::string& from, const std::string& to);
+
 private:
+    std::string AsideName(const std::string& suffix, int n) const;
+    // Gives from a second name, the first free one; "" with error when it cannot.
+    std::string LinkAside(const std::string& from, const std::string& suffix, std::string& error);
+    // Renames from to the first free name; "" with error when it cannot.
+    std::string MoveAside(const std::string& from, const std::string& suffix, std::string& error);
+
     std::string folder_;
     std::string path_;
 };
@@ -153,6 +177,8 @@ public:
     bool WriteBeside(const std::string& suffix, const std::string& text,
                      std::string& error) override;
     bool RemoveBeside(const std::string& suffix, std::string& error) override;
+    bool ReplaceKeepingAside(const std::string& text, const std::string& suffix,
+                             std::string& keptAs, std::string& error) override;
     std::string Describe() const override { return "memory"; }
 
     std::optional<std::string> text;            // the current save, if any

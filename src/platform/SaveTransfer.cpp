@@ -44,8 +44,26 @@ std::optional<SaveTransfer::ImportedFile> SaveTransfer::TakeImport() {
 
 using FileWrite::ErrnoText;
 
+namespace {
+// What sits at path when it is not a plain file, for the player; "" for a plain file or none.
+// Not followed: a link is a link, wherever it points.
+std::string NotAPlainFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+    if (S_ISLNK(st.st_mode)) return "a link";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a pipe";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "a device";
+}
+}  // namespace
+
 bool SaveFile::WriteAtomically(const std::string& path, const std::string& bytes,
                                std::string& error) {
+    if (std::string what = NotAPlainFile(path); !what.empty()) {
+        error = path + " is " + what + ", not a plain file; nothing was written there";
+        return false;
+    }
     return FileWrite::ReplaceFile(path, path + ".tmp-", bytes, error);
 }
 

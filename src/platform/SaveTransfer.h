@@ -75,7 +75,8 @@ private:
 // --export-save and --import-save flags).
 namespace SaveFile {
 // Writes a new path.tmp-XXXXXX exclusively, flushes it and renames it over path, making
-// path's folder first.
+// path's folder first. Only a plain file is replaced: something else at path (a link, a
+// folder, a pipe, a device) is refused and left as it is.
 bool WriteAtomically(const std::string& path, const std::string& bytes, std::string& error);
 // Reads a file of at most SaveTransfer::kMaxFileBytes.
 bool Read(const std::string& path, std::string& bytes, std::string& error);

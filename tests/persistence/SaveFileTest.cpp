@@ -1,13 +1,22 @@
 // How the save file is written: exclusive temporary files, what crashes leave behind, dates.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "SaveTestSupport.h"
+#include "persistence/SaveImport.h"
 #include "platform/Log.h"
+#include "platform/Runtime.h"
 #include "platform/SaveStore.h"
 #include "platform/SaveTransfer.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -124,6 +133,264 @@ TEST_F(SaveFileTest, ASaveIsAPrivateFile) {
     struct stat st {};
     ASSERT_EQ(stat(SaveFile().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A save folder on a file system without hard links (a memory card's).
+class NoLinksMedium : public FileSaveMedium {
+public:
+    using FileSaveMedium::FileSaveMedium;
+
+protected:
+    int Link(const std::string&, const std::string&) override { return EPERM; }
+};
+
+std::unique_ptr<FileSaveMedium> Medium(const std::string& folder, bool links) {
+    if (links) return std::make_unique<FileSaveMedium>(folder);
+    return std::make_unique<NoLinksMedium>(folder);
+}
+
+const DateTime kImportDate = DateTime::FromCivil(2026, 1, 1);
+const char* kKeptName = "save.json.before-import-20260101-000000";
+
+bool Import(const std::string& folder, bool links, const std::string& bytes, std::string& keptAs,
+            std::string& error) {
+    Runtime rt;
+    rt.saveStore.SetMedium(Medium(folder, links));
+    return SaveImport::Replace(rt, bytes, kImportDate, keptAs, error);
+}
+
+// An import in a child process whose files cannot grow past limit bytes: a disk that fills up.
+bool ImportOnADiskWithRoomFor(const std::string& folder, bool links, const std::string& bytes,
+                              rlim_t limit) {
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+        struct rlimit room = {limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &room) != 0) _exit(2);
+        std::string keptAs, error;
+        _exit(Import(folder, links, bytes, keptAs, error) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SaveFileTest, AnImportThatDoesNotFitLeavesTheOldSaveAndNoTemporaryFile) {
+    const std::string small(100, 's'), big(10000, 'b');
+    struct Case {
+        const char* what;
+        bool links;
+        const std::string &old, &imported;
+        rlim_t room;
+        bool imports;
+    };
+    const Case cases[] = {
+        // With links, only the new file takes room.
+        {"links: the new file just fits", true, small, big, big.size(), true},
+        {"links: the new file is a byte too big", true, small, big, big.size() - 1, false},
+        {"links: the old save is larger than the room left", true, big, small, small.size(), true},
+        // Without, the old save is copied too.
+        {"no links: both just fit", false, small, big, big.size(), true},
+        {"no links: the new file is a byte too big", false, small, big, big.size() - 1, false},
+        {"no links: the copy is a byte too big", false, big, small, big.size() - 1, false},
+        {"no links: the copy just fits", false, big, small, big.size(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        WriteFile(c.old);
+        EXPECT_EQ(ImportOnADiskWithRoomFor(dir.string(), c.links, c.imported, c.room), c.imports);
+        if (c.imports) {
+            EXPECT_EQ(ReadFile(SaveFile()), c.imported);
+            EXPECT_EQ(ReadFile(Path(kKeptName)), c.old);
+            EXPECT_EQ(Names(), (std::vector<std::string>{"save.json", kKeptName}));
+        } else {
+            EXPECT_EQ(ReadFile(SaveFile()), c.old);
+            EXPECT_EQ(Names(), std::vector<std::string>{"save.json"});
+        }
+    }
+}
+
+TEST_F(SaveFileTest, AnImportIntoAnEmptyFolderKeepsNothingAside) {
+    for (bool links : {true, false}) {
+        SCOPED_TRACE(links ? "links" : "no links");
+        std::filesystem::remove_all(dir);
+        std::string keptAs, error;
+        ASSERT_TRUE(Import((dir / "new").string(), links, "imported", keptAs, error)) << error;
+        EXPECT_EQ(keptAs, "");
+        EXPECT_EQ(ReadFile((dir / "new" / "save.json").string()), "imported");
+    }
+}
+
+// A medium whose folder changes under it: another program puts a folder in the save's place
+// between the copy aside and the rename.
+class OvertakenMedium : public FileSaveMedium {
+public:
+    explicit OvertakenMedium(std::string folder) : FileSaveMedium(folder), folder_(folder) {}
+
+protected:
+    int Link(const std::string& from, const std::string& to) override {
+        int r = FileSaveMedium::Link(from, to);
+        std::filesystem::rename(folder_ + "/save.json", folder_ + "/moved.json");
+        std::filesystem::create_directories(folder_ + "/save.json/inside");
+        return r;
+    }
+
+private:
+    std::string folder_;
+};
+
+TEST_F(SaveFileTest, AFailedRenameLeavesNoTemporaryFile) {
+    // The save store's write: a folder with files in it sits where save.json goes.
+    std::filesystem::create_directories(dir / "save.json" / "inside");
+    EXPECT_FALSE(Save(1));
+    EXPECT_EQ(Names(), std::vector<std::string>{"save.json"});
+    std::filesystem::remove_all(dir / "save.json");
+    EXPECT_TRUE(Save(1));
+    EXPECT_EQ(Names(), std::vector<std::string>{"save.json"});
+
+    // An import's last step: neither the new file nor the copy it kept aside stays.
+    Runtime rt;
+    rt.saveStore.SetMedium(std::make_unique<OvertakenMedium>(dir.string()));
+    std::string keptAs, error;
+    EXPECT_FALSE(SaveImport::Replace(rt, "imported", kImportDate, keptAs, error));
+    EXPECT_NE(error.find("could not be written"), std::string::npos) << error;
+    EXPECT_EQ(keptAs, "");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"moved.json", "save.json"}));
+}
+
+TEST_F(SaveFileTest, ACopyAsideTakesTheNextFreeNameAndLeavesWhatIsThereAlone) {
+    const std::string victim = Path("victim.txt");
+    enum class Op { Copy, CopyNoLinks, Move, Import, ImportNoLinks };
+    const std::pair<Op, const char*> ops[] = {
+        {Op::Copy, "copied aside (unsound values)"},
+        {Op::CopyNoLinks, "copied aside without links"},
+        {Op::Move, "moved aside (unreadable)"},
+        {Op::Import, "kept aside by an import"},
+        {Op::ImportNoLinks, "kept aside by an import without links"},
+    };
+    enum class Plant { LinkToFile, DanglingLink, File };
+    const std::pair<Plant, const char*> plants[] = {
+        {Plant::LinkToFile, "a link to a file"},
+        {Plant::DanglingLink, "a link to nothing"},
+        {Plant::File, "a file"},
+    };
+    for (auto [op, opName] : ops) {
+        for (auto [plant, plantName] : plants) {
+            SCOPED_TRACE(std::string(opName) + ", " + plantName);
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+            std::ofstream(victim) << "keep";
+            WriteFile("the old save");
+            const bool import = op == Op::Import || op == Op::ImportNoLinks;
+            const std::string first =
+                import ? kKeptName : std::string("save.json.broken-20260101-000000");
+            const std::string target = plant == Plant::LinkToFile ? victim : Path("nothing");
+            if (plant == Plant::File)
+                std::ofstream(Path(first)) << "planted";
+            else
+                ASSERT_EQ(symlink(target.c_str(), Path(first).c_str()), 0);
+
+            std::string aside, error;
+            if (import) {
+                ASSERT_TRUE(Import(dir.string(), op == Op::Import, "new", aside, error)) << error;
+            } else {
+                SaveStore store;
+                store.SetMedium(Medium(dir.string(), op != Op::CopyNoLinks));
+                Log log;
+                aside = op == Op::Move ? store.KeepAside("unreadable", log, kImportDate)
+                                       : store.CopyAside("unsound", log, kImportDate);
+            }
+            EXPECT_EQ(aside, Path(first + "-1"));
+            EXPECT_EQ(ReadFile(Path(first + "-1")), "the old save");
+            EXPECT_EQ(ReadFile(victim), "keep");
+            if (plant == Plant::File) {
+                EXPECT_EQ(ReadFile(Path(first)), "planted");
+            } else {
+                ASSERT_TRUE(std::filesystem::is_symlink(Path(first)));
+                EXPECT_EQ(std::filesystem::read_symlink(Path(first)), target);
+            }
+            std::vector<std::string> names = {first, first + "-1", "victim.txt"};
+            if (op != Op::Move) names.push_back("save.json");
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(Names(), names);
+        }
+    }
+}
+
+TEST_F(SaveFileTest, AnExportRefusesATargetThatIsNotAPlainFileAndChangesNothing) {
+    const std::string victim = Path("victim.txt");
+    enum class Kind { Missing, File, Fifo, LinkToFile, DanglingLink, Folder, Device };
+    struct Case {
+        Kind kind;
+        const char* what;
+        bool written;
+    };
+    const Case cases[] = {
+        {Kind::Missing, "a new file", true},
+        {Kind::File, "a plain file", true},
+        {Kind::Fifo, "a pipe", false},
+        {Kind::LinkToFile, "a link to a file", false},
+        {Kind::DanglingLink, "a link to nothing", false},
+        {Kind::Folder, "a folder", false},
+        {Kind::Device, "a device", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "out");
+        std::ofstream(victim) << "keep";
+        const std::string target = (dir / "out" / "save.json").string();
+        switch (c.kind) {
+            case Kind::Missing:
+                break;
+            case Kind::File:
+                std::ofstream(target) << "an older export";
+                break;
+            case Kind::Fifo:
+                ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+                break;
+            case Kind::LinkToFile:
+                ASSERT_EQ(symlink(victim.c_str(), target.c_str()), 0);
+                break;
+            case Kind::DanglingLink:
+                ASSERT_EQ(symlink(Path("nothing").c_str(), target.c_str()), 0);
+                break;
+            case Kind::Folder:
+                std::filesystem::create_directories(target + "/inside");
+                break;
+            case Kind::Device:
+                // The null device's numbers; only root may make one.
+                if (mknod(target.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+                    std::printf("export test: no device made (%s), that row is skipped\n",
+                                std::strerror(errno));
+                    continue;
+                }
+                break;
+        }
+        struct stat before {};
+        const bool existed = lstat(target.c_str(), &before) == 0;
+        std::string error;
+        EXPECT_EQ(SaveFile::WriteAtomically(target, "exported\n", error), c.written) << error;
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "out"))
+            left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"save.json"}) << "a temporary file was left";
+        EXPECT_EQ(ReadFile(victim), "keep");
+        if (c.written) {
+            EXPECT_EQ(ReadFile(target), "exported\n");
+            continue;
+        }
+        EXPECT_NE(error.find(target), std::string::npos) << error;
+        EXPECT_NE(error.find("not a plain file"), std::string::npos) << error;
+        struct stat after {};
+        ASSERT_TRUE(existed);
+        ASSERT_EQ(lstat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
 }
 
 TEST(SaveDateTest, DatesAreWrittenWithinTheYearsTheReaderTakes) {

@@ -10,6 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include "game/SaveFiles.h"
+#include "platform/FileLock.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,13 +43,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(work); }
 
-    // Runs the desktop game without a display; its exit code, with stdout in out.
-    int Run(const std::string& args, std::string& out) {
+    // Runs the desktop game without a display; its exit code, with stdout (and stderr, when
+    // asked) in out.
+    int Run(const std::string& args, std::string& out, bool errorsToo = false) {
         std::string command =
             "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
             "ASAN_OPTIONS=detect_leaks=0 \"" FOUNDRY_DESKTOP_BIN "\" --assets \"" FOUNDRY_ROOT
             "/assets\" --scene MainScene " +
-            args + " 2>/dev/null";
+            args + (errorsToo ? " 2>&1" : " 2>/dev/null");
         FILE* p = popen(command.c_str(), "r");
         if (!p) return -1;
         char buffer[512];
@@ -163,6 +167,29 @@ TEST_F(DesktopSaveFiles, TheFlagsCarryOneSaveFileAndRefuseABrokenOne) {
         if (e.path().filename().string().rfind("save.json.before-import-", 0) == 0)
             kept = Bytes(e.path()) == secondSave;
     EXPECT_TRUE(kept) << "the game it replaced was not kept aside";
+}
+
+TEST_F(DesktopSaveFiles, ASecondGameOnAFolderInUseSaysSoAndChangesNothing) {
+    const fs::path saves = work / "in use";
+    Put(saves / "save.json", kGame);
+    const std::string before = Bytes(saves / "save.json");
+    Put(work / "quit.txt", "wait 0.5\nquit\n");
+    const std::string args =
+        "--save-dir \"" + saves.string() + "\" --script \"" + (work / "quit.txt").string() + "\"";
+    {
+        FileLock another;  // another game on the folder
+        std::string report;
+        ASSERT_TRUE(SaveFiles::LockFolder(saves.string(), another, report)) << report;
+        std::string out;
+        EXPECT_EQ(Run(args, out, true), 1);
+        EXPECT_NE(out.find("the game is already running with the save folder " + saves.string()),
+                  std::string::npos)
+            << out;
+        EXPECT_TRUE(Bytes(saves / "save.json") == before);
+    }
+    std::string out;
+    EXPECT_EQ(Run(args, out), 0);
+    EXPECT_FALSE(Bytes(saves / "save.json") == before) << "the game that got the folder saved";
 }
 
 }  // namespace

@@ -17,11 +17,17 @@ TEST(DesktopScreenshot, TheMainSceneRendersAPictureThatIsNotBlank) {
     fs::path png =
         fs::temp_directory_path() / ("foundry_shot_" + std::to_string(::getpid()) + ".png");
     fs::remove(png);
+    // A save folder of its own, never the player's (which a game may be using).
+    char saves[] = "/tmp/foundry-shot-saves-XXXXXX";
+    ASSERT_NE(mkdtemp(saves), nullptr);
     std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") +
                           "ASAN_OPTIONS=detect_leaks=0 \"" FOUNDRY_DESKTOP_BIN "\" --assets \"" +
                           FOUNDRY_ROOT "/assets\" --screenshot \"" + png.string() +
+                          "\" --save-dir \"" + saves +
                           "\" --frames 10 --walkers 20 --size 270x480 >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const int status = std::system(command.c_str());
+    fs::remove_all(saves);
+    ASSERT_EQ(status, 0) << command;
     ASSERT_TRUE(fs::exists(png));
 
     SDL_Surface* loaded = IMG_Load(png.string().c_str());
