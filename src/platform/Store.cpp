@@ -9,6 +9,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "platform/FileWrite.h"
 #include "platform/Log.h"
 
 const char* ToString(InitializationFailureReason reason) {
@@ -306,18 +307,11 @@ void Store::SavePending() {
         return;
     }
     if (pendingFile_.empty()) return;
-    const std::string text = PendingText();
-
-    // Replaced atomically: a crash leaves either the old file or the new one.
-    const std::string temp = pendingFile_ + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size() &&
-              std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-    if (f) ok = (std::fclose(f) == 0) && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temp, pendingFile_, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temp, ec);
-        log_->Warning("Store: pending purchases cannot be written to '" + pendingFile_ + "'");
-    }
+    // Replaced atomically through a new temporary file made exclusively, so a crash leaves the
+    // old file or the new one, and a link planted under a temporary name is never written
+    // through.
+    std::string error;
+    if (!FileWrite::ReplaceFile(pendingFile_, pendingFile_ + ".tmp-", PendingText(), error))
+        log_->Warning("Store: pending purchases cannot be written to '" + pendingFile_ +
+                      "': " + error);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,6 +78,28 @@ protected:
         s.Update();
     }
     void Initialize() { Initialize(store, shopper); }
+
+    // A folder of this test's own, made on first use and removed with the test.
+    const std::string& Folder() {
+        if (folder_.empty()) {
+            char templ[] = "/tmp/foundry-store-XXXXXX";
+            if (mkdtemp(templ)) folder_ = templ;
+        }
+        return folder_;
+    }
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(Folder()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    ~StoreTest() override {
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+
+private:
+    std::string folder_;
 };
 
 TEST_F(StoreTest, InitialisationIsReportedOnTheNextUpdate) {
@@ -246,8 +270,7 @@ TEST_F(StoreTest, AnUnacknowledgedPurchaseIsDeliveredAgainAtTheNextInitialisatio
 }
 
 TEST_F(StoreTest, AnUnacknowledgedPurchaseSurvivesARestartThroughItsFile) {
-    const std::string file = ::testing::TempDir() + "store_pending_test.json";
-    std::filesystem::remove(file);
+    const std::string file = Folder() + "/purchases.json";
     {
         Store first{log};
         first.SetListing(Listing());
@@ -259,7 +282,7 @@ TEST_F(StoreTest, AnUnacknowledgedPurchaseSurvivesARestartThroughItsFile) {
         first.Update();
     }
     ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+    EXPECT_EQ(Names(), std::vector<std::string>{"purchases.json"}) << "no temporary file left";
 
     Store second{log};
     second.SetListing(Listing());
@@ -281,7 +304,27 @@ TEST_F(StoreTest, AnUnacknowledgedPurchaseSurvivesARestartThroughItsFile) {
     third.Confirm();
     third.Update();
     EXPECT_NE(last.lastTransaction, shopper.lastTransaction);
-    std::filesystem::remove(file);
+}
+
+// Another user's link under the old fixed temporary name (or any name beside the file) is never
+// written through: the pending purchases go to a temporary file of their own.
+TEST_F(StoreTest, APlantedLinkBesideThePendingFileIsNeverWrittenThrough) {
+    const std::string file = Folder() + "/purchases.json";
+    const std::string victim = Folder() + "/victim";
+    { std::ofstream(victim) << "keep me"; }
+    std::filesystem::create_symlink(victim, file + ".tmp");
+    store.SetPendingFile(file);
+    Initialize();
+    shopper.answer = PurchaseProcessingResult::Pending;
+    store.Controller().InitiatePurchase("skulls_1");
+    store.Confirm();
+    store.Update();
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    EXPECT_TRUE(std::filesystem::is_symlink(file + ".tmp"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"purchases.json", "purchases.json.tmp", "victim"}));
 }
 
 TEST_F(StoreTest, APurchaseInAMediumThatWritesLaterReachesTheGameOnlyOnceItIsKept) {
@@ -329,8 +372,7 @@ TEST_F(StoreTest, AnUnreadablePendingRecordIsKeptAsideWithAWarning) {
 }
 
 TEST_F(StoreTest, AnUnreadablePendingFileIsKeptAsideWithAWarning) {
-    const std::string file = ::testing::TempDir() + "store_pending_bad.json";
-    std::filesystem::remove(file + ".unreadable");
+    const std::string file = Folder() + "/purchases.json";
     { std::ofstream(file) << "{ not json"; }
     store.SetPendingFile(file);
     Initialize();
@@ -338,7 +380,6 @@ TEST_F(StoreTest, AnUnreadablePendingFileIsKeptAsideWithAWarning) {
     EXPECT_TRUE(std::filesystem::exists(file + ".unreadable"));
     ASSERT_FALSE(log.Lines().empty());
     EXPECT_EQ(log.Lines().back().level, Log::Level::Warning);
-    std::filesystem::remove(file + ".unreadable");
 }
 
 TEST_F(StoreTest, RestoreSucceedsWithNothingToRestoreOnTheLocalStore) {
