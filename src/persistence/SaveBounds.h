@@ -110,12 +110,13 @@ constexpr double kMaxCoordinate = 10'000;
 // set anywhere, so no tighter bound is safe.
 
 // The save file the game writes, at most: a full army at the highest limit, each walker with
-// the longest numbers a walker record can hold (kMaxWalkerBytes), and the rest of the game
-// (twenty fabricators, the deliveryman, settings, tutorial, store: a few kilobytes; the store's
-// list of pending purchases is short). About 1 MB, so that the browser's store (5 MB or so)
-// holds the save and a copy kept aside beside it. An import whose save would come out larger is
-// refused.
-constexpr std::size_t kMaxWalkerBytes = 480;
+// the longest numbers its record can hold (165 bytes of names, punctuation, state, type and
+// magnitude, and 11 numbers of at most 23 characters such as -2.8926721466842832e-28: 418), and
+// the rest of the game (twenty fabricators, the deliveryman, settings, tutorial, store: a few
+// kilobytes; the store's list of pending purchases is short). Under 1 MB, so that the browser's
+// store (5 MB or so) holds the save and a copy kept aside beside it. An import whose save would
+// come out larger is refused.
+constexpr std::size_t kMaxWalkerBytes = 420;
 constexpr std::size_t kMaxRestBytes = 64 * 1024;
 constexpr std::size_t kMaxSaveBytes =
     static_cast<std::size_t>(kMaxMaxZombies) * kMaxWalkerBytes + kMaxRestBytes;
