@@ -212,7 +212,10 @@ const EdgeRow kRows[] = {
      true,
      [](GameSession& g) {
          EXPECT_EQ(Controller(g).bonusDateTimer, DateTime::FromCivil(2026, 1, 1, 20));
-         EXPECT_TRUE(g.runtime().log.Contains("it ends at 2026-01-01 20:00:00"));
+         bool noted = false;
+         for (const Log::Line& l : g.runtime().log.Lines())
+             noted = noted || l.text.find("it ends at 2026-01-01 20:00:00") != std::string::npos;
+         EXPECT_TRUE(noted);
      }},
 };
 
