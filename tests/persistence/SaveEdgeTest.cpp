@@ -244,6 +244,37 @@ TEST_P(SaveEdgeTest, TheLastValueLoadsAndTheFirstBeyondIsRefusedAlone) {
 INSTANTIATE_TEST_SUITE_P(Edges, SaveEdgeTest, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class TopAmountTest : public SaveFolderTest {};
+
+// An income near the top of what a save holds, and a walker bringing as much again: the sum stops
+// at the largest amount a save holds, so the game's next save loads in full.
+TEST_F(TopAmountTest, ACashInAtTheTopStaysThereAndTheNextSaveLoads) {
+    const std::string nearTop = R"({"coefficient": 999.5, "magnitude": 1000000})";
+    WalkerJson w;
+    w.state = "4";
+    w.income = nearTop;
+    std::string text = Game(Army({w}) + R"(, "income": )" + nearTop);
+    // At the end of its last stretch: it arrives on the first movement tick.
+    const std::string from = R"("targetLocation": {"x": -28.68, "y": -3.62, "z": -49.9})";
+    text.replace(text.find(from), from.size(),
+                 R"("targetLocation": {"x": -10.0, "y": -3.65, "z": -49.9})");
+    WriteFile(text);
+    {
+        auto game = Launch();
+        ASSERT_EQ(Manager(*game).loadOutcome, SaveManager::LoadOutcome::Loaded);
+        Undead_Creation_Sc& g = Controller(*game);
+        for (int i = 0; i < 10 && !g.undeadArmy.empty(); ++i) game->Step(0.031);
+        ASSERT_TRUE(g.undeadArmy.empty());
+        EXPECT_EQ(g.income.coefficient, SaveBounds::kLargestCoefficient);
+        EXPECT_EQ(g.income.magnitude, SaveBounds::kMaxMagnitude);
+        ASSERT_TRUE(game->Close());
+    }
+    auto again = Launch();
+    EXPECT_EQ(Manager(*again).loadOutcome, SaveManager::LoadOutcome::Loaded)
+        << Manager(*again).loadReport;
+    EXPECT_EQ(Controller(*again).income.magnitude, SaveBounds::kMaxMagnitude);
+}
+
 class RestoredWalkerTest : public SaveFolderTest {};
 
 // Facing, pose and the count of walkers on the last stretch follow from the saved state, as the
