@@ -21,7 +21,7 @@ namespace SaveBounds {
 // for it stays finite: the income with the doubled boost (base × e^(L × rate) × 2), the needs,
 // and the price of buying level L itself. That is about (ln(1.8e308) - ln(base) - ln(factor)) ÷
 // rate = (709.78 - ln(base × factor)) ÷ rate, taken exactly (in float and double, as the
-// formulas run) for the smallest of the three; the fabricator test checks both sides of each.
+// formulas run) for the smallest of the three; LevelBoundsTest checks both sides of each.
 // Index: fabricator type 1 to 20; 0 for any other type (base 1, rate 0.05 throughout).
 constexpr std::array<std::int32_t, 21> kMaxFabricatorLevels = {
     14181,                              // any other type: income

@@ -12,6 +12,45 @@ public:
         : std::runtime_error("the file nests deeper than " + std::to_string(limit) + " levels") {}
 };
 
+// Follows the nesting of a JSON text and builds nothing: refuses a container deeper than limit.
+template <class Json>
+class JsonNesting : public nlohmann::json_sax<Json> {
+    using Sax = nlohmann::json_sax<Json>;
+
+public:
+    explicit JsonNesting(int limit) : limit_(limit) {}
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(typename Sax::number_integer_t) override { return true; }
+    bool number_unsigned(typename Sax::number_unsigned_t) override { return true; }
+    bool number_float(typename Sax::number_float_t, const typename Sax::string_t&) override {
+        return true;
+    }
+    bool string(typename Sax::string_t&) override { return true; }
+    bool binary(typename Sax::binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Open(); }
+    bool key(typename Sax::string_t&) override { return true; }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    bool Open() {
+        if (depth_ >= limit_) throw JsonTooDeep(limit_);
+        ++depth_;
+        return true;
+    }
+    bool Close() {
+        --depth_;
+        return true;
+    }
+    int limit_;
+    int depth_ = 0;  // containers open around the next value
+};
+
 // Parses text, refusing nesting deeper than maxDepth levels ("{}" is one level, "[{}]" two)
 // while parsing, so no deeper value is ever built, copied or walked. Throws JsonTooDeep; a text
 // that is not JSON gives a discarded value, as parse(text, nullptr, false) does.
@@ -21,39 +60,7 @@ public:
 // looks through the whole array around it, so a list of many records took quadratic time.
 template <class Json>
 Json ParseWithDepthLimit(std::string_view text, int maxDepth) {
-    struct Nesting : nlohmann::json_sax<Json> {
-        using Sax = nlohmann::json_sax<Json>;
-        int limit = 0;
-        int depth = 0;  // containers open around the next value
-        bool Open() {
-            if (depth >= limit) throw JsonTooDeep(limit);
-            ++depth;
-            return true;
-        }
-        bool Close() {
-            --depth;
-            return true;
-        }
-        bool null() override { return true; }
-        bool boolean(bool) override { return true; }
-        bool number_integer(typename Sax::number_integer_t) override { return true; }
-        bool number_unsigned(typename Sax::number_unsigned_t) override { return true; }
-        bool number_float(typename Sax::number_float_t, const typename Sax::string_t&) override {
-            return true;
-        }
-        bool string(typename Sax::string_t&) override { return true; }
-        bool binary(typename Sax::binary_t&) override { return true; }
-        bool start_object(std::size_t) override { return Open(); }
-        bool key(typename Sax::string_t&) override { return true; }
-        bool end_object() override { return Close(); }
-        bool start_array(std::size_t) override { return Open(); }
-        bool end_array() override { return Close(); }
-        bool parse_error(std::size_t, const std::string&,
-                         const nlohmann::detail::exception&) override {
-            return false;
-        }
-    } nesting;
-    nesting.limit = maxDepth;
+    JsonNesting<Json> nesting(maxDepth);
     if (!Json::sax_parse(text, &nesting)) return Json(nlohmann::detail::value_t::discarded);
     return Json::parse(text, nullptr, false);
 }
