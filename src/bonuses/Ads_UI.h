@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bonuses/RewardedVideoLink.h"
+#include "persistence/SaveBounds.h"
 #include "platform/Widgets.h"
 
 class HUD_UI;
@@ -15,7 +16,7 @@ class Ads_UI : public ComponentOf<Ads_UI>, public IRewardedVideoListener {
 public:
     static constexpr int kTag = 1;  // the controller's `ad` while our video plays
 
-    int max = 480;  // minutes; the bar spans 0 to max
+    int max = SaveBounds::kMaxBoostMinutes;  // minutes; the bar spans 0 to max
     SceneObject* maker = nullptr;
     TextLabel* timerText = nullptr;
     Undead_Creation_Sc* undeadArmy = nullptr;

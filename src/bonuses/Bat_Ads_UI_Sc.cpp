@@ -1,6 +1,7 @@
 #include "bonuses/Bat_Ads_UI_Sc.h"
 
 #include "bonuses/BonusScreen.h"
+#include "persistence/SaveBounds.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "screens/HUD_UI.h"
@@ -41,7 +42,7 @@ void Bat_Ads_UI_Sc::Finished(const std::string& /*placementId*/, ShowResult resu
     if (result == ShowResult::Failed) {
         runtime().log.Warning(adtext::kFailed);
     } else if (result == ShowResult::Finished && undeadArmy && undeadArmy->ad == kTag) {
-        undeadArmy->income = undeadArmy->income + rewardIncome;
+        undeadArmy->income = SaveBounds::Add(undeadArmy->income, rewardIncome);
         undeadArmy->RefreshIncomeText(false);
         bonus_screen::ShowOnly(object(), kResultPanel);
         bonus_screen::SetLabel(object(), kResultPanel, "You earned\n" + rewardIncome.ToString());

@@ -1,6 +1,7 @@
 #include "bonuses/Offline_Income_Ui_Sc.h"
 
 #include "bonuses/BonusScreen.h"
+#include "persistence/SaveBounds.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "screens/HUD_UI.h"
@@ -63,7 +64,7 @@ void Offline_Income_Ui_Sc::Finished(const std::string& /*placementId*/, ShowResu
 
 void Offline_Income_Ui_Sc::Collect(AlphabeticNotation amount) {
     if (!undeadArmy) return;
-    undeadArmy->income = undeadArmy->income + amount;
+    undeadArmy->income = SaveBounds::Add(undeadArmy->income, amount);
     undeadArmy->RefreshIncomeText(false);
 }
 

@@ -1,7 +1,9 @@
 #include "persistence/SaveImport.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "persistence/SaveBounds.h"
 #include "persistence/SaveManager.h"
 #include "platform/Runtime.h"
 #include "platform/SceneFile.h"
@@ -73,6 +75,16 @@ std::vector<std::string> ReaderProblems(const Log& log) {
     return lines;
 }
 
+// The size of the save the game would write right after loading the file; none when it cannot
+// even be written.
+std::optional<std::size_t> ResavedBytes(const SaveManager& manager) {
+    try {
+        return manager.Capture().FileText().size();
+    } catch (const SaveValueError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 namespace SaveImport {
@@ -91,6 +103,7 @@ Check CheckBytes(Runtime& live, const std::string& sceneName, const std::string&
     scratch.saveStore.SetMedium(std::make_unique<CheckedFile>(name, bytes));
 
     SaveManager::LoadOutcome outcome = SaveManager::LoadOutcome::NotYet;
+    std::optional<std::size_t> resaved;  // bytes of the game's own save of what it loaded
     {
         ClassStateKept kept;
         std::unique_ptr<Scene> scene = SceneFile::Read(scratch, sceneName, *live.registry);
@@ -99,7 +112,10 @@ Check CheckBytes(Runtime& live, const std::string& sceneName, const std::string&
             return check;
         }
         scene->Awake();  // the save manager loads the file, as at a launch
-        if (SaveManager* manager = SaveManager::In(*scene)) outcome = manager->loadOutcome;
+        if (SaveManager* manager = SaveManager::In(*scene)) {
+            outcome = manager->loadOutcome;
+            if (outcome == SaveManager::LoadOutcome::Loaded) resaved = ResavedBytes(*manager);
+        }
         check.summary = Summary(*scene);
         if (SceneObject* main = scene->Find("Main"))
             if (auto* game = main->Get<Undead_Creation_Sc>()) check.saved = game->offlineDate;
@@ -108,7 +124,15 @@ Check CheckBytes(Runtime& live, const std::string& sceneName, const std::string&
 
     switch (outcome) {
         case SaveManager::LoadOutcome::Loaded:
-            check.accepted = true;
+            // Every later save must still fit where saves are kept.
+            if (!resaved)
+                check.reason = "it holds values no game of ours writes";
+            else if (*resaved > SaveBounds::kMaxSaveBytes)
+                check.reason = "it is too big to be saved again (" + std::to_string(*resaved) +
+                               " bytes; a save holds at most " +
+                               std::to_string(SaveBounds::kMaxSaveBytes) + ")";
+            else
+                check.accepted = true;
             break;
         case SaveManager::LoadOutcome::NewGame:
             check.reason = "it holds no game";

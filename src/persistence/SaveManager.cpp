@@ -1,5 +1,8 @@
 #include "persistence/SaveManager.h"
 
+#include <algorithm>
+
+#include "persistence/SaveBounds.h"
 #include "persistence/SavedRecords.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
@@ -187,22 +190,35 @@ void SaveManager::Load() {
         }
     });
 
-    if (game) SavedRecords::CheckRunningResearch(*game, problems);
+    if (game) {
+        SavedRecords::CheckRunningResearch(*game, problems);
+        SavedRecords::CheckBoost(*game, now, notes);
+    }
     if (game) loadedOfflineDate_ = game->offlineDate;
 
     // The army list: each entry becomes a live, active walker again, in the same order, with its
-    // own state, target, type, speed, income, position and scale.
+    // own state, target, type, speed, income, position and scale, up to the army limit (the
+    // settings are read by now, whichever record came first). A game whose limit was lowered
+    // while its army was full has more on the way: those are cashed in at once, as the pool does
+    // with an undead it has no room for.
     if (game && army) {
         ObjectPool* pool = PoolOf(scene());
+        const size_t limit = pool ? static_cast<size_t>(std::max(pool->MaxZombies(), 0)) : 0;
         game->ClearArmy();
         int walking = 0;
         int cashed = 0;
+        int beyondLimit = 0;
         for (const SavedRecords::WalkerState& w : *army) {
+            if (pool && game->undeadArmy.size() >= limit) {
+                game->income = SaveBounds::Add(game->income, w.income);
+                ++beyondLimit;
+                continue;
+            }
             SceneObject* o = pool ? TakeFromPool(*pool) : nullptr;
             Undead_Sc* u = o ? o->Get<Undead_Sc>() : nullptr;
             if (!u) {
                 // No object for it: cashed in at once, as CreateUndead does.
-                game->income = game->income + w.income;
+                game->income = SaveBounds::Add(game->income, w.income);
                 ++cashed;
                 continue;
             }
@@ -228,6 +244,10 @@ void SaveManager::Load() {
         if (cashed > 0)
             rt.log.Warning("save: " + std::to_string(cashed) +
                            " saved walkers had no pooled object and were cashed in at once");
+        if (beyondLimit > 0)
+            notes.push_back(std::to_string(beyondLimit) +
+                            " saved walkers beyond the army limit of " + std::to_string(limit) +
+                            " were cashed in at once");
     }
 
     for (const std::string& n : notes) rt.log.Info("save: " + n);

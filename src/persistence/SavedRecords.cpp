@@ -151,7 +151,8 @@ WalkerState ReadWalker(const SaveRecord& record) {
         else if (n == "type")
             w.type = IntIn(p, SaveBounds::kMinWalkerType, SaveBounds::kMaxWalkerType);
         else if (n == "speed")
-            w.speed = static_cast<float>(DoubleIn(p, 0, SaveBounds::kMaxWalkerSpeed));
+            w.speed = static_cast<float>(
+                DoubleIn(p, SaveBounds::kMinWalkerSpeed, SaveBounds::kMaxWalkerSpeed));
         else if (n == "income")
             w.income = Amount(p);
         else if (n == "position")
@@ -163,10 +164,20 @@ WalkerState ReadWalker(const SaveRecord& record) {
         throw SaveValueError("a walker without a type from 1 to 20");
     if (!(w.scale.x > 0 && w.scale.y > 0 && w.scale.z > 0))
         throw SaveValueError("a walker with a scale of 0 or less");
+    // Without a speed it never reaches the end of its stretch, and holds its place in the army.
+    if (!(w.speed >= SaveBounds::kMinWalkerSpeed)) throw SaveValueError("a walker without a speed");
     return w;
 }
 
 // ---------------------------------------------------------------- controller
+
+namespace {
+// The multiplier in force at the save moment: the boost tick sets it up to a second after the
+// boost has ended, and a save in between stores the multiplier of the boost that is over.
+int MultiplierAt(const Undead_Creation_Sc& g, DateTime saved) {
+    return saved < g.bonusDateTimer ? g.adsMultiplikator : SaveBounds::kMinAdsMultiplikator;
+}
+}  // namespace
 
 SaveRecord WriteController(const Undead_Creation_Sc& g, DateTime offlineDate) {
     g.SyncArmy();  // the walkers' objects hold where the last tick left them
@@ -182,31 +193,51 @@ SaveRecord WriteController(const Undead_Creation_Sc& g, DateTime offlineDate) {
         .WriteRecord("parts", WriteBigNumber(g.parts))
         .WriteRecord("income", WriteBigNumber(g.income))
         .WriteDateTime("bonusDateTimer", g.bonusDateTimer)
-        .WriteInt("adsMultiplikator", g.adsMultiplikator)
+        .WriteInt("adsMultiplikator", MultiplierAt(g, offlineDate))
         .WriteDateTime("offlineDate", offlineDate);
     return r;
 }
 
+namespace {
+// The army list: each walker that is sound, in order. An unsound walker is left out alone, and so
+// are the walkers past the highest army limit (no game has more on the way).
+std::vector<WalkerState> ReadArmy(const SaveProperty& p, const std::string& where,
+                                  Problems& problems) {
+    std::vector<SaveRecord> list = p.AsList();
+    const auto most = static_cast<size_t>(SaveBounds::kMaxMaxZombies);
+    if (list.size() > most) {
+        problems.push_back(where + ": property \"undeadArmy\": " + std::to_string(list.size()) +
+                           " walkers, more than the highest army limit of " + std::to_string(most) +
+                           "; walkers " + std::to_string(most) + " on are left out");
+        list.resize(most);
+    }
+    std::vector<WalkerState> walkers;
+    walkers.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        try {
+            walkers.push_back(ReadWalker(list[i]));
+        } catch (const SaveValueError& e) {
+            problems.push_back(where + ": property \"undeadArmy\": walker " + std::to_string(i) +
+                               " left out: " + e.what());
+        } catch (const nlohmann::json::exception& e) {
+            problems.push_back(where + ": property \"undeadArmy\": walker " + std::to_string(i) +
+                               " left out: " + e.what());
+        }
+    }
+    return walkers;
+}
+}  // namespace
+
 void ReadController(const SaveRecord& record, Undead_Creation_Sc& g, Scene& scene,
                     std::optional<std::vector<WalkerState>>& army, Problems& problems) {
     const std::string where = "Main/Undead_Creation_Sc";
+    const int multiplierBefore = g.adsMultiplikator;
+    bool multiplierRead = false;
     for (const SaveProperty& p : record.Properties()) {
         const std::string& n = p.Name();
         Take(where, problems, [&] {
             if (n == "undeadArmy") {
-                std::vector<SaveRecord> list = p.AsList();
-                if (list.size() > static_cast<size_t>(SaveBounds::kMaxMaxZombies))
-                    Unsound(p, std::to_string(list.size()) + " walkers, more than any army limit");
-                std::vector<WalkerState> walkers;
-                walkers.reserve(list.size());
-                for (size_t i = 0; i < list.size(); ++i) {
-                    try {
-                        walkers.push_back(ReadWalker(list[i]));
-                    } catch (const SaveValueError& e) {
-                        Unsound(p, "walker " + std::to_string(i) + ": " + e.what());
-                    }
-                }
-                army = std::move(walkers);
+                army = ReadArmy(p, where, problems);
             } else if (n == "skulls") {
                 g.skulls = IntIn(p, SaveBounds::kMinSkulls, INT32_MAX);
             } else if (n == "rated") {
@@ -231,11 +262,30 @@ void ReadController(const SaveRecord& record, Undead_Creation_Sc& g, Scene& scen
             } else if (n == "adsMultiplikator") {
                 g.adsMultiplikator =
                     IntIn(p, SaveBounds::kMinAdsMultiplikator, SaveBounds::kMaxAdsMultiplikator);
+                multiplierRead = true;
             } else if (n == "offlineDate") {
                 g.offlineDate = p.AsDateTime();
             }
         });
     }
+    // The doubled income belongs to a running boost: the game saves 2 only while its boost still
+    // ran at the save moment (the saved offlineDate). Without one, the time away would be paid
+    // double from the end of a boost that never was.
+    if (multiplierRead && g.adsMultiplikator == 2 && !(g.offlineDate < g.bonusDateTimer)) {
+        problems.push_back(where +
+                           ": property \"adsMultiplikator\": 2 with no boost running when saved");
+        g.adsMultiplikator = multiplierBefore;
+    }
+}
+
+void CheckBoost(Undead_Creation_Sc& g, DateTime now, Problems& notes) {
+    const DateTime latest = now.AddMinutes(SaveBounds::kMaxBoostMinutes);
+    if (!(g.bonusDateTimer > latest)) return;
+    // A clock turned back after the boost was bought: the boost would run for as long again.
+    notes.push_back("Main/Undead_Creation_Sc: the boost ended at " + g.bonusDateTimer.ToString() +
+                    ", more than " + std::to_string(SaveBounds::kMaxBoostMinutes / 60) +
+                    " hours from now; it ends at " + latest.ToString());
+    g.bonusDateTimer = latest;
 }
 
 // ---------------------------------------------------------------- fabricators, deliveryman
@@ -251,28 +301,43 @@ SaveRecord WriteFabricator(const Fabricator_Sc& f) {
 
 void CheckRunningResearch(Undead_Creation_Sc& g, Problems& problems) {
     Fabricator_Sc* f = g.upgradeInProgress;
-    if (!f || f->researchLvl < SaveBounds::kMaxResearchLvl) return;
+    if (!f) return;
+    std::string why;
+    if (f->researchLvl >= SaveBounds::kMaxResearchLvl)
+        why = "which has all " + std::to_string(SaveBounds::kMaxResearchLvl) + " research levels";
+    else if (f->level < 1)
+        why = "which is not released";
+    else
+        return;
     problems.push_back(
         "Main/Undead_Creation_Sc: property \"upgradeInProgress\": a research runs on " +
-        f->object().Path() + ", which has all " + std::to_string(SaveBounds::kMaxResearchLvl) +
-        " research levels");
+        f->object().Path() + ", " + why);
     g.upgradeInProgress = nullptr;
 }
 
 void ReadFabricator(const SaveRecord& record, Fabricator_Sc& f, Problems& problems) {
     const std::string where = f.object().Path() + "/Fabricator_Sc";
+    const int adsBefore = f.researchAds;
+    bool adsRead = false;
     for (const SaveProperty& p : record.Properties()) {
         const std::string& n = p.Name();
         Take(where, problems, [&] {
             if (n == "level")
-                f.level = IntIn(p, 0, SaveBounds::kMaxLevel);
+                f.level = IntIn(p, 0, f.MaxLevel());
             else if (n == "researchLvl")
                 f.researchLvl = IntIn(p, 0, SaveBounds::kMaxResearchLvl);
-            else if (n == "researchAds")
+            else if (n == "researchAds") {
                 f.researchAds = IntIn(p, SaveBounds::kMinResearchAds, SaveBounds::kMaxResearchLvl);
-            else if (n == "upgradeDatetime")
+                adsRead = true;
+            } else if (n == "upgradeDatetime")
                 f.upgradeDatetime = p.AsDateTime();
         });
+    }
+    // The speed-up by video records the research level it was watched at, which only rises.
+    if (adsRead && f.researchAds > f.researchLvl) {
+        problems.push_back(where + ": property \"researchAds\": " + std::to_string(f.researchAds) +
+                           " is above researchLvl " + std::to_string(f.researchLvl));
+        f.researchAds = adsBefore;
     }
 }
 
@@ -286,7 +351,7 @@ void ReadDeliveryman(const SaveRecord& record, Deliveryman_Sc& man, Problems& pr
     const std::string where = man.object().Path() + "/Deliveryman_Sc";
     for (const SaveProperty& p : record.Properties())
         Take(where, problems, [&] {
-            if (p.Name() == "level") man.level = IntIn(p, 0, SaveBounds::kMaxLevel);
+            if (p.Name() == "level") man.level = IntIn(p, 0, Deliveryman_Sc::MaxLevel());
         });
 }
 

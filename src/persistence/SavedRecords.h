@@ -57,17 +57,23 @@ WalkerState ReadWalker(const SaveRecord& record);  // throws SaveValueError, bou
 // "upgradeInProgress", "parts", "income", "bonusDateTimer", "adsMultiplikator", "offlineDate".
 // offlineDate is the value to store (see SaveManager: the save moment).
 SaveRecord WriteController(const Undead_Creation_Sc& game, DateTime offlineDate);
-// Reads everything but the army list into game; the army list, when present and sound, goes to
-// army for the caller to turn into live walkers. The reference "upgradeInProgress" is resolved
-// in scene.
+// Reads everything but the army list into game; the army list, when present, goes to army for the
+// caller to turn into live walkers: its sound walkers in order, each unsound one left out with
+// a problem of its own. The reference "upgradeInProgress" is resolved in scene. The multiplier
+// is written as it stands at the save moment (1 once the boost has ended), and a 2 read without
+// a boost running at the saved offlineDate is unsound.
 void ReadController(const SaveRecord& record, Undead_Creation_Sc& game, Scene& scene,
                     std::optional<std::vector<WalkerState>>& army, Problems& problems);
 
 // Once every record is read: a research running on a fabricator that has all its research
-// levels is no state a game reaches; it is dropped and reported.
+// levels, or on one not released, is no state a game reaches; it is dropped and reported.
 void CheckRunningResearch(Undead_Creation_Sc& game, Problems& problems);
+// A boost ending more than 8 hours after now (the clock was turned back) ends 8 hours from now,
+// with a note.
+void CheckBoost(Undead_Creation_Sc& game, DateTime now, Problems& notes);
 
-// Fabricator_Sc: "level", "researchLvl", "researchAds", "upgradeDatetime".
+// Fabricator_Sc: "level", "researchLvl", "researchAds", "upgradeDatetime". The level is bounded
+// by the type's highest; a researchAds above the researchLvl read is unsound.
 SaveRecord WriteFabricator(const Fabricator_Sc& fabricator);
 void ReadFabricator(const SaveRecord& record, Fabricator_Sc& fabricator, Problems& problems);
 

@@ -72,6 +72,12 @@ ordered_json SaveDocument::ToJson() && {
     return FileForm(std::move(keys));
 }
 
+std::string SaveDocument::FileText() && {
+    // Compact: a full army's save is a third smaller than indented, and the browser's store is
+    // small.
+    return std::move(*this).ToJson().dump() + "\n";
+}
+
 SaveDocument SaveDocument::FromJson(const ordered_json& j) {
     auto fail = [](const std::string& what) -> void { throw SaveValueError(what); };
     if (!j.is_object()) fail("the file is not a JSON object");
@@ -650,7 +656,7 @@ bool SaveStore::Save(SaveDocument&& document, Log& log) {
         return false;
     }
     std::string error;
-    if (!medium_->WriteAtomically(std::move(document).ToJson().dump(1) + "\n", error)) {
+    if (!medium_->WriteAtomically(std::move(document).FileText(), error)) {
         log.Warning("save: not saved, the previous save is kept: " + error);
         return false;
     }

@@ -36,6 +36,8 @@ public:
     //    "keys": {"MainScene": {"Main": {"Undead_Creation_Sc": {...record...}}, ...}}}
     nlohmann::ordered_json ToJson() const&;
     nlohmann::ordered_json ToJson() &&;  // moves the records into the file form
+    // The bytes of the save file: the file form as compact JSON and a newline.
+    std::string FileText() &&;
     // Throws SaveValueError when the document does not have that shape.
     static SaveDocument FromJson(const nlohmann::ordered_json& j);
 

@@ -52,7 +52,9 @@ void Deliveryman_UI::SetValues() {
     if (TextLabel* t = Text({4, 2, 1}))
         t->text = "Speed nxt. Level:\n" + FormatTwoDecimals(d.GetNextSpeed()) + " Sec.";
     if (TextLabel* t = Text({5, 3, 0}))
-        t->text = "x" + std::to_string(d.multiplikator) + ": " + d.GetNextPrice().ToString();
+        t->text = d.NextLevelsInReach()
+                      ? "x" + std::to_string(d.multiplikator) + ": " + d.GetNextPrice().ToString()
+                      : kMaxLevelText;
     if (SceneObject* buy = deliveryUI ? deliveryUI->Child(5) : nullptr)
         SelectByArgument(*buy, d.multiplikator);
     ColourPrice();
@@ -61,14 +63,17 @@ void Deliveryman_UI::SetValues() {
 void Deliveryman_UI::ColourPrice() {
     TextLabel* t = Text({5, 3, 0});
     if (!t || !deliveryman || !undeadArmy) return;
-    bool affordable = static_cast<double>(undeadArmy->income - deliveryman->GetNextPrice()) > 0;
+    bool affordable = deliveryman->NextLevelsInReach() &&
+                      static_cast<double>(undeadArmy->income - deliveryman->GetNextPrice()) > 0;
     t->color = affordable ? kAffordable : kTooDear;
 }
 
 void Deliveryman_UI::BuyOne() {
     if (!Undead_Creation_Sc::enableInput || !deliveryman || !undeadArmy) return;
     Click();
-    if (!(static_cast<double>(undeadArmy->income - deliveryman->GetNextPrice()) > 0)) return;
+    if (!deliveryman->NextLevelsInReach() ||
+        !(static_cast<double>(undeadArmy->income - deliveryman->GetNextPrice()) > 0))
+        return;
     undeadArmy->income = undeadArmy->income - deliveryman->GetNextPrice();
     deliveryman->level += deliveryman->multiplikator;
     deliveryman->SetType();

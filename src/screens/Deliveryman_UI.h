@@ -26,6 +26,7 @@ public:
 
     static constexpr Color32 kAffordable{255, 255, 255, 255};
     static constexpr Color32 kTooDear{255, 46, 0, 255};
+    static constexpr const char* kMaxLevelText = "Max. Lvl.";  // the price label at the top
 
 private:
     TextLabel* Text(std::initializer_list<size_t> path) const;

@@ -150,9 +150,10 @@ void Fabricator_UI_Sc::Show(Fabricator_Sc* f) {
     ShowFigures(*f);
     CalculateNeedsSlider();
     CalculateNextNeedsSlider();
-    SetText({7, 3, 0}, currentNextX < kMarkerRight ? "x" + std::to_string(f->multiplikator) + ": " +
-                                                         f->GetNextPrice().ToString()
-                                                   : "Delivery man lvl.");
+    SetText({7, 3, 0}, !f->NextLevelsInReach()       ? kMaxLevelText
+                       : currentNextX < kMarkerRight ? "x" + std::to_string(f->multiplikator) +
+                                                           ": " + f->GetNextPrice().ToString()
+                                                     : "Delivery man lvl.");
 }
 
 // Only the next fabricator in line is released, and only for more than its price. The screen
@@ -238,7 +239,8 @@ void Fabricator_UI_Sc::BuyOne() {
     Fabricator_Sc& f = *undead;
     AlphabeticNotation& income = undeadArmy->income;
     if (f.level != 0) {
-        if (!(static_cast<double>(income - f.GetNextPrice()) > 0) || !(currentNextX < kMarkerRight))
+        if (!f.NextLevelsInReach() || !(static_cast<double>(income - f.GetNextPrice()) > 0) ||
+            !(currentNextX < kMarkerRight))
             return;
         income = income - f.GetNextPrice();
         f.level += f.multiplikator;
@@ -264,7 +266,8 @@ void Fabricator_UI_Sc::Exit() {
 void Fabricator_UI_Sc::ColourPrice() {
     TextLabel* price = Text({7, 3, 0});
     if (!price || !undead || !undeadArmy) return;
-    bool affordable = static_cast<double>(undeadArmy->income - undead->GetNextPrice()) > 0;
+    bool affordable = undead->NextLevelsInReach() &&
+                      static_cast<double>(undeadArmy->income - undead->GetNextPrice()) > 0;
     price->color = affordable ? kAffordable : kTooDear;
 }
 

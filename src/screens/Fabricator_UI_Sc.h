@@ -28,6 +28,7 @@ public:
     static constexpr Color32 kAffordable{255, 255, 255, 255};
     static constexpr Color32 kTooDear{255, 46, 0, 255};
     static constexpr int kAdTag = 4;  // the controller's `ad` while our video plays
+    static constexpr const char* kMaxLevelText = "Max. Lvl.";  // the price label at the top
     static constexpr float kMarkerLeft = -265, kMarkerRight = 175, kMarkerY = 579;
 
     // A copy or a screen destroyed outside a scene must not leave the service a dangling

@@ -1,5 +1,6 @@
 #include "screens/Rate_UI_Sc.h"
 
+#include "persistence/SaveBounds.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -37,7 +38,7 @@ void Rate_UI_Sc::FocusChanged(bool focused) {
     // would otherwise pay the reward again.
     if (controller_ && !controller_->rated) {
         controller_->rated = true;
-        controller_->skulls += kRatingReward;
+        controller_->skulls = SaveBounds::AddSkulls(controller_->skulls, kRatingReward);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "screens/Settings_UI_Sc.h"
 
+#include <algorithm>
 #include <string>
 
+#include "persistence/SaveBounds.h"
 #include "platform/Scene.h"
 #include "screens/HUD_UI.h"
 
@@ -88,8 +90,9 @@ void Settings_UI_Sc::DisableSound() {
 }
 
 void Settings_UI_Sc::SetMaxZombies(bool add) {
+    // The highest limit is what a save can hold (SaveBounds).
     if (add)
-        maxZombies += kMaxZombiesStep;
+        maxZombies = std::min(maxZombies + kMaxZombiesStep, SaveBounds::kMaxMaxZombies);
     else if (maxZombies >= kLowerOnlyFrom)
         maxZombies -= kMaxZombiesStep;
     WriteMaxZombies();

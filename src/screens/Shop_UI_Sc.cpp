@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "persistence/SaveBounds.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "screens/HUD_UI.h"
@@ -120,7 +121,7 @@ void Shop_UI_Sc::BuyProduct(int product) {
     if (undeadArmy && product <= kLastProduct &&
         undeadArmy->skulls - kIncomePackPrices[type] >= 1) {
         undeadArmy->skulls -= kIncomePackPrices[type];
-        undeadArmy->income = undeadArmy->income + GetIncome(type);
+        undeadArmy->income = SaveBounds::Add(undeadArmy->income, GetIncome(type));
     }
     WriteBalance("Skulls Text 2");
     if (undeadArmy) undeadArmy->RefreshIncomeText(false);

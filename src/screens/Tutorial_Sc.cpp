@@ -1,5 +1,6 @@
 #include "screens/Tutorial_Sc.h"
 
+#include "persistence/SaveBounds.h"
 #include "platform/Scene.h"
 #include "screens/Deliveryman_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
@@ -119,7 +120,9 @@ void Tutorial_Sc::Perform() {
             break;
         case 1:
             ShowTutorial(false);
-            if (undeadArmy && undeadArmy->deliveryMan) ++undeadArmy->deliveryMan->level;
+            // Replayed at each launch in this phase: the level stays within its bound.
+            if (Deliveryman_Sc* man = undeadArmy ? undeadArmy->deliveryMan : nullptr)
+                if (man->level < Deliveryman_Sc::MaxLevel()) ++man->level;
             if (SceneObject* text = s.Find("Deliveryman Gate Text"))
                 if (auto* label = text->Get<TextLabel>()) label->text = "1";
             break;
@@ -130,7 +133,7 @@ void Tutorial_Sc::Perform() {
         case 3:
             ShowTutorial(false);
             if (Fabricator_Sc* f = FirstFabricator(s)) {
-                ++f->level;
+                if (f->level < f->MaxLevel()) ++f->level;
                 f->SetType();
             }
             break;
@@ -143,7 +146,9 @@ void Tutorial_Sc::Perform() {
             Lock(false);
             if (deliverymanScreen) deliverymanScreen->Tapped();
             Lock(true);
-            if (undeadArmy) undeadArmy->income = undeadArmy->income + AlphabeticNotation(2850.0);
+            if (undeadArmy)
+                undeadArmy->income =
+                    SaveBounds::Add(undeadArmy->income, AlphabeticNotation(2850.0));
             PointerAt(328, -373);
             break;
         case 13:
@@ -177,7 +182,7 @@ void Tutorial_Sc::Perform() {
             break;
         case 27:
             WithInput([&] {
-                if (undeadArmy) undeadArmy->skulls += 60;
+                if (undeadArmy) undeadArmy->skulls = SaveBounds::AddSkulls(undeadArmy->skulls, 60);
                 if (fabricatorScreen) fabricatorScreen->ShowSpeedUpResearchScreen();
             });
             PointerAt(352, -401);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "numbers/AlphabeticNotation.h"
+#include "persistence/SaveBounds.h"
 #include "platform/Math.h"
 #include "platform/Widgets.h"
 
@@ -26,6 +27,10 @@ public:
     static float GetRealSpeed(float speed);
     float GetRealSpeed() const { return GetRealSpeed(speed); }
     void SetType();
+    // The highest level: beyond it his price leaves the double range.
+    static constexpr int MaxLevel() { return SaveBounds::kMaxDeliverymanLevel; }
+    // Buying multiplikator more levels stays within MaxLevel.
+    bool NextLevelsInReach() const { return multiplikator <= MaxLevel() - level; }
 
     // The walking speed of a level's tier.
     static float SpeedOfLevel(int level);

@@ -137,7 +137,8 @@ void Fabricator_Sc::ShowProgress(double now) {
     shownLevel_ = level;
     if (!upgradeMarker_ || !undeadArmy || !(now - progressTime_ > kProgressRefresh)) return;
     progressTime_ = now;
-    bool affordable = level >= 1 && static_cast<double>(undeadArmy->income - GetNextPrice()) > 0;
+    bool affordable = level >= 1 && NextLevelsInReach() &&
+                      static_cast<double>(undeadArmy->income - GetNextPrice()) > 0;
     if (upgradeMarker_->ActiveSelf() != affordable) upgradeMarker_->SetActive(affordable);
 }
 

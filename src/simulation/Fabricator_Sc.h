@@ -1,6 +1,7 @@
 #pragma once
 
 #include "numbers/AlphabeticNotation.h"
+#include "persistence/SaveBounds.h"
 #include "platform/DateTime.h"
 #include "platform/Sprite.h"
 #include "platform/Widgets.h"
@@ -57,6 +58,10 @@ public:
     AlphabeticNotation GetNextNeeds() const;
     AlphabeticNotation GetNextPrice() const;
     AlphabeticNotation GetReleasePrice() const;
+    // The highest level of this type: beyond it its values leave the double range.
+    int MaxLevel() const { return SaveBounds::MaxFabricatorLevel(type); }
+    // Buying multiplikator more levels stays within MaxLevel.
+    bool NextLevelsInReach() const { return multiplikator <= MaxLevel() - level; }
 
     // The per-type table of this fabricator's type.
     double GetBaseNeedsValue() const;

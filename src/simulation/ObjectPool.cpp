@@ -45,8 +45,12 @@ SceneObject* ObjectPool::FirstInactive() {
     return nullptr;
 }
 
+int ObjectPool::MaxZombies() const {
+    return settings ? settings->maxZombies : 50;
+}
+
 SceneObject* ObjectPool::GetPooledObject(int undeadCount, int type, int higestType) {
-    int max = settings ? settings->maxZombies : 50;
+    int max = MaxZombies();
     if (undeadCount < max) {
         if (SceneObject* o = FirstInactive()) return o;
     } else if (typeCount == type) {

@@ -24,6 +24,8 @@ public:
     void FirstFrame() override;
     void Destroyed() override;
 
+    // The army limit: the settings' maxZombies, 50 without settings.
+    int MaxZombies() const;
     // An inactive walker object, or null when the undead must be cashed in at once.
     SceneObject* GetPooledObject(int undeadCount, int type, int higestType);
     SceneObject* CreateObject();

@@ -1,4 +1,5 @@
 // The walkers' route: raising a walker and the state machine of its stretches.
+#include "persistence/SaveBounds.h"
 #include "platform/Effects.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
@@ -49,7 +50,7 @@ void Undead_Creation_Sc::CreateUndead(int type, AlphabeticNotation walkerIncome,
     Undead_Sc* u = o ? o->Get<Undead_Sc>() : nullptr;
     if (!u) {
         if (o) runtime().log.Warning("CreateUndead: the pooled object has no Undead_Sc");
-        income = income + walkerIncome;
+        income = SaveBounds::Add(income, walkerIncome);
         RefreshIncomeText(false);
         return;
     }
@@ -81,7 +82,7 @@ void Undead_Creation_Sc::RemoveFromArmy(Undead_Sc& undead) {
 
 void Undead_Creation_Sc::CashIn(Undead_Sc& undead) {
     RemoveFromArmy(undead);
-    income = income + undead.income;
+    income = SaveBounds::Add(income, undead.income);
     RefreshIncomeText(false);
     undead.object().SetActive(false);
     if (incomePulse_) incomePulse_->Play();

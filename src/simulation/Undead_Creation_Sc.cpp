@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bonuses/Offline_Income_Ui_Sc.h"
+#include "persistence/SaveBounds.h"
 #include "platform/Effects.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
@@ -122,6 +123,7 @@ void Undead_Creation_Sc::CalculateOfflineIncome() {
     DateTime now = runtime().clock.Now();
     double away = (now - offlineDate).TotalSeconds();
     if (!(away > 0)) return;
+    const int before = adsMultiplikator;
     AlphabeticNotation amount =
         offlineDate < bonusDateTimer ? BoostedOfflineIncome(now, away) : [&] {
             // The boost was over when the player left, though the multiplier may still read 2
@@ -130,16 +132,17 @@ void Undead_Creation_Sc::CalculateOfflineIncome() {
             adsMultiplikator = 1;
             return CalculateOverallIncome() * away;
         }();
+    // "/S" shows the multiplier the time away ended with.
+    if (adsMultiplikator != before) RefreshIncomeText(true);
     if (!(static_cast<double>(amount) > 0)) return;
     SceneObject* gui = Gui();
     if (SceneObject* screen = gui ? gui->Child(8) : nullptr)
         if (auto* offline = screen->Get<Offline_Income_Ui_Sc>()) offline->Show(amount);
 }
 
-// The boost ran when the player left: doubled up to its end, single after it (a boost that
-// ran out a minute in must not double ten days).
+// The boost ran when the player left: at the multiplier in force up to its end, single after it
+// (a boost that ran out a minute in must not double ten days).
 AlphabeticNotation Undead_Creation_Sc::BoostedOfflineIncome(DateTime now, double away) {
-    adsMultiplikator = 2;
     if (bonusDateTimer > now) return CalculateOverallIncome() * away;
     double boosted = (bonusDateTimer - offlineDate).TotalSeconds();
     AlphabeticNotation first = CalculateOverallIncome() * boosted;
@@ -287,7 +290,7 @@ void Undead_Creation_Sc::MoveDeliveryman() {
                                           deliveryMan->speed);
     if (!(Vec3::Distance(man.localPosition, deliveryMan->deliverymanTargetLocation) < 0.2f)) return;
     if (deliveryMan->delivery) {
-        parts = parts + deliveryMan->partsIncome;
+        parts = SaveBounds::Add(parts, deliveryMan->partsIncome);
         if (partsText) partsText->text = parts.ToString();
         deliveryMan->delivery = false;
         deliveryMan->deliverymanTargetLocation = kPickupPoint;

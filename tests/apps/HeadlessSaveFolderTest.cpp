@@ -124,7 +124,7 @@ TEST_F(HeadlessSaveFolder, ASecondGameOnAFolderInUseIsRefusedAndAThirdRunsOnceTh
     EXPECT_EQ(RunGame("--warp 0 --duration 2" + Folder(saves), thirdOut), 0) << thirdOut;
     EXPECT_NE(thirdOut.find("saved to " + saves.string() + "/save.json"), std::string::npos)
         << thirdOut;
-    EXPECT_NE(Bytes(saves / "save.json").find("\"skulls\": 75"), std::string::npos);
+    EXPECT_NE(Bytes(saves / "save.json").find("\"skulls\":75"), std::string::npos);
 }
 
 TEST_F(HeadlessSaveFolder, GamesOneAfterAnotherEachGetTheFolder) {

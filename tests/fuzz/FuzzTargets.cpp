@@ -25,6 +25,24 @@ void Require(bool holds, const std::string& what) {
 std::string_view Text(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
+
+// A game launched on a save the game wrote itself loads every value of it.
+void LoadsInFull(const GameSession::Options& options, const std::string& text) {
+    GameSession session(options);
+    auto medium = std::make_unique<MemorySaveMedium>();
+    medium->text = text;
+    session.runtime().saveStore.SetMedium(std::move(medium));
+    Require(session.LoadMainScene(), "the main scene did not load its own save");
+    SaveManager* manager = SaveManager::In(*session.scene());
+    Require(manager != nullptr, "no save manager");
+    std::string unsound;
+    for (const Log::Line& l : session.runtime().log.Lines())
+        if (l.level == Log::Level::Warning && unsound.empty()) unsound = l.text;
+    Require(manager->loadOutcome == SaveManager::LoadOutcome::Loaded,
+            "the game wrote a save its reader does not take in full: " + unsound);
+    session.Close();
+    GameSession::ResetClassState();
+}
 }  // namespace
 
 void SaveReader(const std::uint8_t* data, std::size_t size) {
@@ -42,7 +60,8 @@ void SaveReader(const std::uint8_t* data, std::size_t size) {
     session.Step(1.0 / 60);
     SaveManager* manager = SaveManager::In(*session.scene());
     Require(manager != nullptr, "no save manager");
-    if (manager->SaveNow()) {
+    const bool saved = manager->SaveNow();
+    if (saved) {
         Require(file.text.has_value(), "saved, but no save is there");
         SaveStore again;
         auto copy = std::make_unique<MemorySaveMedium>();
@@ -57,6 +76,7 @@ void SaveReader(const std::uint8_t* data, std::size_t size) {
     }
     session.Close();
     GameSession::ResetClassState();
+    if (saved && file.text) LoadsInFull(options, *file.text);
 }
 
 void SceneLoader(const std::uint8_t* data, std::size_t size) {

@@ -3,6 +3,7 @@
 
 #include "SaveTestSupport.h"
 #include "bonuses/Offline_Income_Ui_Sc.h"
+#include "persistence/SaveBounds.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -69,7 +70,9 @@ TEST_P(BadSaveTest, TheGameStartsTheFileIsKeptAsideAndTheLogSaysSo) {
     EXPECT_TRUE(std::isfinite(g.income.coefficient));
     EXPECT_TRUE(std::isfinite(g.parts.coefficient));
     int maxZombies = Get<Settings_UI_Sc>(*game, "GUI/#5").maxZombies;
-    EXPECT_TRUE(maxZombies >= 25 && maxZombies <= 100000) << maxZombies;
+    EXPECT_TRUE(maxZombies >= SaveBounds::kMinMaxZombies &&
+                maxZombies <= SaveBounds::kMaxMaxZombies)
+        << maxZombies;
 
     // Killed before its first save: the next launch still finds what was sound.
     game.reset();

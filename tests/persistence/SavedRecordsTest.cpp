@@ -199,7 +199,7 @@ TEST_F(SavedGameTest, NoResearchLoadsAsNone) {
         Get<Undead_Creation_Sc>(*game, "Main").upgradeInProgress = nullptr;
         ASSERT_TRUE(game->Close());
     }
-    EXPECT_NE(ReadFile(SaveFile()).find("\"upgradeInProgress\": null"), std::string::npos);
+    EXPECT_NE(ReadFile(SaveFile()).find("\"upgradeInProgress\":null"), std::string::npos);
     auto game = Launch();
     EXPECT_EQ(Get<Undead_Creation_Sc>(*game, "Main").upgradeInProgress, nullptr);
 }
@@ -357,10 +357,10 @@ TEST_F(SavedGameTest, FocusLossAndPauseSave) {
     game->Step(1.0 / 60);
     Get<Undead_Creation_Sc>(*game, "Main").skulls = 5;
     game->scene()->SendFocus(false);
-    EXPECT_NE(ReadFile(SaveFile()).find("\"skulls\": 5"), std::string::npos);
+    EXPECT_NE(ReadFile(SaveFile()).find("\"skulls\":5"), std::string::npos);
     Get<Undead_Creation_Sc>(*game, "Main").skulls = 6;
     game->scene()->SendPause(true);
-    EXPECT_NE(ReadFile(SaveFile()).find("\"skulls\": 6"), std::string::npos);
+    EXPECT_NE(ReadFile(SaveFile()).find("\"skulls\":6"), std::string::npos);
 }
 
 TEST(SaveStoreTest, AFailedWriteKeepsTheOldSaveAndSaysSo) {

@@ -154,7 +154,7 @@ TEST_P(RestoreEach, LoadsThatGameAndKeepsTheCurrentOneAsAnEarlierSave) {
     // The game that was being played is an earlier save now, and the list offers it.
     std::vector<std::string> kept;
     for (const std::string& f : Beside(SaveBackups::kBeforeImportPrefix))
-        if (ReadFile(f).find("\"skulls\": 321") != std::string::npos) kept.push_back(f);
+        if (ReadFile(f).find("\"skulls\":321") != std::string::npos) kept.push_back(f);
     ASSERT_EQ(kept.size(), 1u);
     OpenList(*game);
     bool offered = false;
@@ -208,9 +208,9 @@ TEST_F(EarlierSavesTest, AnUnreadableEarlierSaveIsRefusedAndChangesNothing) {
 TEST_F(EarlierSavesTest, ADamagedSaveRewrittenAtLoadingNeverTakesASlot) {
     const std::string good = GameWith(11, 5.0);
     std::string damaged = GameWith(321, 9.0e9);
-    const size_t at = damaged.find("\"skulls\": 321");
+    const size_t at = damaged.find("\"skulls\":321");
     ASSERT_NE(at, std::string::npos);
-    damaged.replace(at, std::string("\"skulls\": 321").size(), "\"skulls\": -5");
+    damaged.replace(at, std::string("\"skulls\":321").size(), "\"skulls\":-5");
     WriteFile(damaged);
     for (const SaveBackups::Slot& s : SaveBackups::kSlots) Put(s.suffix, good);
     AllSlotsDue();

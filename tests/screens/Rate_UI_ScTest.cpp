@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -84,6 +85,14 @@ TEST_F(Rate_UI_ScTest, ComingBackFromTheStoreShowsThanksAndGrants800Skulls) {
     EXPECT_TRUE(controller().rated);
     EXPECT_EQ(controller().skulls, 805);
     EXPECT_TRUE(prompt().rate);
+}
+
+TEST_F(Rate_UI_ScTest, TheRewardStopsAtTheTopOfTheSkullBalance) {
+    Start(28);
+    controller().skulls = std::numeric_limits<int>::max() - 799;
+    TapAndFrame("GUI/#10/Question/Rate");
+    LeaveAndComeBack();
+    EXPECT_EQ(controller().skulls, std::numeric_limits<int>::max());
 }
 
 // The fault the issue asked to mend: each regain of focus while the thank-you panel was

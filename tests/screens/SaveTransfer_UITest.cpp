@@ -9,6 +9,7 @@
 #include "screens/HUD_UI.h"
 #include "screens/SaveTransfer_UI.h"
 #include "screens/Tutorial_Sc.h"
+#include "simulation/Deliveryman_Sc.h"
 #include "simulation/Fabricator_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
 #include "simulation/Undead_Sc.h"
@@ -164,7 +165,7 @@ TEST_F(SaveTransferTest, AnExportedGameInProgressContinuesOnAnotherDevice) {
     // Device two's own game was kept aside, as it was at the moment of the import.
     std::vector<std::string> kept = Files(other, "save.json.before-import-");
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_NE(ReadFile(kept[0]).find("\"skulls\": 321"), std::string::npos);
+    EXPECT_NE(ReadFile(kept[0]).find("\"skulls\":321"), std::string::npos);
 
     // The imported game plays and saves on as the second device's own.
     for (int i = 0; i < 30; ++i) second->Step(1.0 / 60);
@@ -229,8 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "not a save"},
         BrokenCase{"WrongType", Save(R"("Main": {"Undead_Creation_Sc": {"skulls": "many"}})"),
                    "values no game"},
-        BrokenCase{"OutOfBounds", Save(R"("Main": {"Undead_Creation_Sc": {"skulls": 5}},
-                        "Delivery Road/Deliveryman": {"Deliveryman_Sc": {"level": 1000001}})"),
+        BrokenCase{"OutOfBounds",
+                   Save(R"("Main": {"Undead_Creation_Sc": {"skulls": 5}},
+                        "Delivery Road/Deliveryman": {"Deliveryman_Sc": {"level": )" +
+                        std::to_string(Deliveryman_Sc::MaxLevel() + 1) + "}}"),
                    "values no game"},
         BrokenCase{"NoGame", R"({"format": "undead-foundry-save", "version": 1, "keys": {}})",
                    "holds no game"}),
@@ -240,7 +243,8 @@ TEST_F(SaveTransferTest, TheLastLevelTheReaderTakesIsImported) {
     // The bound's other side: the highest level a save may hold is a file that imports.
     auto game = OtherGameInProgress();
     Put(other / "import" / "save.json",
-        Save(R"("Delivery Road/Deliveryman": {"Deliveryman_Sc": {"level": 1000000}})"));
+        Save(R"("Delivery Road/Deliveryman": {"Deliveryman_Sc": {"level": )" +
+             std::to_string(Deliveryman_Sc::MaxLevel()) + "}}"));
     Tap(*game, std::string(kGroup) + "/Import");
     EXPECT_TRUE(Asking(*game)) << Ui(*game).Message();
 }
@@ -270,7 +274,7 @@ TEST_F(SaveTransferTest, CancelOrLeavingTheScreenKeepsTheCurrentGame) {
     EXPECT_EQ(Get<Undead_Creation_Sc>(*game, "Main").skulls, 321);
     EXPECT_TRUE(Files(other, "save.json.before-import-").empty());
     ASSERT_TRUE(game->Close());
-    EXPECT_NE(ReadFile((other / "save.json").string()).find("\"skulls\": 321"), std::string::npos);
+    EXPECT_NE(ReadFile((other / "save.json").string()).find("\"skulls\":321"), std::string::npos);
 }
 
 TEST_F(SaveTransferTest, WithNoFileToImportTheScreenSaysWhereToPutIt) {

@@ -37,7 +37,7 @@ struct LimitCase {
 
 class ArmyLimit : public Settings_UI_ScTest, public ::testing::WithParamInterface<LimitCase> {};
 
-TEST_P(ArmyLimit, StepsByTenWithAFloorAndNoCeiling) {
+TEST_P(ArmyLimit, StepsByTenBetweenAFloorAndTheHighestLimit) {
     const LimitCase& c = GetParam();
     settings().maxZombies = c.start;
     for (int i = 0; i < c.presses; ++i) settings().SetMaxZombies(c.add);
@@ -51,9 +51,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ArmyLimit,
                                            LimitCase{40, false, 1, 30},
                                            LimitCase{35, false, 1, 25},  // 35 is still lowered
                                            LimitCase{34, false, 1, 34},
-                                           LimitCase{50, false, 5, 30},   // 50, 40, 30, 30 ...
-                                           LimitCase{50, true, 20, 250},  // no upper bound
-                                           LimitCase{50, true, 1, 60}));
+                                           LimitCase{50, false, 5, 30},  // 50, 40, 30, 30 ...
+                                           LimitCase{50, true, 20, 250}, LimitCase{50, true, 1, 60},
+                                           // The highest limit, which a save holds.
+                                           LimitCase{99990, true, 1, 100000},
+                                           LimitCase{100000, true, 1, 100000},
+                                           LimitCase{99995, true, 1, 100000},
+                                           LimitCase{50, true, 10000, 100000},
+                                           LimitCase{100000, false, 1, 99990}));
 
 TEST_F(Settings_UI_ScTest, TheLimitButtonsOfTheSceneAddAndSubtract) {
     Frame();

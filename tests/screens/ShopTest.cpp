@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "MainSceneFixture.h"
@@ -160,6 +161,25 @@ TEST_F(ShopTest, APurchaseCompletedWhileTheShopIsClosedStillCreditsItsSkulls) {
     runtime().store.Confirm();
     Frame();
     EXPECT_EQ(game().skulls, 1700);
+}
+
+// Each pack near the top of the balance: one that just fits reaches the top, one that does not
+// stops there (a count past it would be stored negative and refused by the save reader).
+TEST_F(ShopTest, EveryPackStopsAtTheTopOfTheSkullBalance) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    const int packs[] = {60, 255, 800, 1700, 4600, 10000};
+    Start();
+    Open();
+    for (int row = 0; row < 6; ++row)
+        for (int over : {0, 1}) {
+            SCOPED_TRACE(std::to_string(row) + (over ? ", one over" : ", fits"));
+            game().skulls = kTop - packs[row] + over;
+            Click(SkullRow(row) + "/#1");
+            runtime().store.Confirm();
+            Frame();
+            EXPECT_EQ(game().skulls, kTop);
+            EXPECT_EQ(SkullsText(), std::to_string(kTop));
+        }
 }
 
 TEST_F(ShopTest, ProductsOutsideTheCatalogueAreNotBoughtAndCreditNothing) {

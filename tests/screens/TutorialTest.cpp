@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,37 @@ TEST_F(TutorialTest, AFinishedTutorialNeverShows) {
     EXPECT_TRUE(Undead_Creation_Sc::enableInput);
     EXPECT_FALSE(At("GUI/#7").ActiveSelf());
     EXPECT_EQ(tutorial().phase, 31);
+}
+
+// A saved game near the top of the skull balance: the 60 skulls of phase 27 stop there instead
+// of overflowing into a balance the save reader refuses.
+TEST_F(TutorialTest, TheSixtySkullsStopAtTheTopOfTheBalance) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    Frame();
+    for (int before : {kTop - 60, kTop - 59, kTop}) {
+        SCOPED_TRACE(before);
+        tutorial().phase = 26;
+        game().skulls = before;
+        tutorial().SetPhase(true);
+        EXPECT_EQ(tutorial().phase, 27);
+        EXPECT_EQ(game().skulls, kTop);
+    }
+}
+
+// Replayed at every launch in phases 1 and 3, the free levels stop at the highest level.
+TEST_F(TutorialTest, ReplayedFreeLevelsStopAtTheHighestLevel) {
+    Frame();
+    for (int below : {1, 0}) {
+        SCOPED_TRACE(below);
+        man().level = Deliveryman_Sc::MaxLevel() - below;
+        tutorial().phase = 1;
+        tutorial().SetPhase(false);
+        EXPECT_EQ(man().level, Deliveryman_Sc::MaxLevel());
+        first().level = first().MaxLevel() - below;
+        tutorial().phase = 3;
+        tutorial().SetPhase(false);
+        EXPECT_EQ(first().level, first().MaxLevel());
+    }
 }
 
 TEST_F(TutorialTest, ASavedPhaseIsPerformedAgainAtStartUp) {

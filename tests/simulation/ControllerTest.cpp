@@ -156,6 +156,38 @@ TEST_F(ControllerTest, OfflineIncomeDoublesOnlyTheBoostedPartOfTheAbsence) {
     EXPECT_EQ(cases[0].expected.ToString(), "757T");
 }
 
+// A boost that ends while the player is away: "/S" drops to the single rate at once, not at the
+// next refresh by something else.
+TEST_F(ControllerTest, OfflineIncomeThatEndsTheBoostRefreshesTheRateLabel) {
+    fabricator(1).level = 325;
+    game().tutorial->phase = 29;
+    Frame();
+    game().bonusDateTimer = Now().AddSeconds(60);
+    game().adsMultiplikator = 2;
+    game().RefreshIncomeText(true);
+    const std::string doubled = Text("Income per Sec Text");
+    AwayFor(600);
+    ASSERT_EQ(offline().shows, 1);
+    EXPECT_EQ(game().adsMultiplikator, 1);
+    EXPECT_EQ(Text("Income per Sec Text"), game().CalculateOverallIncome().ToString() + "/S");
+    EXPECT_NE(Text("Income per Sec Text"), doubled);
+}
+
+// The offline amount is paid at the multiplier in force: a boost bought in the second before the
+// boost tick (multiplier still 1) does not double the time away, nor is 2 forced on.
+TEST_F(ControllerTest, OfflineIncomeUsesTheMultiplierInForce) {
+    fabricator(1).level = 325;
+    game().tutorial->phase = 29;
+    Frame();
+    game().bonusDateTimer = Now().AddHours(2);
+    game().adsMultiplikator = 1;
+    const AlphabeticNotation plain = game().CalculateOverallIncome();
+    AwayFor(600);
+    ASSERT_EQ(offline().shows, 1);
+    EXPECT_EQ(offline().offlineIncome.ToString(), (plain * 600.0).ToString());
+    EXPECT_EQ(game().adsMultiplikator, 1);  // the boost tick sets 2 within a second
+}
+
 TEST_F(ControllerTest, OfflineIncomeAfterTheBoostEndedResetsTheMultiplier) {
     fabricator(1).level = 1;
     game().tutorial->phase = 29;

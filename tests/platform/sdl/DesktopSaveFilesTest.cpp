@@ -129,7 +129,7 @@ TEST_F(DesktopSaveFiles, TheButtonsFitPhoneWindowsWithFingerSizedTargets) {
         EXPECT_LE(layouts["GUI/#5/#7/Export"].x + layouts["GUI/#5/#7/Export"].w / 2,
                   layouts["GUI/#5/#7/Import"].x - layouts["GUI/#5/#7/Import"].w / 2);
         // (Byte for byte it is the save of that moment; the game saved again when it quit.)
-        EXPECT_NE(Bytes(save / "export" / "save.json").find("\"skulls\": 75"), std::string::npos);
+        EXPECT_NE(Bytes(save / "export" / "save.json").find("\"skulls\":75"), std::string::npos);
         EXPECT_TRUE(fs::exists(settings));
         EXPECT_TRUE(fs::exists(question));
     }
@@ -161,7 +161,7 @@ TEST_F(DesktopSaveFiles, TheFlagsCarryOneSaveFileAndRefuseABrokenOne) {
                       (work / "carried.json").string() + "\"" + script,
                   out),
               0);
-    EXPECT_NE(Bytes(second / "save.json").find("\"skulls\": 75"), std::string::npos);
+    EXPECT_NE(Bytes(second / "save.json").find("\"skulls\":75"), std::string::npos);
     bool kept = false;
     for (const auto& e : fs::directory_iterator(second))
         if (e.path().filename().string().rfind("save.json.before-import-", 0) == 0)
