@@ -990,7 +990,7 @@ def notice():
     board = "GUI/#12"
     shown = panel("Notice Panel", 880, 136, [
         label("Notice Text", "", 0, 0, 840, 120, SMALL_TEXT, fit=True),      # 0
-    ], y=620, active=False, anchor="top")
+    ], y=470, active=False, anchor="top")  # under the tutorial's hint, which stays on screen
     shown["components"].append(button(board, "NoticeBoard.Hide"))
     return obj("Notice", [box(1080, 1920, "stretch"), {"component": "NoticeBoard", "seconds": 5}],
                [shown])
