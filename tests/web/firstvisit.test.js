@@ -34,27 +34,28 @@ const workerHoldsBuild = page => s.until(page, 'the service worker holds the bui
 const counts = names => names.reduce((m, n) => m.set(n, (m.get(n) || 0) + 1), new Map());
 
 test('a first visit asks for each file once, the service worker\'s included; a second asks for none', async () => {
+  const own = await s.serve(); // its requests are this test's alone
   const { context, page, log } = await s.phonePage(browser, s.phones[0], { serviceWorkers: 'allow' });
   try {
-    const asked = server.requests.length;
-    await page.goto(server.url);
+    await page.goto(own.url);
     await s.ready(page);
     await workerHoldsBuild(page);
-    const first = counts(server.requests.slice(asked));
+    const first = counts(own.requests);
     assert.deepStrictEqual([...first.keys()].sort(), bundle, 'every file of the build, nothing else');
     for (const [name, n] of first) assert.strictEqual(n, 1, `${name} asked for ${n} times`);
-    for (const a of server.answers.filter(a => a.status === 200 && first.has(a.name)))
+    for (const a of own.answers.filter(a => a.status === 200 && first.has(a.name)))
       assert.strictEqual(a.encoding, a.name.endsWith('.png') ? null : 'br', `${a.name} sent as ${a.encoding}`);
 
-    const again = server.requests.length;
+    const again = own.requests.length;
     await page.reload();
     await s.ready(page);
     await s.until(page, 'the first frame', () => foundryPage.times.firstFrame > 0);
-    const second = server.requests.slice(again).filter(n => n !== 'sw.js'); // the browser may look for a new build
+    const second = own.requests.slice(again).filter(n => n !== 'sw.js'); // the browser may look for a new build
     assert.deepStrictEqual(second, [], 'the second visit comes from the worker');
     assert.ok(!log.some(l => /pageerror|loading:/.test(l)), log.join('\n'));
   } finally {
     await context.close();
+    await own.close();
   }
 });
 
