@@ -1,12 +1,14 @@
 // Figures of the browser build in headless Chromium (a benchmark: it prints, never fails):
 // load to the first main-scene frame on a first and a second visit, the bundle's compressed
-// size, and frame times from requestAnimationFrame stamps with 50, 500 and 2000 walkers, and
-// with 500 walkers on a CPU slowed four times; the WebGL painter at 50 and 500 for the choice.
+// size, a first and a second visit over a slow phone link (slow_visit.js), and frame times
+// from requestAnimationFrame stamps with 50, 500 and 2000 walkers, and with 500 walkers on a
+// CPU slowed four times; the WebGL painter at 50 and 500 for the choice.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const s = require('../../tests/web/support');
+const { slowVisits } = require('./slow_visit');
 
 const phone = s.phones[1];
 
@@ -16,14 +18,15 @@ function quantile(sorted, q) {
 
 function bundleSize() {
   let raw = 0, gzip = 0, brotli = 0;
-  for (const name of fs.readdirSync(s.site)) {
+  const files = fs.readdirSync(s.site).filter(n => !/\.(br|gz)$/.test(n));
+  for (const name of files) {
     const bytes = fs.readFileSync(path.join(s.site, name));
     raw += bytes.length;
     gzip += zlib.gzipSync(bytes, { level: 9 }).length;
     brotli += zlib.brotliCompressSync(bytes).length;
   }
   const mb = n => (n / 1e6).toFixed(2) + ' MB';
-  console.log(`bundle (${fs.readdirSync(s.site).length} files): ${mb(raw)} raw, ${mb(gzip)} gzip, ${mb(brotli)} brotli`);
+  console.log(`bundle (${files.length} files): ${mb(raw)} raw, ${mb(gzip)} gzip, ${mb(brotli)} brotli`);
 }
 
 // Milliseconds from navigation to the first frame of the main scene (through the intro, and
@@ -86,6 +89,7 @@ async function frames(browser, server, walkers, throttle, renderer) {
     console.log(`web build in headless ${browser.version()}, ${phone.name} at ${phone.deviceScaleFactor}x (2D canvas; the WebGL painter beside it)`);
     bundleSize();
     await loads(browser, server);
+    await slowVisits(browser, server);
     console.log('frame time from requestAnimationFrame stamps (ms); work: the game\'s step, list and draw per frame;\n' +
       'warm: seconds until every look and pose was composed once');
     console.log(`${'canvas'.padStart(8)} ${'walkers'.padStart(8)} ${'cpu'.padStart(8)} ${'items'.padStart(8)} ${'median'.padStart(8)} ${'p95'.padStart(8)} ` +

@@ -5,11 +5,13 @@ const test = require('node:test');
 const assert = require('node:assert');
 const s = require('./support');
 
-let server, browser;
-test.before(async () => { server = await s.serve(); browser = await s.launch(); });
-test.after(async () => { await browser.close(); await server.close(); });
+let browser;
+test.before(async () => { browser = await s.launch(); });
+test.after(async () => { await browser.close(); });
 
+// Each phone has a server of its own: what the other asks for meanwhile is not counted here.
 s.eachPhone(test, 'after one visit the game loads and plays with the network off', async phone => {
+  const server = await s.serve();
   const { context, page } = await s.phonePage(browser, phone, { serviceWorkers: 'allow' });
   try {
     await page.goto(server.url + '?scene=MainScene');
@@ -37,5 +39,6 @@ s.eachPhone(test, 'after one visit the game loads and plays with the network off
     assert.strictEqual(server.requests.length, served, 'nothing came from the server');
   } finally {
     await context.close();
+    await server.close();
   }
 });

@@ -2,39 +2,44 @@
 // from the PATH, phone pages, and the game's page probe (window.foundry).
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const { execSync } = require('child_process');
 const { chromium } = require('playwright-core');
+const httpServer = require('http-server');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.join(root, 'build', 'web');
 const shots = path.join(root, 'build', 'screenshots', 'web');
 
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
-  '.png': 'image/png', '.data': 'application/octet-stream',
-};
+// The server `./play --web` runs (http-server from npm, as `http-server DIR --brotli --gzip
+// -c0 -d false`): it sends a file's precompressed .br or .gz copy, with its Content-Encoding,
+// to a browser that accepts it, and has every file revalidated (max-age=0, with an ETag).
+const serverOptions = { brotli: true, gzip: true, cache: 0, showDir: 'false' };
 
-// Serves the site folder on 127.0.0.1; resolves to { url, close, requests }.
-function serve() {
-  const requests = [];
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(site, name);
-    requests.push(name);
-    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
+// Serves a site folder (build/web unless `root` says) on 127.0.0.1; resolves to
+// { url, site, requests, answers, close }: `requests` lists the paths asked for, in order
+// ('index.html' for '/'), `answers` each answer sent: { name, status, encoding }.
+function serve({ root = site } = {}) {
+  const requests = [], answers = [];
+  const logFn = (req, res) => {
+    let name;
+    try {
+      name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    } catch (e) {
+      name = req.url;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-    fs.createReadStream(file).pipe(res);
-  });
+    requests.push(name);
+    const response = res.response || res;
+    response.on('finish', () => answers.push({
+      name, status: response.statusCode, encoding: response.getHeader('content-encoding') || null,
+    }));
+  };
+  const server = httpServer.createServer({ root, ...serverOptions, logFn }).server;
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve({
     url: `http://127.0.0.1:${server.address().port}/`,
+    site: root,
     requests,
+    answers,
     close: () => new Promise(done => { server.closeAllConnections(); server.close(done); }),
   })));
 }

@@ -749,7 +749,7 @@ const foundryPage = (() => {
   function frameDrawn(now) {
     if (!times.firstFrame) {
       times.firstFrame = now;
-      document.getElementById('loading').hidden = true;
+      foundryLoading.done();
     }
     if (pendingScene) {
       times.scenes.push({ name: pendingScene, at: now });
@@ -866,10 +866,9 @@ var Module = {
     foundryPage.loadFont();
     foundryPage.listen();
   },
-  setStatus(text) {
-    const m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(text);
-    if (m) document.getElementById('progress').value = Number(m[1]) / Number(m[3]);
-  },
+  // The page's loader (index.html) downloads the wasm and the data, counting them for its bar.
+  instantiateWasm: (imports, receive) => foundryLoading.instantiate(imports, receive),
+  getPreloadedPackage: () => foundryLoading.data(),
   printErr(text) { console.warn(text); },
   print(text) { console.log(text); },
 };
