@@ -427,7 +427,9 @@ def local_to(spot, origin):
 
 def tutorial():
     sx, sy, ox, oy = TUTORIAL_FRAME
-    tap = 190  # the pointer takes taps on this square around its tip, canvas units
+    # The pointer takes taps on this box around its tip, canvas units: wide enough that a
+    # tap on the middle of the buy button it points at reaches it too.
+    tap = (300, 190)
     finger = (110, 132)  # the hand's art is 80x96, its tip at the top
 
     def frame(name, active):
@@ -436,9 +438,9 @@ def tutorial():
                    rotation=[0, 0, -TUTORIAL_TURN], scale=[round(1 / sx, 4), round(1 / sy, 4), 1])
 
     return obj("Tutorial", [box(1080, 1920), {"component": "Tutorial_Sc", "hints": TUTORIAL_HINTS}], [
-        obj("Pointer", [box(round(tap / sx), round(tap / sy)),
-                        {"component": "Collider", "width": round(tap / sx),
-                         "height": round(tap / sy)},
+        obj("Pointer", [box(round(tap[0] / sx), round(tap[1] / sy)),
+                        {"component": "Collider", "width": round(tap[0] / sx),
+                         "height": round(tap[1] / sy)},
                         {"component": "Cursor_Sc"}], [
             frame("Frame 0", True),
             frame("Frame 1", False),
@@ -456,16 +458,16 @@ TUTORIAL_HINTS = [
     "Tap Buy: the deliveryman brings more",                  # 5
     "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 6-8
     "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 9-11
-    "Tap to close this screen",                              # 12
+    "Enough for now: tap the hand to close this screen",     # 12
     "Tap Fabricator 1 to open it",                           # 13
     "Tap Buy: each level raises its income",                 # 14
     "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 15-17
     "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 18-20
     "Tap Buy again", "Tap Buy again",                        # 21-22
-    "Well done! Tap to go on",                               # 23
+    "Well done! Tap the hand to go on",                      # 23
     "Tap Research",                                          # 24
-    "Tap Research 1 to start it",                            # 25
-    "Research takes time: tap it to speed it up",            # 26
+    "Tap the hand to start Research 1",                      # 25
+    "Research takes time: tap the hand to speed it up",      # 26
     "Here are 60 skulls: tap Skip to finish it now",         # 27
     "",                                                      # 28
 ]
