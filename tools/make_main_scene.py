@@ -458,7 +458,7 @@ TUTORIAL_HINTS = [
     "Tap Buy: the deliveryman brings more",                  # 5
     "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 6-8
     "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 9-11
-    "Enough for now: tap the hand to close this screen",     # 12
+    "Tap the hand to close this screen",                     # 12
     "Tap Fabricator 1 to open it",                           # 13
     "Tap Buy: each level raises its income",                 # 14
     "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 15-17
@@ -467,7 +467,7 @@ TUTORIAL_HINTS = [
     "Well done! Tap the hand to go on",                      # 23
     "Tap Research",                                          # 24
     "Tap the hand to start Research 1",                      # 25
-    "Research takes time: tap the hand to speed it up",      # 26
+    "It takes time: tap the hand to speed it up",            # 26
     "Here are 60 skulls: tap Skip to finish it now",         # 27
     "",                                                      # 28
 ]

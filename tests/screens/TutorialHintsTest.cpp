@@ -25,13 +25,13 @@ const std::map<std::string, Target> kHintAsks = {
     {"Walkers earn brains. Tap the gate again", Target::Gate},
     {"Tap Buy: the deliveryman brings more", Target::Buy},
     {"Tap Buy again", Target::Buy},
-    {"Enough for now: tap the hand to close this screen", Target::Hand},
+    {"Tap the hand to close this screen", Target::Hand},
     {"Tap Fabricator 1 to open it", Target::Fabricator1},
     {"Tap Buy: each level raises its income", Target::Buy},
     {"Well done! Tap the hand to go on", Target::Hand},
     {"Tap Research", Target::Research},
     {"Tap the hand to start Research 1", Target::Hand},
-    {"Research takes time: tap the hand to speed it up", Target::Hand},
+    {"It takes time: tap the hand to speed it up", Target::Hand},
     {"Here are 60 skulls: tap Skip to finish it now", Target::Skip},
 };
 
