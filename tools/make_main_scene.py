@@ -427,9 +427,7 @@ def local_to(spot, origin):
 
 def tutorial():
     sx, sy, ox, oy = TUTORIAL_FRAME
-    # The pointer takes taps on this box around its tip, canvas units: wide enough that a
-    # tap on the middle of the buy button it points at reaches it too.
-    tap = (300, 190)
+    tap = 190  # the pointer takes taps on this square around its tip, canvas units
     finger = (110, 132)  # the hand's art is 80x96, its tip at the top
 
     def frame(name, active):
@@ -438,9 +436,9 @@ def tutorial():
                    rotation=[0, 0, -TUTORIAL_TURN], scale=[round(1 / sx, 4), round(1 / sy, 4), 1])
 
     return obj("Tutorial", [box(1080, 1920), {"component": "Tutorial_Sc", "hints": TUTORIAL_HINTS}], [
-        obj("Pointer", [box(round(tap[0] / sx), round(tap[1] / sy)),
-                        {"component": "Collider", "width": round(tap[0] / sx),
-                         "height": round(tap[1] / sy)},
+        obj("Pointer", [box(round(tap / sx), round(tap / sy)),
+                        {"component": "Collider", "width": round(tap / sx),
+                         "height": round(tap / sy)},
                         {"component": "Cursor_Sc"}], [
             frame("Frame 0", True),
             frame("Frame 1", False),
@@ -455,15 +453,17 @@ TUTORIAL_HINTS = [
     "Tap Fabricator 1 to start it",                          # 2
     "Your first walker is on its way to the end...",         # 3
     "Walkers earn brains. Tap the gate again",               # 4
-    "Tap Buy: the deliveryman brings more",                  # 5
-    "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 6-8
-    "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 9-11
+    "Tap the hand to buy: he brings more parts",             # 5
+    "Tap the hand again", "Tap the hand again",              # 6-7
+    "Tap the hand again", "Tap the hand again",              # 8-9
+    "Tap the hand again", "Tap the hand again",              # 10-11
     "Tap the hand to close this screen",                     # 12
     "Tap Fabricator 1 to open it",                           # 13
-    "Tap Buy: each level raises its income",                 # 14
-    "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 15-17
-    "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 18-20
-    "Tap Buy again", "Tap Buy again",                        # 21-22
+    "Tap the hand to buy: each level earns more",            # 14
+    "Tap the hand again", "Tap the hand again",              # 15-16
+    "Tap the hand again", "Tap the hand again",              # 17-18
+    "Tap the hand again", "Tap the hand again",              # 19-20
+    "Tap the hand again", "Tap the hand again",              # 21-22
     "Well done! Tap the hand to go on",                      # 23
     "Tap Research",                                          # 24
     "Tap the hand to start Research 1",                      # 25

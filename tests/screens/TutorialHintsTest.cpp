@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -13,7 +14,7 @@
 namespace {
 
 // What a hint asks the player to tap. Wait: it asks for nothing, the game moves on by itself.
-enum class Target { Wait, Gate, Fabricator1, Buy, Hand, Research, Skip };
+enum class Target { Wait, Gate, Fabricator1, Hand, Research, Skip };
 
 // Every hint the tutorial shows, read as a new player reads it. A hint missing here fails
 // the test, so a new or reworded hint has to say what it asks for.
@@ -23,11 +24,11 @@ const std::map<std::string, Target> kHintAsks = {
     {"Tap Fabricator 1 to start it", Target::Fabricator1},
     {"Your first walker is on its way to the end...", Target::Wait},
     {"Walkers earn brains. Tap the gate again", Target::Gate},
-    {"Tap Buy: the deliveryman brings more", Target::Buy},
-    {"Tap Buy again", Target::Buy},
+    {"Tap the hand to buy: he brings more parts", Target::Hand},
+    {"Tap the hand again", Target::Hand},
     {"Tap the hand to close this screen", Target::Hand},
     {"Tap Fabricator 1 to open it", Target::Fabricator1},
-    {"Tap Buy: each level raises its income", Target::Buy},
+    {"Tap the hand to buy: each level earns more", Target::Hand},
     {"Well done! Tap the hand to go on", Target::Hand},
     {"Tap Research", Target::Research},
     {"Tap the hand to start Research 1", Target::Hand},
@@ -60,8 +61,6 @@ protected:
                 return &At("Deliveryman Gate");
             case Target::Fabricator1:
                 return &At("Fabricators/Fabricator 1");
-            case Target::Buy:  // on whichever of the two buying screens is open
-                return At("GUI/#2").ActiveSelf() ? &At("GUI/#2/#5/#3") : &At("GUI/#1/#7/#3");
             case Target::Hand: {  // the frame of the blinking hand drawn now
                 SceneObject& pointer = At("GUI/#7/#0");
                 return pointer.Child(0)->ActiveSelf() ? pointer.Child(0) : pointer.Child(1);
@@ -94,6 +93,33 @@ protected:
         return true;
     }
 
+    // A button or world object other than the named one that also lies under the hand's tap
+    // box, where nothing else covers it: a tap meant for it would move the tutorial on.
+    std::string AlsoUnderTheHand(const SceneObject& named) {
+        DrawList list = Shown();
+        SceneObject* pointer = &At("GUI/#7/#0");
+        float px, py, pw, ph;
+        if (!list.RectOf(pointer, px, py, pw, ph)) return "";
+        std::erase_if(list.uiRegions, [&](const HitRegion& r) { return r.target == pointer; });
+        auto check = [&](const HitRegion& r) -> std::string {
+            if (!r.target || r.target == &named) return "";
+            float left = std::max(r.x - r.w / 2, px - pw / 2),
+                  right = std::min(r.x + r.w / 2, px + pw / 2);
+            float top = std::max(r.y - r.h / 2, py - ph / 2),
+                  bottom = std::min(r.y + r.h / 2, py + ph / 2);
+            // Edges that meet within a pixel leave no room for a finger.
+            if (right - left < 1 || bottom - top < 1) return "";
+            return list.HitTest((left + right) / 2, (top + bottom) / 2).target == r.target
+                       ? r.target->name
+                       : "";
+        };
+        for (const HitRegion& r : list.uiRegions)
+            if (std::string name = check(r); !name.empty()) return name;
+        for (const HitRegion& r : list.worldRegions)
+            if (std::string name = check(r); !name.empty()) return name;
+        return "";
+    }
+
     // Plays on until the phase changes (or a game hour has passed).
     void WaitForPhaseAfter(int phase) {
         for (int i = 0; i < 60 * 3600 && tutorial().phase == phase; ++i) Frame();
@@ -122,10 +148,16 @@ TEST_P(TutorialHintsTest, DoingWhatEachHintSaysMovesTheTutorialOn) {
             << "phase " << phase << ": no action known for \"" << text << "\"";
         SCOPED_TRACE("phase " + std::to_string(phase) + " \"" + text + "\"");
         std::string where = "waiting";
-        if (asked->second == Target::Wait)
+        if (asked->second == Target::Wait) {
             WaitForPhaseAfter(phase);
-        else
-            ASSERT_TRUE(TapOn(*Named(asked->second), where)) << where;
+        } else {
+            SceneObject& named = *Named(asked->second);
+            // What lies under the hand is the hand's when the hint names the hand.
+            if (asked->second != Target::Hand) {
+                EXPECT_EQ(AlsoUnderTheHand(named), "") << "the hand takes its taps too";
+            }
+            ASSERT_TRUE(TapOn(named, where)) << where;
+        }
         // Entering phase 28 pays for the speed-up and ends the tutorial at once.
         const int next = phase + 1 == 28 ? Tutorial_Sc::kOver : phase + 1;
         ASSERT_EQ(tutorial().phase, next) << "the tap " << where << " did not move it on";

@@ -59,7 +59,6 @@ s.eachPhone(test, 'a new game plays its tutorial by touch to the first release, 
 
 // What each hint asks a new player to tap (null: nothing, the game moves on by itself). A
 // hint missing here fails the test, so a new or reworded hint has to say what it asks for.
-const buy = () => (foundry.object('GUI/#2').active ? 'GUI/#2/#5/#3' : 'GUI/#1/#7/#3');
 const hand = () => (foundry.object('GUI/#7/#0/#0').active ? 'GUI/#7/#0/#0' : 'GUI/#7/#0/#1');
 const hintAsks = {
   'Tap the gate to hire the deliveryman': 'Deliveryman Gate',
@@ -67,11 +66,11 @@ const hintAsks = {
   'Tap Fabricator 1 to start it': 'Fabricators/Fabricator 1',
   'Your first walker is on its way to the end...': null,
   'Walkers earn brains. Tap the gate again': 'Deliveryman Gate',
-  'Tap Buy: the deliveryman brings more': buy,
-  'Tap Buy again': buy,
+  'Tap the hand to buy: he brings more parts': hand,
+  'Tap the hand again': hand,
   'Tap the hand to close this screen': hand,
   'Tap Fabricator 1 to open it': 'Fabricators/Fabricator 1',
-  'Tap Buy: each level raises its income': buy,
+  'Tap the hand to buy: each level earns more': hand,
   'Well done! Tap the hand to go on': hand,
   'Tap Research': 'GUI/#1/#8/#1',
   'Tap the hand to start Research 1': hand,
