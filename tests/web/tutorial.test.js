@@ -59,7 +59,7 @@ s.eachPhone(test, 'a new game plays its tutorial by touch to the first release, 
 
 // What each hint asks a new player to tap (null: nothing, the game moves on by itself). A
 // hint missing here fails the test, so a new or reworded hint has to say what it asks for.
-const hand = () => (foundry.object('GUI/#7/#0/#0').active ? 'GUI/#7/#0/#0' : 'GUI/#7/#0/#1');
+const hand = 'the hand';  // whichever frame of the blinking hand is drawn
 const hintAsks = {
   'Tap the gate to hire the deliveryman': 'Deliveryman Gate',
   'The deliveryman brings the first parts...': null,
@@ -104,14 +104,14 @@ test('doing what each hint says plays the whole tutorial', { concurrency: true }
         const asked = hintAsks[text];
         let where = 'waiting';
         if (asked) {
-          const target = typeof asked === 'function' ? await page.evaluate(asked) : asked;
-          const r = await page.evaluate(p => foundry.rect(p), target);
-          assert.ok(r, `phase ${phase} "${text}": ${target} is not drawn`);
+          const r = await page.evaluate(([p, h]) => (p === h
+            ? foundry.rect('GUI/#7/#0/#0') || foundry.rect('GUI/#7/#0/#1') : foundry.rect(p)), [asked, hand]);
+          assert.ok(r, `phase ${phase} "${text}": ${asked} is not drawn`);
           const { width, height } = shape.viewport;
           assert.ok(r.x >= 0 && r.y >= 0 && r.x < width && r.y < height,
-            `phase ${phase} "${text}": ${target} at ${r.x},${r.y} is off the screen`);
+            `phase ${phase} "${text}": ${asked} at ${r.x},${r.y} is off the screen`);
           await page.touchscreen.tap(r.x, r.y);
-          where = `on ${target} at ${Math.round(r.x)},${Math.round(r.y)}`;
+          where = `on ${asked} at ${Math.round(r.x)},${Math.round(r.y)}`;
         }
         // Entering phase 28 pays for the speed-up and ends the tutorial at once.
         const next = phase + 1 === 28 ? 29 : phase + 1;
