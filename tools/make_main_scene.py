@@ -453,19 +453,21 @@ TUTORIAL_HINTS = [
     "Tap Fabricator 1 to start it",                          # 2
     "Your first walker is on its way to the end...",         # 3
     "Walkers earn brains. Tap the gate again",               # 4
-    "Tap Buy: the deliveryman brings more",                  # 5
-    "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 6-8
-    "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 9-11
-    "Tap to close this screen",                              # 12
+    "Tap the hand to buy: he brings more parts",             # 5
+    "Tap the hand again", "Tap the hand again",              # 6-7
+    "Tap the hand again", "Tap the hand again",              # 8-9
+    "Tap the hand again", "Tap the hand again",              # 10-11
+    "Tap the hand to close this screen",                     # 12
     "Tap Fabricator 1 to open it",                           # 13
-    "Tap Buy: each level raises its income",                 # 14
-    "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 15-17
-    "Tap Buy again", "Tap Buy again", "Tap Buy again",       # 18-20
-    "Tap Buy again", "Tap Buy again",                        # 21-22
-    "Well done! Tap to go on",                               # 23
+    "Tap the hand to buy: each level earns more",            # 14
+    "Tap the hand again", "Tap the hand again",              # 15-16
+    "Tap the hand again", "Tap the hand again",              # 17-18
+    "Tap the hand again", "Tap the hand again",              # 19-20
+    "Tap the hand again", "Tap the hand again",              # 21-22
+    "Well done! Tap the hand to go on",                      # 23
     "Tap Research",                                          # 24
-    "Tap Research 1 to start it",                            # 25
-    "Research takes time: tap it to speed it up",            # 26
+    "Tap the hand to start Research 1",                      # 25
+    "It takes time: tap the hand to speed it up",            # 26
     "Here are 60 skulls: tap Skip to finish it now",         # 27
     "",                                                      # 28
 ]
