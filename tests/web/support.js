@@ -96,9 +96,17 @@ async function tapObject(page, objectPath) {
   return r;
 }
 
+// Through the browser's own capture: Playwright's screenshot waits for the page's fonts, which a
+// page whose files are held back (a slow first visit) never finishes loading.
 async function shot(page, file) {
   fs.mkdirSync(shots, { recursive: true });
-  await page.screenshot({ path: path.join(shots, file) });
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const { data } = await cdp.send('Page.captureScreenshot', { format: 'png' });
+    fs.writeFileSync(path.join(shots, file), Buffer.from(data, 'base64'));
+  } finally {
+    await cdp.detach();
+  }
 }
 
 module.exports = { root, site, shots, serve, launch, chromiumPath, phones, phonePage, until, ready, inScene, active, tapObject, shot };
