@@ -61,7 +61,7 @@ test('maskable icons of 192 and 512: the theme colour to every corner, the art w
   }
 });
 
-test('the id is the start address: a game installed before keeps being the same app', async () => {
+test('Chromium reads it without an error, its id the start address: a game installed before stays the same app', async () => {
   assert.strictEqual(typeof manifest.id, 'string');
   await page.goto(server.url + '?scene=MainScene');
   const cdp = await context.newCDPSession(page);
@@ -70,6 +70,9 @@ test('the id is the start address: a game installed before keeps being the same 
   assert.strictEqual(read.id, server.url);
   assert.strictEqual(read.id, read.startUrl);
   assert.strictEqual((await cdp.send('Page.getAppId')).appId, server.url);
+  // Nothing stands against installing it but the test's own private window.
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepStrictEqual(installabilityErrors.map(e => e.errorId), ['in-incognito']);
 });
 
 test('screenshots of a phone and of a wide screen, the size they declare, as the prompt takes them', async () => {
