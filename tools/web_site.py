@@ -2,8 +2,9 @@
 """Finishes the browser build's site folder: copies the page's files beside foundry.js,
 foundry.wasm and foundry.data (the page gets the intro's first picture and the sign for its
 loading screen, and the sizes of the downloads it counts), writes the service worker with this
-build's version and the SHA-256 of every file it keeps for offline play, and writes a brotli
-(.br) and a gzip (.gz) copy of each file that compresses, for a server to send as they are.
+build's version and the SHA-256 of every file it keeps for offline play (all but the install
+prompt's screenshots), and writes a brotli (.br) and a gzip (.gz) copy of each file that
+compresses, for a server to send as they are.
 
 Usage: tools/web_site.py PAGE_DIR SITE_DIR ASSETS_DIR"""
 import hashlib
@@ -16,6 +17,9 @@ import sys
 BUILT = ["foundry.js", "foundry.wasm", "foundry.data"]
 COUNTED = ["foundry.wasm", "foundry.data"]  # the downloads the loading bar counts
 UNCOMPRESSED = (".png",)  # already compressed: a copy would only be larger
+# Only the browser's install prompt shows them, online: the worker does not download them on
+# every first visit.
+NOT_OFFLINE_PREFIX = "screenshot-"
 PICTURES = {"<!-- @INTRO@ -->": "sprites/Intro/0.svg", "<!-- @SIGN@ -->": "sprites/Scene/Sign/0.svg"}
 
 
@@ -99,7 +103,7 @@ def main(page, site, assets):
             page_file(page, site, assets, name)
             files.append(name)
     files = sorted(files + BUILT)
-    worker(page, site, files)
+    worker(page, site, [name for name in files if not name.startswith(NOT_OFFLINE_PREFIX)])
     compress(site, files + ["sw.js"])
 
 

@@ -13,7 +13,9 @@ const zlib = require('zlib');
 const { execFileSync } = require('child_process');
 const s = require('./support');
 
-const bundle = fs.readdirSync(s.site).filter(n => !/\.(br|gz)$/.test(n)).sort();
+const files = fs.readdirSync(s.site).filter(n => !/\.(br|gz)$/.test(n)).sort();
+// What a visit downloads: all but the screenshots, which only the install prompt fetches.
+const bundle = files.filter(n => !n.startsWith('screenshot-'));
 const sizes = name => fs.statSync(path.join(s.site, name)).size;
 
 let server, browser;
@@ -81,7 +83,7 @@ const types = {
 test('each file is sent brotli- or gzip-compressed to a client that asks, as it is to one that does not', async () => {
   // Accept-Encoding sent -> the encoding expected for a file that compresses.
   const rows = [['br', 'br'], ['gzip', 'gzip'], ['gzip, deflate, br', 'br'], ['identity', 'none'], [null, 'none']];
-  for (const name of bundle) {
+  for (const name of files) {
     const raw = fs.readFileSync(path.join(s.site, name));
     const compresses = !name.endsWith('.png');
     for (const [accepted, expected] of rows) {

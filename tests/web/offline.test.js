@@ -22,8 +22,14 @@ s.eachPhone(test, 'after one visit the game loads and plays with the network off
       const names = await caches.keys();
       const cache = await caches.open(names.find(n => n.startsWith('undead-foundry-')));
       const held = (await cache.keys()).map(r => new URL(r.url).pathname);
-      return ['/index.html', '/foundry.wasm', '/foundry.data', '/page.js'].every(f => held.includes(f));
+      return ['/index.html', '/foundry.wasm', '/foundry.data', '/page.js', '/icon-maskable-512.png'].every(f => held.includes(f));
     }, 30);
+    // The screenshots are the install prompt's, fetched online: the worker leaves them out.
+    const held = await page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys()).find(n => n.startsWith('undead-foundry-')));
+      return (await cache.keys()).map(r => new URL(r.url).pathname);
+    });
+    assert.deepStrictEqual(held.filter(f => f.startsWith('/screenshot-')), []);
     const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then(r => r.json()));
     assert.strictEqual(manifest.orientation, 'portrait');
     assert.ok(manifest.icons.some(i => i.sizes === '512x512'));
