@@ -7,6 +7,8 @@
 #include <string>
 
 #include "WebGame.h"
+#include "platform/DrawList.h"
+#include "platform/Scene.h"
 
 namespace {
 std::unique_ptr<WebGame> game;
@@ -64,6 +66,16 @@ EMSCRIPTEN_KEEPALIVE void web_page_focus(int focused) {
 // The phone's back button (the page's history): saved at once, then the game's Back key.
 EMSCRIPTEN_KEEPALIVE void web_back() {
     if (game) game->Back();
+}
+
+// Whether the page asks for the phone upright (its #turn cover): the column the layout gives a
+// window of width x height pixels (scale pixels per CSS pixel, safe insets in pixels) is too
+// small to play, and upright it would be larger. The game runs on beneath the cover.
+EMSCRIPTEN_KEEPALIVE int web_ask_upright(int width, int height, float scale, float top,
+                                         float bottom, float left, float right) {
+    const Scene* scene = game ? game->session().scene() : nullptr;
+    const Canvas* canvas = scene ? AreaCanvas(*scene) : nullptr;
+    return AskUpright(canvas, width, height, scale, SafeInsets{top, bottom, left, right}) ? 1 : 0;
 }
 
 }  // extern "C"

@@ -236,13 +236,17 @@ std::uint64_t DrawListBuilder::Id::Next() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-void DrawListBuilder::SetArea(const Scene& scene, SafeInsets safe, View& v) const {
+const Canvas* AreaCanvas(const Scene& scene) {
+    for (SceneObject* root : scene.Roots())
+        if (root->ActiveInHierarchy())
+            if (const Canvas* canvas = root->Get<Canvas>()) return canvas;
+    return nullptr;
+}
+
+void LayOutArea(const Canvas* canvas, SafeInsets safe, View& v) {
     v.areaX = v.areaY = 0;
     v.areaW = static_cast<float>(v.width);
     v.areaH = static_cast<float>(v.height);
-    const Canvas* canvas = nullptr;
-    for (SceneObject* root : scene.Roots())
-        if (!canvas && root->ActiveInHierarchy()) canvas = root->Get<Canvas>();
     if (canvas) {
         float aspect = v.areaW / v.areaH;
         if (canvas->maxAspect > 0 && aspect > canvas->maxAspect)
@@ -266,6 +270,37 @@ void DrawListBuilder::SetArea(const Scene& scene, SafeInsets safe, View& v) cons
     v.canvasHeight = refH;
     v.canvasRoomW = safeW / v.canvasScale;
     v.canvasRoomH = safeH / v.canvasScale;
+}
+
+namespace {
+
+float CanvasScaleOf(const Canvas* canvas, int width, int height, SafeInsets safe) {
+    View v;
+    v.width = std::max(width, 1);
+    v.height = std::max(height, 1);
+    LayOutArea(canvas, safe, v);
+    return v.canvasScale;
+}
+
+}  // namespace
+
+bool ColumnReadable(const Canvas* canvas, int width, int height, float pixelScale,
+                    SafeInsets safe) {
+    // A window exactly at the edge may come out a rounding below it.
+    constexpr float kRounding = 1e-3f;  // CSS pixels
+    float css = CanvasScaleOf(canvas, width, height, safe) / std::max(pixelScale, 1e-3f);
+    using M = ColumnMinimum;
+    return M::kTapUnits * css + kRounding >= M::kTapPixels &&
+           M::kTextUnits * css + kRounding >= M::kTextPixels;
+}
+
+bool AskUpright(const Canvas* canvas, int width, int height, float pixelScale, SafeInsets safe) {
+    if (ColumnReadable(canvas, width, height, pixelScale, safe)) return false;
+    return CanvasScaleOf(canvas, height, width, {}) > CanvasScaleOf(canvas, width, height, {});
+}
+
+void DrawListBuilder::SetArea(const Scene& scene, SafeInsets safe, View& v) const {
+    LayOutArea(AreaCanvas(scene), safe, v);
 }
 
 void DrawListBuilder::Build(Scene& scene, int width, int height, DrawList& out, SafeInsets safe) {

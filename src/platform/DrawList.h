@@ -139,6 +139,32 @@ struct View {
     }
 };
 
+class Canvas;
+
+// The canvas that shapes the game's area: the first active one among the scene's roots (null
+// when there is none).
+const Canvas* AreaCanvas(const Scene& scene);
+
+// Lays out v's window (v.width x v.height) for canvas (null: a 1080x1920 reference, no aspect
+// bounds): the game's area and the canvas's scale, centre and room.
+void LayOutArea(const Canvas* canvas, SafeInsets safe, View& v);
+
+// What a column must show to be played by touch: the main scene's smallest tap target and its
+// small print (canvas units) at least this many CSS pixels (points) each.
+struct ColumnMinimum {
+    static constexpr float kTapUnits = 132, kTapPixels = 44;
+    static constexpr float kTextUnits = 36, kTextPixels = 12;
+};
+
+// Whether the column laid out for a window of width x height pixels shows taps and text at
+// ColumnMinimum. pixelScale: window pixels per CSS pixel (the page's devicePixelRatio).
+bool ColumnReadable(const Canvas* canvas, int width, int height, float pixelScale,
+                    SafeInsets safe = {});
+// The column is not readable, and the window turned upright (height x width) would show it
+// larger: a phone held sideways, to be asked to turn.
+bool AskUpright(const Canvas* canvas, int width, int height, float pixelScale,
+                SafeInsets safe = {});
+
 struct DrawList {
     View view;
     std::vector<DrawItem> items;  // in drawing order

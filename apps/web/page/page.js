@@ -38,11 +38,35 @@ const foundryPage = (() => {
 
   // The notch and the home bar (env(safe-area-inset-*), on a probe's padding), pixels.
   const safeProbe = document.getElementById('safe-area');
-  function safeInsets() {
+  function safeInsets(k = scale) {
     if (!safeProbe) return { top: 0, bottom: 0, left: 0, right: 0 };
     const style = getComputedStyle(safeProbe);
-    const px = v => (parseFloat(v) || 0) * scale;
+    const px = v => (parseFloat(v) || 0) * k;
     return { top: px(style.paddingTop), bottom: px(style.paddingBottom), left: px(style.paddingLeft), right: px(style.paddingRight) };
+  }
+
+  // A phone held sideways, where the game's column would be too small to play (the layout's
+  // measure, web_ask_upright), is covered by #turn asking to turn it upright. Only the picture
+  // is covered: the game runs on beneath it as in view. A window worked by a mouse is not asked.
+  const turnCover = document.getElementById('turn');
+  const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
+  function checkTurn() {
+    if (!turnCover || typeof Module === 'undefined' || !Module._web_ask_upright) return;
+    const dpr = window.devicePixelRatio || 1;
+    const cw = Math.max(1, canvas.clientWidth), ch = Math.max(1, canvas.clientHeight);
+    const w = Math.max(1, Math.round(cw * dpr)), h = Math.max(1, Math.round(ch * dpr));
+    const s = safeInsets(w / cw);
+    const ask = !!(coarse && coarse.matches) &&
+      Module._web_ask_upright(w, h, w / cw, s.top, s.bottom, s.left, s.right) === 1;
+    if (turnCover.hidden === ask) turnCover.hidden = !ask;
+  }
+  function watchTurn() {
+    window.addEventListener('resize', checkTurn);
+    window.addEventListener('orientationchange', checkTurn);
+    if (screen.orientation) screen.orientation.addEventListener('change', checkTurn);
+    if (coarse && coarse.addEventListener) coarse.addEventListener('change', checkTurn);
+    if (window.ResizeObserver) new ResizeObserver(checkTurn).observe(canvas);
+    checkTurn();
   }
 
   // ------------------------------------------------------------------ sprites
@@ -752,6 +776,7 @@ const foundryPage = (() => {
       foundryLoading.done();
     }
     if (pendingScene) {
+      checkTurn(); // the new scene's canvas shapes the column
       times.scenes.push({ name: pendingScene, at: now });
       if (pendingScene === 'MainScene' && !times.mainScene) times.mainScene = now;
       pendingScene = null;
@@ -812,6 +837,7 @@ const foundryPage = (() => {
     window.addEventListener('popstate', () => Module._web_back());
     window.addEventListener('blur', () => { if (!document.hidden) Module._web_page_focus(0); });
     window.addEventListener('focus', () => { if (!document.hidden) Module._web_page_focus(1); });
+    watchTurn();
     armHistory();
   }
 
