@@ -83,7 +83,8 @@ const shapes = [
   { name: '390x844', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 },
   { name: '412x915', viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625 },
   { name: '768x1024', viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2 },
-  { name: '844x390', viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 },
+  // A phone held sideways (844x390) is asked to turn upright and plays nothing beneath the
+  // cover (turn.test.js); the native hint test still plays its layout.
 ];
 
 // A new player who does exactly what each hint says, with a real touch on the middle of
