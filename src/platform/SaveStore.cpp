@@ -151,6 +151,29 @@ using FileWrite::WriteNewFile;
 FileSaveMedium::FileSaveMedium(std::string folder)
     : folder_(std::move(folder)), path_(folder_ + "/save.json") {}
 
+namespace {
+// Reads an open plain file to its end and closes it.
+SaveMedium::ReadResult ReadWhole(int fd, const std::string& path, std::string& text,
+                                 std::string& error) {
+    std::string buffer;
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = ErrnoText("cannot read " + path);
+            ::close(fd);
+            return SaveMedium::ReadResult::Failed;
+        }
+        if (n == 0) break;
+        buffer.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    text = std::move(buffer);
+    return SaveMedium::ReadResult::Read;
+}
+}  // namespace
+
 SaveMedium::ReadResult FileSaveMedium::Read(std::string& text, std::string& error) {
     // Non-blocking, so that a FIFO in the save's place cannot hang the launch.
     int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -171,22 +194,7 @@ SaveMedium::ReadResult FileSaveMedium::Read(std::string& text, std::string& erro
         ::close(fd);
         return ReadResult::NotASave;
     }
-    std::string buffer;
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = ErrnoText("cannot read " + path_);
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        if (n == 0) break;
-        buffer.append(chunk, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    text = std::move(buffer);
-    return ReadResult::Read;
+    return ReadWhole(fd, path_, text, error);
 }
 
 bool FileSaveMedium::WriteAtomically(const std::string& text, std::string& error) {
@@ -396,22 +404,7 @@ SaveMedium::ReadResult FileSaveMedium::ReadBeside(const std::string& suffix, std
         ::close(fd);
         return ReadResult::NotASave;
     }
-    std::string buffer;
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = ErrnoText("cannot read " + path);
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        if (n == 0) break;
-        buffer.append(chunk, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    text = std::move(buffer);
-    return ReadResult::Read;
+    return ReadWhole(fd, path, text, error);
 }
 
 bool FileSaveMedium::WriteBeside(const std::string& suffix, const std::string& text,
