@@ -228,29 +228,26 @@ std::string FileSaveMedium::AsideName(const std::string& suffix, int n) const {
 
 std::string FileSaveMedium::LinkAside(const std::string& from, const std::string& suffix,
                                       std::string& error) {
-    for (int n = 0; n < kMaxAsideNames; ++n) {
-        const std::string name = AsideName(suffix, n);
-        // link() never replaces: a name taken (a link included) fails and the next is tried.
-        const int failure = Link(from, name);
-        if (failure == 0) return name;
-        if (failure == EEXIST) continue;
-        errno = failure;
-        error = ErrnoText("cannot link " + from + " to " + name);
-        return "";
-    }
-    error = "no free name for a copy beside " + path_;
-    return "";
+    return NameAside(from, suffix, true, error);
 }
 
 std::string FileSaveMedium::MoveAside(const std::string& from, const std::string& suffix,
                                       std::string& error) {
+    return NameAside(from, suffix, false, error);
+}
+
+std::string FileSaveMedium::NameAside(const std::string& from, const std::string& suffix, bool link,
+                                      std::string& error) {
     for (int n = 0; n < kMaxAsideNames; ++n) {
         const std::string name = AsideName(suffix, n);
-        const int failure = RenameNoReplace(from, name);
+        // Neither link() nor the rename replaces: a name taken (a link included) fails and the
+        // next is tried.
+        const int failure = link ? Link(from, name) : RenameNoReplace(from, name);
         if (failure == 0) return name;
         if (failure == EEXIST) continue;
         errno = failure;
-        error = ErrnoText("cannot rename " + from + " to " + name);
+        error =
+            ErrnoText(std::string(link ? "cannot link " : "cannot rename ") + from + " to " + name);
         return "";
     }
     error = "no free name for a copy beside " + path_;

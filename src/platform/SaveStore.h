@@ -161,6 +161,9 @@ private:
     std::string LinkAside(const std::string& from, const std::string& suffix, std::string& error);
     // Renames from to the first free name; "" with error when it cannot.
     std::string MoveAside(const std::string& from, const std::string& suffix, std::string& error);
+    // Either of the two: by a link (link true) or by a rename, neither replacing a name.
+    std::string NameAside(const std::string& from, const std::string& suffix, bool link,
+                          std::string& error);
 
     std::string folder_;
     std::string path_;

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "CommandOutput.h"
 #include "game/GameSession.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Fabricator_Sc.h"
@@ -21,18 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    pclose(pipe);
-    return out;
-}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -79,9 +68,10 @@ protected:
     // A run on a fresh copy of the save.
     std::string Run(const std::string& flags) {
         WriteFile(dir / "save.json", save);
-        return Output(std::string("ASAN_OPTIONS=detect_leaks=0 \"") + FOUNDRY_HEADLESS_BIN +
-                      "\" --assets \"" + FOUNDRY_ROOT + "/assets\" --save-dir \"" + dir.string() +
-                      "\" --warp 0 --duration 5 --seed 4 " + flags + " 2>/dev/null");
+        return CommandOutput(std::string("ASAN_OPTIONS=detect_leaks=0 \"") + FOUNDRY_HEADLESS_BIN +
+                             "\" --assets \"" + FOUNDRY_ROOT + "/assets\" --save-dir \"" +
+                             dir.string() + "\" --warp 0 --duration 5 --seed 4 " + flags +
+                             " 2>/dev/null");
     }
 
     fs::path dir;

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "CommandOutput.h"
+
 namespace {
 
 struct RecordedRun {
@@ -24,18 +26,6 @@ constexpr std::array<RecordedRun, 2> kRuns{{
      "--autoplay --warp 0 --duration 1800 --seed 3 --deliveryman-level 300 --tutorial-phase 29 "
      "--income 1e40"},
 }};
-
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    pclose(pipe);
-    return out;
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -67,7 +57,7 @@ TEST_P(HeadlessRun, PrintsTheRecordedLinesByteForByte) {
                           " 2>/dev/null";
     std::string expected = ReadFile(std::string(FOUNDRY_ROOT) + "/tests/game/recorded/" + run.file);
     ASSERT_FALSE(expected.empty()) << run.file;
-    std::string actual = Output(command);
+    std::string actual = CommandOutput(command);
     EXPECT_TRUE(actual == expected) << command << "\n" << FirstDifference(expected, actual);
 }
 
