@@ -2,8 +2,8 @@
 """Writes the intro clip's pictures, assets/sprites/Intro/0.svg ... 11.svg.
 
 The start scene's video player shows picture frame x 12 / frameCount, so twelve pictures
-make a ten-second clip: night falls on the foundry, its windows light up, hands rise from
-the ground and the foundry's emblem appears.
+make a clip of four and a half seconds: night falls on the foundry, its windows light up,
+hands rise from the ground and the foundry's emblem appears.
 """
 import math
 import os

@@ -1,6 +1,11 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/StartScene.json: the intro clip, a loading bar, and the start script
-that lets the main scene in once the intro is past frame 260."""
+that lets the main scene in once the intro is past frame 260.
+
+The clip runs at 60 frames a second and is 264 frames long: the game comes in after
+4.35 s, with the last of the twelve pictures (the foundry's emblem) already on screen.
+At 30 frames a second and 300 frames a player waited 8.7 s at every launch and never saw
+the emblem."""
 import json
 import os
 
@@ -18,7 +23,7 @@ def scene():
         "children": [
             {"name": "Intro", "components": [
                 box(1080, 1920),
-                {"component": "VideoPlayer", "clip": "Intro", "frameRate": 30, "frameCount": 300},
+                {"component": "VideoPlayer", "clip": "Intro", "frameRate": 60, "frameCount": 264},
             ]},
             {"name": "Loading Bar", "position": [0, -760, 0], "components": [
                 box(720, 56), {"component": "Image", "color": [20, 14, 28, 230]},

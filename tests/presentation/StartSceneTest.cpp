@@ -63,6 +63,18 @@ TEST_F(StartSceneTest, Frame261ReleasesTheMainSceneOnce) {
     EXPECT_NE(session.scene()->Find("Main"), nullptr);
 }
 
+// The shipped clip is long enough to pass frame 260 (a shorter one would hold the game back
+// for good) and shows its last picture by the frame that lets the game in.
+TEST_F(StartSceneTest, TheShippedIntroShowsItsLastPictureBeforeTheGameComesIn) {
+    ASSERT_GT(video().frameCount - 1, 260);
+    RunToFrame(261);
+    ASSERT_EQ(video().frame, 261);
+    const auto& pictures = session.runtime().resources.LoadAll(video().clip);
+    ASSERT_FALSE(pictures.empty());
+    EXPECT_EQ(video().frame * static_cast<long>(pictures.size()) / video().frameCount,
+              static_cast<long>(pictures.size()) - 1);
+}
+
 TEST_F(StartSceneTest, AnIntroThatNeverPassesFrame260KeepsTheStartScene) {
     video().frameCount = 200;  // a short clip stops on its last frame
     for (int i = 0; i < 1500; ++i) session.Step(1.0 / 60);
