@@ -628,6 +628,14 @@ def button_with_price(target, method, size):
     ])
 
 
+def multiplier(value, x):
+    """A multiplier button; the one in force is drawn in the same frame with a gold rim."""
+    caption = "x%d" % value
+    return chosen_art(fab_button(caption, x, 0, 200, TAP, "SetMultiplikator", value,
+                                 children=[label("Caption", caption, 0, 0, 180, 100, 44)]),
+                      "Scene/Pick/200x%d/0" % TAP)
+
+
 def fabricator_screen():
     buy = local_to(tutorial_spot("buy"), (0, SHEET_Y))
     research = local_to(tutorial_spot("research"), (0, SHEET_Y))
@@ -646,14 +654,9 @@ def fabricator_screen():
         figure("Income", 225, "Income per walker", True),                             # 3
         figure("Speed", 20, "Production time", True),                                 # 4
         needs_bar(),                                                                  # 5
-        obj("Multipliers", [box(900, TAP)], [                                         # 6
-            fab_button("x1", -300, 0, 200, TAP, "SetMultiplikator", 1,
-                       children=[label("Caption", "x1", 0, 0, 180, 100, 44)]),
-            fab_button("x10", 0, 0, 200, TAP, "SetMultiplikator", 10,
-                       children=[label("Caption", "x10", 0, 0, 180, 100, 44)]),
-            fab_button("x100", 300, 0, 200, TAP, "SetMultiplikator", 100,
-                       children=[label("Caption", "x100", 0, 0, 180, 100, 44)]),
-        ], position=[0, -360, 0]),
+        obj("Multipliers", [box(900, TAP)], [multiplier(m, (k - 1) * 300)            # 6
+                                             for k, m in enumerate((1, 10, 100))],
+            position=[0, -360, 0]),
         # The buy and research buttons sit where the tutorial's pointer shows them.
         obj("Buy", [box(420, 250)], [                                                 # 7
             label("Caption", "Buy levels", 0, 105, 300, 46, BODY_TEXT),
@@ -672,6 +675,9 @@ def fabricator_screen():
     ], position=[0, SHEET_Y, 0], active=False)
 
 
+OFF_SWITCH = "Scene/Off/440x140/0"  # a switch that is off: grey, not the lit green
+
+
 def settings_screen():
     s = "GUI/#5"
     return obj("Settings Screen", [box(900, 1300), image("Scene/Panel/0"),
@@ -680,11 +686,11 @@ def settings_screen():
         ui_button("Music On", 0, 350, 440, 140, s, "Settings_UI_Sc.DisableMusic",
                   caption="Music: On"),
         ui_button("Music Off", 0, 350, 440, 140, s, "Settings_UI_Sc.EnableMusic",
-                  caption="Music: Off", active=False),
+                  caption="Music: Off", sprite=OFF_SWITCH, active=False),
         ui_button("Sound On", 0, 180, 440, 140, s, "Settings_UI_Sc.DisableSound",
                   caption="Sound: On"),
         ui_button("Sound Off", 0, 180, 440, 140, s, "Settings_UI_Sc.EnableSound",
-                  caption="Sound: Off", active=False),
+                  caption="Sound: Off", sprite=OFF_SWITCH, active=False),
         obj("Max Zombies", [box(800, 220)], [
             label("Caption", "Army limit", 0, 75, 600, 60, 44),
             label("Value", "50", 0, -40, 240, 90, 64, fit=True),
@@ -908,6 +914,25 @@ def rating_prompt():
     ], active=False)
 
 
+def chosen_art(o, sprite):
+    """The art o's button is drawn in while it is the chosen one of its group."""
+    for c in o["components"]:
+        if c["component"] == "Button":
+            c["selectedSprite"] = sprite
+    return o
+
+
+# The shop's page tabs: sized art (see tools/make_sprites.py), dim and lit.
+TAB_W, TAB_Y, TAB_RAIL = 400, -55, (900, 12)
+TAB_LIT = [138, 99, 184, 255]  # the rim of the panels
+
+
+def tab(name, x, target, method, caption):
+    art = "Scene/Tab/%dx%d/" % (TAB_W, TAP)
+    return chosen_art(ui_button(name, x, TAB_Y, TAB_W, TAP, target, method, caption=caption,
+                                sprite=art + "0"), art + "1")
+
+
 SKULL_PACKS = [60, 255, 800, 1700, 4600, 10000]
 INCOME_PACKS = [(200, "15 min"), (375, "30 min"), (525, "1 hour"), (1400, "3 hours"),
                 (5000, "12 hours"), (9250, "24 hours")]
@@ -959,13 +984,14 @@ def shop_screen():
 
     return obj("Shop Screen", [box(960, 1430), image("Scene/Panel/0"),
                                {"component": "Shop_UI_Sc", "debug": False}], [
+        # The tab of the page shown is lit and runs into the rail beneath; the other is dim.
         obj("Header", [box(960, 260)], [                                          # 0
             label("Title", "Shop", 0, 70, 600, 90, 64),
-            ui_button("Skulls Tab", -220, -55, 400, TAP, s, "Shop_UI_Sc.ShowSkullScreen",
-                      caption="Skulls", sprite="Scene/Button/Round/0"),
-            ui_button("Brains Tab", 220, -55, 400, TAP, s, "Shop_UI_Sc.ShowBrainsScreen",
-                      caption="Brains", sprite="Scene/Button/Round/0"),
+            tab("Skulls Tab", -220, s, "Shop_UI_Sc.ShowSkullScreen", "Skulls"),   # 1
+            tab("Brains Tab", 220, s, "Shop_UI_Sc.ShowBrainsScreen", "Brains"),   # 2
             close_button(400, 70, s, "Shop_UI_Sc.Exit"),
+            obj("Rail", [box(TAB_RAIL[0], TAB_RAIL[1]), image("", TAB_LIT)],
+                position=[0, TAB_Y - TAP / 2 - TAB_RAIL[1] / 2, 0]),
         ], position=[0, 575, 0]),
         obj("Skull Page", [box(940, 1100)], [                                     # 1
             balance("Skulls Text"),                                               # 0

@@ -843,8 +843,15 @@ def scene():
         else:
             wl = [(70, 52), (12, 86), (26, 64), (8, 56), (36, 50), (56, 46)]
         wr = [(160 - x, y) for x, y in wl]
-        g = poly(wl, P["purple"]) + poly(wr, P["purple"]) + ellipse(80, 56, 16, 20, P["dark2"])
-        g += poly([(68, 42), (70, 26), (78, 40)], P["dark2"]) + poly([(92, 42), (90, 26), (82, 40)], P["dark2"])
+        ears = ([(68, 42), (70, 26), (78, 40)], [(92, 42), (90, 26), (82, 40)])
+        # A pale rim around the whole silhouette: the bat reads on the night sky and on
+        # the purple of its own offer window.
+        rim = "#e4d6ff"
+        g = (poly(wl, rim, rim, 12) + poly(wr, rim, rim, 12) + ellipse(80, 56, 16, 20, rim, rim, 12)
+             + poly(ears[0], rim, rim, 12) + poly(ears[1], rim, rim, 12))
+        g += poly(wl, P["purple2"]) + poly(wr, P["purple2"]) + ellipse(80, 56, 16, 20, P["dark2"])
+        g += line([wl[0], wl[2]], P["purple"], 3) + line([(160 - wl[0][0], wl[0][1]), (160 - wl[2][0], wl[2][1])], P["purple"], 3)
+        g += poly(ears[0], P["dark2"]) + poly(ears[1], P["dark2"])
         g += circle(74, 52, 3.5, "#ff4d3d", None) + circle(86, 52, 3.5, "#ff4d3d", None) + poly([(76, 64), (78, 70), (80, 64)], "#ffffff", None)
         write("Scene/Bat/%d.svg" % k, doc(160, 100, g))
 
@@ -939,6 +946,55 @@ def scene():
     write("Scene/Logo/0.svg", doc(512, 320, g))
 
 
+# ---------------------------------------------------------------- buttons by state
+def tab_art(w, h, lit):
+    """A page tab, rounded on top. The lit one reaches the bottom of its box, open there, and
+    runs into the rail beneath in the same colour; the dim one stops short of it."""
+    r = 28
+    if lit:
+        d = "M4 %dL4 %dQ4 4 %d 4L%d 4Q%d 4 %d %dL%d %d" % (h, r + 4, r + 4, w - r - 4, w - 4, w - 4, r + 4, w - 4, h)
+        return doc(w, h, path(d, "#8a63b8", OL, 6) + line([(r + 4, 16), (w - r - 4, 16)], "#c9b0ee", 6))
+    d = "M8 %dL8 %dQ8 14 %d 14L%d 14Q%d 14 %d %dL%d %dZ" % (h - 12, r + 14, r + 8, w - r - 8, w - 8, w - 8, r + 14, w - 8, h - 12)
+    return doc(w, h, path(d, "#2a1e38", "#5a4478", 5))
+
+
+def chosen_frame(w, h):
+    """A panel-style button while it is the one in force: a gold rim, a lighter inside."""
+    return doc(w, h, rect(4, 4, w - 8, h - 8, 24, "#2a1e38", "#ffd65a", 8)
+               + rect(16, 16, w - 32, h - 32, 14, "#6b4596", None))
+
+
+def off_pill(w, h):
+    """A switch that is off: the round button's shape in grey."""
+    r = min(w, h) / 2 - 4
+    return doc(w, h, rect(4, 10, w - 8, h - 14, r, "#48434f", OL, 6)
+               + rect(4, 4, w - 8, h - 14, r, "#6f6a76", OL, 6)
+               + line([(r + 4, 18), (w - r - 4, 18)], "#a39dab", 6))
+
+
+def state_art(world_art):
+    """Art at the size of the buttons that use it: tabs, the chosen multiplier, switches
+    that are off; and the store's purchase question, a panel with two round buttons."""
+    import make_main_scene as layout
+    seen = set()
+    for o in layout.walk(layout.scene()["objects"]):
+        for c in o.get("components", []):
+            for key in ("sprite", "selectedSprite"):
+                parts = str(c.get(key, "")).split("/")
+                if len(parts) != 4 or parts[1] not in ("Tab", "Pick", "Off") or c[key] in seen:
+                    continue
+                seen.add(c[key])
+                w, h = (int(v) for v in parts[2].split("x"))
+                if parts[1] == "Tab":
+                    art = tab_art(w, h, parts[3] == "1")
+                else:
+                    art = chosen_frame(w, h) if parts[1] == "Pick" else off_pill(w, h)
+                write("/".join(parts) + ".svg", art)
+    me = sys.modules[__name__]
+    write("Scene/Dialog/Panel/0.svg", world_art.frame(me, 940, 520))   # sizes of Overlays.cpp
+    write("Scene/Dialog/Button/0.svg", world_art.pill(me, 360, 140))
+
+
 # ---------------------------------------------------------------- everything
 def main():
     if os.path.isdir(SPRITES):
@@ -968,6 +1024,7 @@ def main():
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import make_world_art
     make_world_art.write_all(sys.modules[__name__])
+    state_art(make_world_art)
     write_rig()
     # The intro clip has its own script; the folder was just cleared, so write it again.
     import make_intro

@@ -226,6 +226,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
     r.Add<Button>("Button")
         .Field("interactable", &Button::interactable)
         .Field("color", &Button::color)
+        .Field("selectedSprite", &Button::selectedSprite)
         .Field("onClick", &Button::onClick);
     r.Add<Toggle>("Toggle")
         .Field("isOn", &Toggle::isOn)

@@ -742,7 +742,10 @@ void DrawListBuilder::WalkUi(SceneObject& o, float cx, float cy, float sx, float
             item.kind = DrawItem::Kind::Sprite;
             item.sprite = &image->sprite.Path();
         }
-        if (button && button->selected) {
+        if (button && button->selected && !button->selectedSprite.IsNone()) {
+            item.kind = DrawItem::Kind::Sprite;
+            item.sprite = &button->selectedSprite.Path();
+        } else if (button && button->selected) {
             // A plain bright frame: the button's own art, tinted, would only darken.
             DrawItem halo = item;
             halo.kind = DrawItem::Kind::Rect;

@@ -65,12 +65,24 @@ void Overlays::Blocker(const Frame& f) {
                                 static_cast<float>(v.height), nullptr, OverlayAction::None});
 }
 
+DrawItem Overlays::Art(const Frame& f, const std::string& sprite, float x, float y, float w,
+                       float h) {
+    DrawItem item = Box(f, x, y, w, h, kWhite);
+    item.kind = DrawItem::Kind::Sprite;
+    item.sprite = &sprite;
+    return item;
+}
+
 void Overlays::ButtonAt(const Frame& f, const std::string& text, float x, float y, float w, float h,
                         Color32 colour, OverlayAction action) {
-    DrawItem box = Box(f, x, y, w, h, colour);
-    f.out->items.push_back(box);
+    ButtonAt(f, text, Box(f, x, y, w, h, colour), x, y, w, action);
+}
+
+void Overlays::ButtonAt(const Frame& f, const std::string& text, const DrawItem& face, float x,
+                        float y, float w, OverlayAction action) {
+    f.out->items.push_back(face);
     f.out->items.push_back(Label(f, text, x, y, w, 48, kWhite));
-    f.out->uiRegions.push_back({box.x, box.y, box.w, box.h, nullptr, action});
+    f.out->uiRegions.push_back({face.x, face.y, face.w, face.h, nullptr, action});
 }
 
 void Overlays::AppendVideo(const Runtime& runtime, const Frame& f) {
@@ -113,8 +125,10 @@ void Overlays::AppendDialog(const Runtime& runtime, const Frame& f) {
     dim.h = static_cast<float>(v.height);
     f.out->items.push_back(dim);
     Blocker(f);
-    f.out->items.push_back(Box(f, 0, 0, 940, 520, {48, 40, 66, 250}));
-    f.out->items.push_back(Label(f, question_, 0, 100, 880, 48, kWhite));
-    ButtonAt(f, confirm_, -220, -130, 360, 130, {60, 150, 80, 255}, OverlayAction::ConfirmPurchase);
-    ButtonAt(f, cancel_, 220, -130, 360, 130, {150, 60, 70, 255}, OverlayAction::CancelPurchase);
+    f.out->items.push_back(Art(f, dialogPanel_, 0, 0, 940, 520));
+    f.out->items.push_back(Label(f, question_, 0, 100, 860, 48, kWhite));
+    ButtonAt(f, confirm_, Art(f, dialogButton_, -220, -130, 360, 140), -220, -130, 320,
+             OverlayAction::ConfirmPurchase);
+    ButtonAt(f, cancel_, Art(f, dialogButton_, 220, -130, 360, 140), 220, -130, 320,
+             OverlayAction::CancelPurchase);
 }

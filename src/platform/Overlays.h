@@ -31,11 +31,19 @@ private:
     static DrawItem Label(const Frame& f, const std::string& text, float x, float y, float w,
                           float fontSize, Color32 colour);
     static void Blocker(const Frame& f);
+    static DrawItem Art(const Frame& f, const std::string& sprite, float x, float y, float w,
+                        float h);
     static void ButtonAt(const Frame& f, const std::string& text, float x, float y, float w,
                          float h, Color32 colour, OverlayAction action);
+    // A button drawn in the scene's own art (a sprite, untinted), its caption on it.
+    static void ButtonAt(const Frame& f, const std::string& text, const DrawItem& face, float x,
+                         float y, float w, OverlayAction action);
 
     std::string question_;
     const std::string caption_ = "Advertisement", skip_ = "Skip", confirm_ = "Confirm",
                       cancel_ = "Cancel";
     const std::array<std::string, 2> bat_{"Scene/Bat/0", "Scene/Bat/1"};
+    // The purchase question looks like the game's own: a panel and two round buttons.
+    const std::string dialogPanel_ = "Scene/Dialog/Panel/0",
+                      dialogButton_ = "Scene/Dialog/Button/0";
 };

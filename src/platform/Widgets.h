@@ -85,8 +85,10 @@ public:
     Color32 color{255, 255, 255, 255};
     std::vector<Binding> onClick;
     int clicks = 0;
-    // Drawn as the chosen one of its group (the multiplier in force), with a halo.
+    // Drawn as the chosen one of its group (the multiplier in force, the page shown): in
+    // selectedSprite where it has one, else with a halo around its image.
     bool selected = false;
+    Sprite selectedSprite;
 
     void Click() {
         if (!interactable) return;

@@ -10,6 +10,7 @@
 #include "simulation/Undead_Creation_Sc.h"
 
 namespace {
+constexpr size_t kHeader = 0;  // its child 1 is the skull page's tab, child 2 the brains page's
 constexpr size_t kSkullPage = 1;
 constexpr size_t kBrainsPage = 2;
 constexpr size_t kRows = 1;           // within a page
@@ -59,6 +60,8 @@ void Shop_UI_Sc::FirstActivation() {
 
 void Shop_UI_Sc::ShowPage(size_t page, bool shown) {
     if (SceneObject* o = object().Child(page)) o->SetActive(shown);
+    SceneObject* tab = object().ChildAt({kHeader, page});
+    if (Button* b = tab ? tab->Get<Button>() : nullptr) b->selected = shown;
 }
 
 void Shop_UI_Sc::WriteBalance(const char* labelName) {

@@ -12,9 +12,10 @@ class Undead_Creation_Sc;
 
 // The shop on "GUI" child 4: skull packs bought with money (child 1, the skull page) and
 // income packs bought with skulls (child 2, the brains page). It always opens on the skull
-// page. Row r of the skull page is child 1 / r, its price label child 1 / 0; row r of the
-// brains page is child 1 / r, its amount label child 2 / 0. The skull page's child 2 is the
-// restore button, shown only where the store restores transactions.
+// page; the tab of the page shown (header child 1 or 2) is marked selected. Row r of the
+// skull page is child 1 / r, its price label child 1 / 0; row r of the brains page is
+// child 1 / r, its amount label child 2 / 0. The skull page's child 2 is the restore
+// button, shown only where the store restores transactions.
 class Shop_UI_Sc : public ComponentOf<Shop_UI_Sc> {
 public:
     std::shared_ptr<MyStoreClass> myStore;     // only starts purchases; set on first activation

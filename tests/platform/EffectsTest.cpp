@@ -196,7 +196,7 @@ protected:
     }
 };
 
-TEST_F(UiEffectsTest, AHeldButtonSinksAndDarkensAndASelectedOneHasAHalo) {
+TEST_F(UiEffectsTest, AHeldButtonSinksAndDarkensAndASelectedOneHasAHaloOrItsOwnArt) {
     SceneObject& button = ButtonAt("Buy", *gui, {0, 0, 0});
     Build();
     DrawItem plain = *ItemOf(button, DrawItem::Kind::Sprite);
@@ -218,6 +218,19 @@ TEST_F(UiEffectsTest, AHeldButtonSinksAndDarkensAndASelectedOneHasAHalo) {
     EXPECT_GT(halo[0]->w, art->w);
     EXPECT_EQ(halo[0]->tint, DrawListBuilder::kSelectedHalo);
     EXPECT_EQ(art->tint, plain.tint);
+
+    // With art of its own for the chosen state, that art is drawn instead, in its place.
+    button.Get<Button>()->selectedSprite = Sprite{"Scene/Pick/200x100/0"};
+    Build();
+    EXPECT_TRUE(ItemsOf(button, DrawItem::Kind::Rect).empty());
+    auto chosen = ItemsOf(button, DrawItem::Kind::Sprite);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(*chosen[0]->sprite, "Scene/Pick/200x100/0");
+    EXPECT_FLOAT_EQ(chosen[0]->w, plain.w);
+    EXPECT_EQ(chosen[0]->tint, plain.tint);
+    button.Get<Button>()->selected = false;
+    Build();
+    EXPECT_EQ(*ItemOf(button, DrawItem::Kind::Sprite)->sprite, "Scene/Button/Round/0");
 }
 
 TEST_F(UiEffectsTest, SelectingByArgumentMarksTheOneButtonThatPassesIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/DrawList.h"
@@ -119,6 +120,36 @@ TEST_F(OverlaysTest, ThePurchaseDialogAsksWithTitleAndPriceAndItsButtonsAnswerIt
         Update();
         EXPECT_EQ(buyer.heard, c.heard);
         EXPECT_EQ(Text("Buy 60 Skulls for €0.99?"), nullptr);
+    }
+}
+
+TEST_F(OverlaysTest, ThePurchaseQuestionIsAPanelWithRoundButtonsInTheGamesArt) {
+    runtime.store.Controller().InitiatePurchase("skulls_1");
+    Update();
+    auto spriteUnder = [&](const DrawItem& text) -> const DrawItem* {
+        const DrawItem* found = nullptr;
+        for (const DrawItem& i : list.items) {
+            if (&i == &text) break;  // drawn before the text: beneath it
+            if (i.kind == DrawItem::Kind::Sprite && std::abs(i.x - text.x) < i.w / 2 &&
+                std::abs(i.y - text.y) < i.h / 2)
+                found = &i;
+        }
+        return found;
+    };
+    const DrawItem* panel = spriteUnder(*Text("Buy 60 Skulls for €0.99?"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(*panel->sprite, "Scene/Dialog/Panel/0");
+    for (const char* caption : {"Confirm", "Cancel"}) {
+        SCOPED_TRACE(caption);
+        const DrawItem* face = spriteUnder(*Text(caption));
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(*face->sprite, "Scene/Dialog/Button/0");
+        EXPECT_EQ(face->tint, (Color32{255, 255, 255, 255}));  // the art as it is drawn
+    }
+    for (const DrawItem& i : list.items) {  // nothing flat but the dimmed window behind
+        if (i.kind == DrawItem::Kind::Rect) {
+            EXPECT_EQ(i.w, list.view.width);
+        }
     }
 }
 

@@ -19,6 +19,8 @@
 #include "screens/Deliveryman_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
 #include "screens/Rate_UI_Sc.h"
+#include "screens/Settings_UI_Sc.h"
+#include "screens/Shop_UI_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
 #include "simulation/Fabricator_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -181,6 +183,109 @@ TEST_F(FeedbackTest, TheMultiplierInForceIsSelectedOnBothScreens) {
                 EXPECT_EQ(b.selected, b.onClick.front().arg == chosen) << chosen;
             }
         }
+    }
+}
+
+// The art a control is drawn in: its image's sprite, or its button's selected art.
+class ControlLookTest : public FeedbackTest {
+protected:
+    std::string Face(const SceneObject& o) const {
+        for (const DrawItem* i : Items(o))
+            if (i->kind == DrawItem::Kind::Sprite) return *i->sprite;
+        return "";
+    }
+    bool Haloed(const SceneObject& o) const {
+        for (const DrawItem* i : Items(o))
+            if (i->kind == DrawItem::Kind::Rect) return true;
+        return false;
+    }
+    static std::string Plain(SceneObject& o) { return o.Get<Image>()->sprite.Path(); }
+    static std::string Chosen(SceneObject& o) { return o.Get<Button>()->selectedSprite.Path(); }
+    void Open(const std::string& hudButton) {
+        Frame();
+        scene().Tap(At("GUI/HUD/" + hudButton));
+        Frame();
+    }
+};
+
+TEST_F(ControlLookTest, TheShopLightsTheTabOfThePageItShowsAndDimsTheOther) {
+    Open("Shop Button");
+    Shop_UI_Sc& shop = Get<Shop_UI_Sc>("GUI/#4");
+    SceneObject* tabs[] = {&At("GUI/#4/#0/#1"), &At("GUI/#4/#0/#2")};
+    for (SceneObject* t : tabs) {
+        ASSERT_FALSE(Chosen(*t).empty()) << t->name;
+        EXPECT_NE(Chosen(*t), Plain(*t)) << t->name;
+    }
+    struct Step {
+        const char* shown;
+        std::function<void()> go;
+        size_t lit;
+    };
+    const Step steps[] = {{"opened", [] {}, 0},
+                          {"brains", [&] { shop.ShowBrainsScreen(); }, 1},
+                          {"skulls", [&] { shop.ShowSkullScreen(); }, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shown);
+        step.go();
+        Frame();
+        Build();
+        for (size_t k = 0; k < 2; ++k) {
+            SceneObject& t = *tabs[k];
+            EXPECT_EQ(Face(t), k == step.lit ? Chosen(t) : Plain(t)) << t.name;
+            EXPECT_FALSE(Haloed(t)) << t.name;
+        }
+    }
+}
+
+TEST_F(ControlLookTest, TheMultiplierInForceIsFramedInItsOwnShapeWithoutAHalo) {
+    Fab(1).level = 3;
+    Frame();
+    Fabricator_UI_Sc& screen = Get<Fabricator_UI_Sc>("GUI/#1");
+    screen.Show(&Fab(1));
+    for (int chosen : {1, 10, 100}) {
+        SCOPED_TRACE(chosen);
+        screen.SetMultiplikator(chosen);
+        Frame();
+        Build();
+        SceneObject& group = At("GUI/#1/#6");
+        for (size_t k = 0; k < 3; ++k) {
+            SceneObject& b = *group.Child(k);
+            bool inForce = b.Get<Button>()->onClick.front().arg == chosen;
+            EXPECT_EQ(Face(b), inForce ? Chosen(b) : Plain(b)) << b.name;
+            EXPECT_NE(Chosen(b), Plain(b));
+            EXPECT_FALSE(Haloed(b)) << b.name;
+        }
+    }
+}
+
+TEST_F(ControlLookTest, ASwitchThatIsOffIsDrawnInTheOffArtNotInTheGreenOfOn) {
+    struct Switch {
+        const char* name;
+        void (Settings_UI_Sc::*off)();
+        void (Settings_UI_Sc::*on)();
+        const char *onPath, *offPath;
+    };
+    const Switch switches[] = {
+        {"music", &Settings_UI_Sc::DisableMusic, &Settings_UI_Sc::EnableMusic, "GUI/#5/#1",
+         "GUI/#5/#2"},
+        {"sound", &Settings_UI_Sc::DisableSound, &Settings_UI_Sc::EnableSound, "GUI/#5/#3",
+         "GUI/#5/#4"},
+    };
+    Open("Settings Button");
+    Settings_UI_Sc& settings = Get<Settings_UI_Sc>("GUI/#5");
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.name);
+        SceneObject &onControl = At(s.onPath), &offControl = At(s.offPath);
+        Build();
+        EXPECT_EQ(Face(onControl), Plain(onControl));
+        EXPECT_TRUE(Items(offControl).empty());
+        (settings.*s.off)();
+        Build();
+        EXPECT_TRUE(Items(onControl).empty());
+        EXPECT_EQ(Face(offControl), Plain(offControl));
+        EXPECT_NE(Plain(offControl), Plain(onControl));  // off is not drawn in on's colour
+        EXPECT_EQ(Plain(offControl).rfind("Scene/Off/", 0), 0u) << Plain(offControl);
+        (settings.*s.on)();
     }
 }
 
