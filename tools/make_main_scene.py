@@ -549,7 +549,11 @@ def needs_bar():
 
 # Research 1 sits where the tutorial's pointer shows it; the others climb above it.
 RESEARCH_STEP = 140
-RESEARCH_SLOT = (700, TAP)
+RESEARCH_SLOT = (780, TAP)
+RESEARCH_SLOT_X = 60
+RESEARCH_TAG_X = 270  # the tags' column at the slot's right: "Running" over the time or level
+# The tutorial's hand hangs this far below its tip (its art in tutorial(), in canvas units).
+POINTER_HAND_DROP = 128
 
 
 def research_slot_y(k):
@@ -559,15 +563,17 @@ def research_slot_y(k):
 
 def research_slot(k):
     w, h = RESEARCH_SLOT
-    return fab_button(f"Research {k + 1}", 30, research_slot_y(k), w, h, "BuyresearchUpgrade",
-                      k + 1, children=[
-        label("Caption", RESEARCH_CAPTIONS[k], -30, 0, 430, 100, BODY_TEXT, align="left",
+    # Flask, caption and tags stand apart and clear of the slot's 16-unit rim; the level
+    # tag fits "Lvl. 600" in body text, the red tag "Running" in small print.
+    return fab_button(f"Research {k + 1}", RESEARCH_SLOT_X, research_slot_y(k), w, h,
+                      "BuyresearchUpgrade", k + 1, children=[
+        label("Caption", RESEARCH_CAPTIONS[k], -65, 0, 440, 100, BODY_TEXT, align="left",
               fit=True),                                                                # 0
-        obj("Flask", [box(60, 60), image("UI/0")], position=[-285, 0, 0]),              # 1
-        obj("Running", [box(150, 52), image("Scene/Panel/0", [255, 46, 0, 255])], [     # 2
-            label("Caption", "Running", 0, 0, 140, 46, SMALL_TEXT, fit=True),
-        ], position=[265, 30, 0], active=False),
-        label("Time", "", 265, -28, 150, 50, BODY_TEXT, color=[190, 255, 170, 255],
+        obj("Flask", [box(56, 56), image("UI/0")], position=[-332, 0, 0]),              # 1
+        obj("Running", [box(180, 48), image("Scene/Panel/0", [255, 46, 0, 255])], [     # 2
+            label("Caption", "Running", 0, 0, 170, 44, SMALL_TEXT, fit=True),
+        ], position=[RESEARCH_TAG_X, 24, 0], active=False),
+        label("Time", "", RESEARCH_TAG_X, -25, 170, 46, BODY_TEXT, color=[190, 255, 170, 255],
               fit=True),                                                                # 3
     ])
 
@@ -575,45 +581,51 @@ def research_slot(k):
 def speed_up_panel():
     y = -455
     skip = local_to(tutorial_spot("skip"), (0, SHEET_Y + y))
-    return panel("Speed Up", 860, 600, [
-        obj("Header", [box(860, 140)], [                                                 # 0
+    # The pointer's tip lands on Skip right of and below its middle, so the buttons stand
+    # clear of the panel's bottom rim while the hand's tap area covers Skip's middle and
+    # leaves Watch Ad alone; each caption keeps 20 units from its icon.
+    row = skip[1] + 30
+    return panel("Speed Up", 920, 600, [
+        obj("Header", [box(920, 140)], [                                                 # 0
             label("Title", "Speed up research", -40, 0, 660, 80, 48, fit=True),
-            fab_button("Close", 350, 0, TAP, TAP, "CloseSpeedUpResearchScreen",
+            fab_button("Close", 365, -5, TAP, TAP, "CloseSpeedUpResearchScreen",
                        sprite="Scene/Button/Close/0"),
         ], position=[0, 220, 0]),
-        obj("Body", [box(860, 460)], [                                                   # 1
+        obj("Body", [box(920, 460)], [                                                   # 1
             obj("Status", [box(600, 160)], [
                 label("Time Left", "", 60, 0, 360, 80, 56, fit=True),                  # 0
                 obj("Icon", [box(140, 140), image("UI/1")], position=[-200, 0, 0]),      # 1
             ], position=[0, 60, 0]),
-            fab_button("Watch Ad", 250, skip[1], 300, 180, "ShowRewardedVideo",          # 1
+            fab_button("Watch Ad", 260, row, 340, 150, "ShowRewardedVideo",              # 1
                        sprite="Scene/Button/Round/0", children=[
-                           label("Caption", "Watch Ad", 35, 0, 200, 130, BODY_TEXT, fit=True),
-                           obj("Icon", [box(80, 80), image("Scene/Button/Video/0")],
-                               position=[-100, 0, 0]),
+                           label("Caption", "Watch Ad", 40, 0, 190, 110, BODY_TEXT, fit=True),
+                           obj("Icon", [box(54, 54), image("Scene/Button/Video/0")],
+                               position=[-105, 0, 0]),
                        ]),
-            fab_button("Skip", skip[0] - 40, skip[1], 300, 180, "BuySpeedUp", children=[  # 2
-                label("Caption", "Skip", -25, 0, 220, 110, BODY_TEXT, fit=True),
-                obj("Skull", [box(60, 60), image("Scene/Skull/0")], position=[115, 0, 0]),
+            fab_button("Skip", skip[0] - 55, row, 300, 150, "BuySpeedUp", children=[      # 2
+                label("Caption", "Skip", -37, 0, 180, 110, BODY_TEXT, fit=True),
+                obj("Skull", [box(50, 50), image("Scene/Skull/0")], position=[100, 0, 0]),
             ]),
         ], position=[0, 0, 0]),
     ], y=y, active=False, sprite="Scene/Panel/0")
 
 
 def research_panel():
+    # The info text (150 tall) starts 30 under the tutorial's hand pointing at Research 1.
+    hand_bottom = local_to(tutorial_spot("research 1"), (0, SHEET_Y))[1] - POINTER_HAND_DROP
     return panel("Research", SHEET_W, SHEET_H, [
         obj("Header", [box(SHEET_W, 140)], [                                            # 0
             label("Title", "Research", 0, 0, 700, 90, 60),
-            fab_button("Close", 420, 0, TAP + 8, TAP + 8, "CloseResearchScreen",
+            fab_button("Close", 410, -10, TAP + 8, TAP + 8, "CloseResearchScreen",
                        sprite="Scene/Button/Close/0"),
             label("Info", "Research raises what these walkers earn\n"
                   "and dresses them in armour. It costs only\ntime, one research at a time.",
-                  0, research_slot_y(0) - 185 - SHEET_TOP + 80, 900, 150, BODY_TEXT,
+                  0, hand_bottom - 30 - 75 - SHEET_TOP + 80, 900, 150, BODY_TEXT,
                   fit=True),
         ], position=[0, SHEET_TOP - 80, 0]),
         obj("Icons", [box(SHEET_W, SHEET_H)], [                                         # 1
-            obj(f"Icon {k + 1}", [box(120, 120), image(f"UI/{k + 1}")],
-                position=[-400, research_slot_y(k), 0]) for k in range(5)
+            obj(f"Icon {k + 1}", [box(110, 110), image(f"UI/{k + 1}")],
+                position=[-410, research_slot_y(k), 0]) for k in range(5)
         ]),
         obj("Slots", [box(SHEET_W, SHEET_H)], [research_slot(k) for k in range(5)]),   # 2
         speed_up_panel(),                                                               # 3
