@@ -96,6 +96,12 @@ bool FrameInner(const Item& panel, const Dump& dump, Item& inner) {
     return true;
 }
 
+// How far a rect reaches past the outer one's edges, at most.
+float Overshoot(const Item& a, const Item& outer) {
+    return std::max({outer.Left() - a.Left(), a.Right() - outer.Right(), outer.Top() - a.Top(),
+                     a.Bottom() - outer.Bottom()});
+}
+
 // The safe part of the game's area inside the window: what the player sees of the game.
 Item Bounds(const Shape& shape, const Dump& dump) {
     Item b = RectOf(0, 0, static_cast<float>(shape.w), static_cast<float>(shape.h));
@@ -258,7 +264,8 @@ std::vector<std::string> Check(const Shape& shape, const Dump& dump) {
             if (panel && !Inside(i, *panel))
                 broken.push_back("sticks out of " + panel->path + ": " + Describe(i));
             else if (panel && FrameInner(*panel, dump, inner) && !Inside(i, inner, kExact))
-                broken.push_back("crosses the frame of " + panel->path + ": " + Describe(i));
+                broken.push_back("crosses the frame of " + panel->path + " by " +
+                                 Figure(Overshoot(i, inner)) + " px: " + Describe(i));
         }
         if (i.kind != "text") continue;
         if (shape.smallest && i.font < 12 - 0.05f)
