@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace layout_rules {
@@ -102,7 +103,8 @@ float Overshoot(const Item& a, const Item& outer) {
                      a.Bottom() - outer.Bottom()});
 }
 
-// The safe part of the game's area inside the window: what the player sees of the game.
+// The safe part of the game's area inside the window: what the player sees of the game (in a
+// landscape window, the column between the bars).
 Item Bounds(const Shape& shape, const Dump& dump) {
     Item b = RectOf(0, 0, static_cast<float>(shape.w), static_cast<float>(shape.h));
     if (dump.canvas.w <= 0) return b;
@@ -133,8 +135,8 @@ void CheckMargin(const Item& seen, const Item& item, const Item& bounds,
                              Figure(gaps[e]) + " px): " + Describe(item));
 }
 
-// The existing rule for an icon or badge beside a text in the same panel (larger boxes are
-// backgrounds behind it or panels laid over it).
+// An icon or badge beside a text in the same panel, drawn before or after it (larger boxes
+// are backgrounds behind it or panels laid over it).
 bool RunsInto(const Item& text, const Item& o, const Item* panel, const std::vector<Item>& items) {
     return o.kind == "box" && &o != panel && !IsAncestor(o.path, text.path) &&
            !IsAncestor(text.path, o.path) && PanelOf(o, items) == panel &&
