@@ -7,8 +7,28 @@
 #include <sstream>
 
 #include "game/GameSession.h"
+#include "platform/CharacterRig.h"
 #include "platform/DrawList.h"
+#include "platform/Effects.h"
+#include "platform/FontMetrics.h"
 #include "platform/Scene.h"
+#include "platform/Widgets.h"
+
+namespace {
+
+// "Main Camera 5": a path (it may hold spaces), then seconds as the last word.
+bool PathThenSeconds(std::istringstream& words, DesktopScript::Step& s) {
+    std::getline(words >> std::ws, s.arg);
+    while (!s.arg.empty() && s.arg.back() == ' ') s.arg.pop_back();
+    auto cut = s.arg.find_last_of(' ');
+    if (cut == std::string::npos) return false;
+    std::istringstream last(s.arg.substr(cut + 1));
+    s.arg.erase(cut);
+    while (!s.arg.empty() && s.arg.back() == ' ') s.arg.pop_back();
+    return last >> s.seconds && s.seconds >= 0 && !s.arg.empty();
+}
+
+}  // namespace
 
 bool DesktopScript::Load(const std::string& file, std::string& error) {
     std::ifstream in(file);
@@ -31,8 +51,12 @@ bool DesktopScript::Load(const std::string& file, std::string& error) {
         };
         if (s.verb == "wait") {
             if (!(words >> s.seconds) || s.seconds < 0) return bad("wait SECONDS");
-        } else if (s.verb == "wait-scene" || s.verb == "wait-inactive" || s.verb == "wait-active") {
-            if (!(words >> s.arg >> s.seconds)) return bad("wait-scene/wait-inactive NAME SECONDS");
+        } else if (s.verb == "scroll") {
+            if (!(words >> s.seconds) || !std::isfinite(s.seconds) || std::fabs(s.seconds) > 100)
+                return bad("scroll NOTCHES (-100 to 100)");
+        } else if (s.verb == "wait-scene" || s.verb == "wait-inactive" || s.verb == "wait-active" ||
+                   s.verb == "wait-still" || s.verb == "wait-text") {
+            if (!PathThenSeconds(words, s)) return bad((s.verb + " NAME SECONDS").c_str());
         } else if (s.verb == "size") {
             std::string shape;
             char x = 0;
@@ -75,37 +99,119 @@ std::string PathOf(const SceneObject* o) {
     return (o ? o->name : std::string("?")) + path;
 }
 
-void PrintUiLayout(const std::string& name, const DrawList& shown, float pixelScale) {
-    float k = 1 / pixelScale;
-    auto rect = [&](float x, float y, float w, float h) {
-        std::printf(" %.1f %.1f %.1f %.1f", x * k, y * k, w * k, h * k);
-    };
-    for (size_t i = shown.worldCount; i < shown.sceneCount; ++i) {
-        const DrawItem& item = shown.items[i];
-        if (!item.object) continue;  // a pop-up's backdrop: the whole area, no element
-        bool text = item.kind == DrawItem::Kind::Text;
-        std::printf("ui %s %s %s", name.c_str(), text ? "text" : "box",
-                    PathOf(item.object).c_str());
-        rect(item.x, item.y, item.w, item.h);
-        if (text) {
-            const char* align = item.align == DrawItem::Align::Left    ? "left"
-                                : item.align == DrawItem::Align::Right ? "right"
-                                                                       : "center";
-            std::printf(" %.2f %.2f %.1f %.1f %s", item.fontPixels * k, item.askedPixels * k,
-                        item.textWidth * k, item.textHeight * k, align);
-        }
-        std::printf(" %s\n", item.object->name.c_str());
+const char* AlignName(DrawItem::Align a) {
+    return a == DrawItem::Align::Left ? "left" : a == DrawItem::Align::Right ? "right" : "center";
+}
+
+// The rect a text's glyphs cover, pixels: measured with the font's widths, placed as the
+// text is aligned at its point (world texts have no box of their own).
+void GlyphRect(const DrawItem& item, float& x, float& w, float& h) {
+    font_metrics::Extent e = font_metrics::Measure(*item.text);
+    w = e.width * item.fontPixels;
+    h = static_cast<float>(e.lines) * font_metrics::kLineHeight * item.fontPixels;
+    x = item.x;
+    if (item.align == DrawItem::Align::Left) x = item.x - item.w / 2 + w / 2;
+    if (item.align == DrawItem::Align::Right) x = item.x + item.w / 2 - w / 2;
+}
+
+struct LayoutPrinter {
+    const std::string& name;
+    float k;  // window units per pixel
+
+    void Rect(float x, float y, float w, float h) const {
+        std::printf(" %.2f %.2f %.2f %.2f", x * k, y * k, w * k, h * k);
     }
+    void Head(const char* kind, const std::string& path) const {
+        std::printf("ui %s %s %s", name.c_str(), kind, path.c_str());
+    }
+
+    void UiItem(const DrawItem& item) const {
+        if (!item.object) {  // a pop-up's backdrop: the whole area, no element
+            Head("backdrop", "-");
+            Rect(item.x, item.y, item.w, item.h);
+            std::printf(" -\n");
+            return;
+        }
+        bool text = item.kind == DrawItem::Kind::Text;
+        std::string path = PathOf(item.object);
+        Head(text ? "text" : "box", path);
+        Rect(item.x, item.y, item.w, item.h);
+        if (text)
+            std::printf(" %.2f %.2f %.2f %.2f %s", item.fontPixels * k, item.askedPixels * k,
+                        item.textWidth * k, item.textHeight * k, AlignName(item.align));
+        std::printf(" %s\n", item.object->name.c_str());
+        if (item.kind == DrawItem::Kind::Sprite && item.sprite) {
+            Head("art", path);
+            std::printf(" %s\n", item.sprite->c_str());
+        }
+    }
+
+    // Walkers and particles come and go with the game; the rest is the world's layout.
+    void WorldItem(const DrawItem& item) const {
+        const SceneObject* o = item.object;
+        if (!o || o->Get<CharacterRig>()) return;
+        if (item.kind == DrawItem::Kind::Sprite && !o->Get<ParticleEffect>()) {
+            Head("world-box", PathOf(o));
+            Rect(item.x, item.y, item.w, item.h);
+            std::printf(" %s\n", o->name.c_str());
+        }
+        if (item.kind != DrawItem::Kind::Text || !item.text) return;
+        float x, w, h;
+        GlyphRect(item, x, w, h);
+        bool floater = o->Get<FloatingText>() != nullptr;
+        Head(floater ? "floater" : "world-text", PathOf(o));
+        Rect(x, item.y, w, h);
+        std::printf(" %.2f", item.fontPixels * k);
+        if (floater) {
+            std::string words = *item.text;
+            std::replace_if(
+                words.begin(), words.end(), [](char c) { return c == ' ' || c == '\n'; }, '_');
+            std::printf(" %s", words.c_str());
+        }
+        std::printf(" %s\n", o->name.c_str());
+    }
+};
+
+void PrintUiLayout(const std::string& name, const DrawList& shown, float pixelScale) {
+    LayoutPrinter p{name, 1 / pixelScale};
+    const View& v = shown.view;
+    p.Head("canvas", "-");
+    p.Rect(v.canvasX, v.canvasY, v.canvasRoomW * v.canvasScale, v.canvasRoomH * v.canvasScale);
+    std::printf(" %.4f\n", v.canvasScale * p.k);
+    for (size_t i = shown.worldCount; i < shown.sceneCount; ++i) p.UiItem(shown.items[i]);
     for (const HitRegion& r : shown.uiRegions) {
         if (!r.owner || r.target != r.owner) continue;
-        std::printf("ui %s tap %s", name.c_str(), PathOf(r.owner).c_str());
-        rect(r.x, r.y, r.w, r.h);
+        p.Head("tap", PathOf(r.owner));
+        p.Rect(r.x, r.y, r.w, r.h);
         std::printf(" %s\n", r.owner->name.c_str());
+    }
+    for (size_t i = 0; i < shown.worldCount; ++i) p.WorldItem(shown.items[i]);
+    for (const HitRegion& r : shown.worldRegions) {
+        if (!r.target) continue;
+        p.Head("world-tap", PathOf(r.target));
+        p.Rect(r.x, r.y, r.w, r.h);
+        std::printf(" %s\n", r.target->name.c_str());
     }
     std::fflush(stdout);
 }
 
 }  // namespace
+
+bool DesktopScript::StoodStill(const SceneObject& o, double now) {
+    constexpr double kStill = 0.3;  // seconds: longer than a tick of anything that moves
+    Vec3 at = o.WorldPosition();
+    if (stillSince_ < 0 || !(at == stillAt_)) {
+        stillAt_ = at;
+        stillSince_ = now;
+    }
+    return now - stillSince_ >= kStill;
+}
+
+bool DesktopScript::DrawsText(const DrawList& shown, const SceneObject* o) {
+    return std::any_of(
+        shown.items.begin(), shown.items.begin() + shown.sceneCount,
+        [&](const DrawItem& i) { return i.object == o && i.kind == DrawItem::Kind::Text; });
+}
 
 bool DesktopScript::Do(const Step& s, double now, GameSession& session, const DrawList& shown,
                        float pixelScale, std::string& shotFile, int& resizeW, int& resizeH) {
@@ -129,6 +235,16 @@ bool DesktopScript::Do(const Step& s, double now, GameSession& session, const Dr
     if (s.verb == "ui-layout") {
         PrintUiLayout(s.arg, shown, pixelScale);
         return true;
+    }
+    if (s.verb == "scroll") {
+        session.runtime().input.wheel += static_cast<float>(s.seconds);
+        return true;
+    }
+    if (s.verb == "wait-still" || s.verb == "wait-text") {
+        SceneObject* o = scene ? scene->FindPath(s.arg) : nullptr;
+        if (o && (s.verb == "wait-still" ? StoodStill(*o, now) : DrawsText(shown, o))) return true;
+        if (waited > s.seconds) step = {"fail", "not reached in time", 0, s.line};
+        return false;
     }
     if (s.verb == "wait-scene" || s.verb == "wait-inactive" || s.verb == "wait-active") {
         SceneObject* o = scene && s.verb != "wait-scene" ? scene->FindPath(s.arg) : nullptr;

@@ -15,22 +15,20 @@
 #include <thread>
 #include <vector>
 
+#include "LayoutRules.h"
 #include "platform/sdl/VirtualScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Shape {
-    int w, h;
-    bool smallest;    // the size rules hold here
-    bool screenshot;  // pictures of every screen under build/screenshots
-};
+using layout_rules::Dump;
+using layout_rules::Shape;
 
 // Phones from 9:16 to 9:21, two tablets and a landscape desktop window.
 const Shape kShapes[] = {
     {360, 640, true, true},    {360, 780, false, false}, {390, 844, false, true},
-    {412, 915, false, false},  {768, 1024, false, true}, {1536, 2048, false, false},
+    {412, 915, false, true},   {768, 1024, false, true}, {1536, 2048, false, false},
     {1280, 720, false, false},
 };
 
@@ -73,117 +71,36 @@ const Screen kScreens[] = {
      "hide GUI/#10\nshow GUI/#10/#0\nhide GUI/#10/#1\n"},
 };
 
-struct Item {
-    std::string kind, path, object, align;
-    float x = 0, y = 0, w = 0, h = 0, font = 0, asked = 0, textW = 0, textH = 0;
-    float Left() const { return x - w / 2; }
-    float Right() const { return x + w / 2; }
-    float Top() const { return y - h / 2; }
-    float Bottom() const { return y + h / 2; }
-};
-
-// "ui shape/screen kind path x y w h [font asked width height align] object"
-bool Parse(const std::string& line, std::string& dump, Item& item) {
-    std::istringstream in(line);
-    std::string verb;
-    if (!(in >> verb >> dump >> item.kind >> item.path >> item.x >> item.y >> item.w >> item.h) ||
-        verb != "ui")
-        return false;
-    if (item.kind == "text" &&
-        !(in >> item.font >> item.asked >> item.textW >> item.textH >> item.align))
-        return false;
-    std::getline(in >> std::ws, item.object);
-    return true;
-}
-
-bool IsAncestor(const std::string& a, const std::string& b) {
-    return b.size() > a.size() && b.compare(0, a.size(), a) == 0 && b[a.size()] == '/';
-}
-
-// The nearest drawn panel or image above the item; null at the canvas.
-const Item* PanelOf(const Item& item, const std::vector<Item>& items) {
-    const Item* best = nullptr;
-    for (const Item& o : items)
-        if (o.kind == "box" && IsAncestor(o.path, item.path) &&
-            (!best || o.path.size() > best->path.size()))
-            best = &o;
-    return best;
-}
-
-// The rectangle the text's glyphs cover: its measured extent placed as it is aligned.
-Item Glyphs(const Item& t) {
-    Item g = t;
-    g.w = t.textW;
-    g.h = t.textH;
-    if (t.align == "left") g.x = t.Left() + t.textW / 2;
-    if (t.align == "right") g.x = t.Right() - t.textW / 2;
-    return g;
-}
-
-constexpr float kSlack = 1;  // pixels: rounding of the printed figures
-
-bool Inside(const Item& a, const Item& outer) {
-    return a.Left() >= outer.Left() - kSlack && a.Right() <= outer.Right() + kSlack &&
-           a.Top() >= outer.Top() - kSlack && a.Bottom() <= outer.Bottom() + kSlack;
-}
-
-bool Overlap(const Item& a, const Item& b) {
-    return a.Left() < b.Right() - kSlack && b.Left() < a.Right() - kSlack &&
-           a.Top() < b.Bottom() - kSlack && b.Top() < a.Bottom() - kSlack;
-}
-
-std::string Describe(const Item& i) {
-    std::ostringstream o;
-    o << i.kind << " " << i.path << " \"" << i.object << "\" at " << i.x << "," << i.y << " " << i.w
-      << "x" << i.h;
-    if (i.kind == "text") o << " font " << i.font << " (asked " << i.asked << ")";
-    return o.str();
-}
-
-// The rules of one dump; each broken one is a line of the returned list.
-std::vector<std::string> Check(const Shape& shape, const std::vector<Item>& items) {
-    std::vector<std::string> broken;
-    Item window;
-    window.x = shape.w / 2.0f;
-    window.y = shape.h / 2.0f;
-    window.w = static_cast<float>(shape.w);
-    window.h = static_cast<float>(shape.h);
-    for (const Item& i : items) {
-        if (!Inside(i, window)) broken.push_back("outside the window: " + Describe(i));
-        const Item* panel = PanelOf(i, items);
-        if (i.kind == "tap") {
-            if (shape.smallest && (i.w < 44 - 0.5f || i.h < 44 - 0.5f))
-                broken.push_back("tap target under 44x44: " + Describe(i));
-            if (panel && !Inside(i, *panel))
-                broken.push_back("sticks out of " + panel->path + ": " + Describe(i));
-        }
-        if (i.kind != "text") continue;
-        if (shape.smallest && i.font < 12 - 0.05f)
-            broken.push_back("text under 12 px: " + Describe(i));
-        if (shape.smallest && i.font >= i.asked - 0.05f && i.font < 13 - 0.05f)
-            broken.push_back("body text under 13 px: " + Describe(i));
-        Item glyphs = Glyphs(i);
-        if (!Inside(glyphs, i)) broken.push_back("leaves its box: " + Describe(i));
-        if (panel && !Inside(glyphs, *panel))
-            broken.push_back("leaves " + panel->path + ": " + Describe(i));
-        // An icon or badge beside the text, in the same panel (larger boxes are backgrounds
-        // behind it or panels laid over it).
-        for (const Item& o : items)
-            if (o.kind == "box" && &o != panel && !IsAncestor(o.path, i.path) &&
-                !IsAncestor(i.path, o.path) && PanelOf(o, items) == panel &&
-                o.w * o.h < i.w * i.h && Overlap(glyphs, o))
-                broken.push_back("runs into " + o.path + " \"" + o.object + "\": " + Describe(i));
-    }
-    return broken;
-}
-
 std::string ShapeName(const Shape& s) {
     return std::to_string(s.w) + "x" + std::to_string(s.h);
 }
 
+// The view's five stops, top to bottom; each turn of the wheel moves it on to the next.
+constexpr int kStops = 5;
+std::string StopName(int stop) {
+    return "view-stop" + std::to_string(stop);
+}
+
+// The main view at every stop, dragged from the top one down to the last and back. Walkers
+// cash in all along (the screens before take long enough for the first to arrive), so
+// each stop waits for their rising amounts before its layout is printed.
+void ViewStops(std::ostream& script, const Shape& shape, const fs::path& shots) {
+    for (int stop = 0; stop < kStops; ++stop) {
+        if (stop > 0) script << "scroll -4\n";
+        script << "wait-still Main Camera 10\n";
+        // The cash-in point is in view at the top stop at every shape.
+        script << (stop == 0 ? "wait-text BrainsDirectional 90\n" : "wait 1.5\n");
+        std::string name = ShapeName(shape) + "-" + StopName(stop);
+        script << "ui-layout " << ShapeName(shape) << "/" << StopName(stop) << "\n";
+        if (shape.screenshot) script << "screenshot " << (shots / (name + ".png")).string() << "\n";
+    }
+    for (int stop = 1; stop < kStops; ++stop) script << "scroll 4\nwait-still Main Camera 10\n";
+}
+
 // A game past its tutorial, in one window resized through every shape: at each shape the
-// script opens every screen and prints its layout as the engine computed it; the rules
-// are checked here. The pictures of three shapes are left in build/screenshots/.
+// script opens every screen, then drags the view through its stops, and prints each layout
+// as the engine computed it; the rules are checked in LayoutRules. The pictures of four
+// shapes are left in build/screenshots/.
 TEST(DesktopLayout, EveryScreenFitsEveryShape) {
     if (!OnPath("Xvfb") || !OnPath("xdpyinfo"))
         GTEST_SKIP() << "Xvfb or xdpyinfo is not installed (tools/deps screen)";
@@ -224,6 +141,7 @@ TEST(DesktopLayout, EveryScreenFitsEveryShape) {
                            << (shots / (ShapeName(shape) + "-" + s.name + ".png")).string() << "\n";
                 script << s.close;
             }
+            ViewStops(script, shape, shots);
         }
         script << "quit\n";
     }
@@ -234,26 +152,42 @@ TEST(DesktopLayout, EveryScreenFitsEveryShape) {
         (work / "save").string() + "\" --script \"" + (work / "script.txt").string() + "\"";
     FILE* game = popen(command.c_str(), "r");
     ASSERT_NE(game, nullptr);
-    std::map<std::string, std::vector<Item>> dumps;
+    std::map<std::string, Dump> dumps;
     char line[1024];
-    while (std::fgets(line, sizeof line, game)) {
-        std::string dump;
-        Item item;
-        if (Parse(line, dump, item)) dumps[dump].push_back(item);
-    }
+    while (std::fgets(line, sizeof line, game)) layout_rules::ParseLine(line, dumps);
     int status = pclose(game);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the script did not run through";
 
-    for (const Shape& shape : kShapes)
+    auto has = [](const Dump& d, const char* kind, const std::string& path = "") {
+        return std::any_of(d.items.begin(), d.items.end(), [&](const layout_rules::Item& i) {
+            return i.kind == kind && (path.empty() || i.path == path);
+        });
+    };
+    for (const Shape& shape : kShapes) {
         for (const Screen& s : kScreens) {
-            std::string dump = ShapeName(shape) + "/" + s.name;
-            SCOPED_TRACE(dump);
-            const std::vector<Item>& items = dumps[dump];
-            EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const Item& i) {
-                return i.kind == "text";
-            })) << "nothing laid out";
-            for (const std::string& b : Check(shape, items)) ADD_FAILURE() << b;
+            std::string name = ShapeName(shape) + "/" + s.name;
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(has(dumps[name], "text")) << "nothing laid out";
+            for (const std::string& b : layout_rules::Check(shape, dumps[name])) ADD_FAILURE() << b;
         }
+        for (int stop = 0; stop < kStops; ++stop) {
+            std::string name = ShapeName(shape) + "/" + StopName(stop);
+            SCOPED_TRACE(name);
+            Dump& d = dumps[name];
+            d.views = true;
+            d.hudCovers = stop == 0 || stop == kStops - 1;
+            EXPECT_TRUE(has(d, "world-box")) << "no world laid out";
+            if (stop == 0) {
+                EXPECT_TRUE(has(d, "floater")) << "no rising amount seen";
+            }
+            // Fabricator 1 at the top stop, Fabricator 20 at the last.
+            if (d.hudCovers) {
+                EXPECT_TRUE(has(d, "world-box", stop == 0 ? "Fabricators/0/0" : "Fabricators/19/0"))
+                    << "the view is not at its stop";
+            }
+            for (const std::string& b : layout_rules::Check(shape, d)) ADD_FAILURE() << b;
+        }
+    }
     fs::remove_all(work);
 }
 
