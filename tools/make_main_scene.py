@@ -711,7 +711,7 @@ def settings_screen():
             ui_button("More", 260, -40, 140, 140, s, "Settings_UI_Sc.SetMaxZombies", 1,
                       caption="+", size=72),
         ], position=[0, -50, 0]),
-        close_button(370, 570, s, "Settings_UI_Sc.Exit"),
+        close_button(356, 556, s, "Settings_UI_Sc.Exit"),
         save_transfer(s + "/#7"),                                                # 7
         earlier_saves(s + "/#8"),                                                # 8
     ], active=False)
@@ -764,14 +764,14 @@ def earlier_saves(t):
                   color=[220, 220, 200, 255], fit=True),                            # 3 lines
             ui_button("Back", 0, bottom - 155, 400, 140, t, "EarlierSaves_UI.Close",  # 3
                       caption="Back", size=44),
-            # Covers the list while it asks.
-            panel("Question", 960, 700, [                                           # 4
+            # Asks over the list, which dims and takes no taps meanwhile.
+            modal(panel("Question", 960, 700, [                                     # 4
                 label("Text", "", 0, 120, 880, 300, 40, fit=True),                  # 0
                 ui_button("Restore", -220, -200, 400, 140, t,                       # 1
                           "EarlierSaves_UI.ConfirmRestore", caption="Go back", size=44),
                 ui_button("Cancel", 220, -200, 400, 140, t,                         # 2
                           "EarlierSaves_UI.CancelRestore", caption="Cancel", size=44),
-            ], active=False),
+            ], active=False)),
         ], y=-EARLIER_SAVES_Y, active=False),
     ], position=[0, EARLIER_SAVES_Y, 0])
 
@@ -869,7 +869,7 @@ def ads_screen():
     bar_y = 579
     return obj("Ads Screen", [box(900, 1200), image("Scene/Panel/0"), {"component": "Ads_UI"}], [
         label("Title", "Double Income", -40, 510, 680, 90, 64, fit=True),        # 0
-        close_button(370, 520, s, "Ads_UI.Exit"),                                 # 1
+        close_button(356, 506, s, "Ads_UI.Exit"),                                 # 1
         obj("Bar", [box(560, 120)], [                                             # 2
             obj("Track", [box(440, 40), image("Scene/Panel/0", [60, 60, 70, 255])],
                 position=[-45, bar_y, 0]),
@@ -895,12 +895,12 @@ def bat_screen():
             obj("Bat", [box(320, 200), image("Scene/Bat/0")], position=[0, 300, 0]),
             label("Text", "Earn\n", 0, 100, 800, 180, 56, fit=True),             # 1
             video_button("Watch", 0, -200, s, "Bat_Ads_UI_Sc.ShowRewardedVideo", "Watch"),
-            close_button(370, 420, s, "Bat_Ads_UI_Sc.Exit"),
+            close_button(356, 406, s, "Bat_Ads_UI_Sc.Exit"),
         ], sprite="Scene/Panel/0"),
         panel("Result", 900, 1000, [                                              # 1
             obj("Icon", [box(160, 160), image("Scene/Income/0")], position=[0, 300, 0]),
             label("Text", "You earned\n", 0, 100, 800, 180, 56, fit=True),       # 1
-            close_button(370, 420, s, "Bat_Ads_UI_Sc.Exit"),
+            close_button(356, 406, s, "Bat_Ads_UI_Sc.Exit"),
         ], active=False, sprite="Scene/Panel/0"),
     ], active=False)
 
@@ -921,7 +921,7 @@ def rating_prompt():
         ]),
         panel("Thanks", 900, 900, [
             label("Text", "Thank you!", 0, 100, 700, 100, 64),
-            close_button(370, 370, r, "Rate_UI_Sc.Exit"),
+            close_button(356, 356, r, "Rate_UI_Sc.Exit"),
         ], active=False),
     ], active=False)
 
@@ -953,7 +953,7 @@ INCOME_PACKS = [(200, "15 min"), (375, "30 min"), (525, "1 hour"), (1400, "3 hou
 def shop_screen():
     s = "GUI/#4"
     gold = [255, 220, 120, 255]
-    row_h, row_step = 144, 152
+    row_h, row_step = 168, 172  # a buy button's height and the rims above and below
 
     def balance(name):
         return obj("Balance", [box(400, 80)], [
@@ -964,7 +964,7 @@ def shop_screen():
     def rows(make):
         return obj("Rows", [box(900, 6 * row_step)],
                    [make(r, round(2.5 * row_step - row_step * r)) for r in range(6)],
-                   position=[0, -45, 0])
+                   position=[0, -70, 0])
 
     def skull_row(r, y):
         return obj("Skull Pack %d" % (r + 1), [box(900, row_h), image("Scene/Panel/0")], [
@@ -1001,7 +1001,7 @@ def shop_screen():
             label("Title", "Shop", 0, 70, 600, 90, 64),
             tab("Skulls Tab", -220, s, "Shop_UI_Sc.ShowSkullScreen", "Skulls"),   # 1
             tab("Brains Tab", 220, s, "Shop_UI_Sc.ShowBrainsScreen", "Brains"),   # 2
-            close_button(400, 70, s, "Shop_UI_Sc.Exit"),
+            close_button(386, 46, s, "Shop_UI_Sc.Exit"),
             obj("Rail", [box(TAB_RAIL[0], TAB_RAIL[1]), image("", TAB_LIT)],
                 position=[0, TAB_Y - TAP / 2 - TAB_RAIL[1] / 2, 0]),
         ], position=[0, 575, 0]),
