@@ -213,7 +213,9 @@ def backdrop():
         sign("Parts Sign", "PARTS IN", drop[0] - 0.7, 33.6, 5.6, WORLD_TEXT),
         sprite("Bank", "Scene/Bank/0", cx, -30.5, 38.0, width, width * 0.2),
         sprite("Drain", "Scene/Hopper/0", -2.0, -32.4, 37.0, 1.6, 1.9, order=-6),
-        sign("River Sign", "NO SWIMMING", 8.6, -43.0, 7.6, WORLD_TEXT),
+        # Low enough to stay out of view at the stop above the lowest (y -16.59), where the
+        # tallest phones would show it behind the bottom buttons.
+        sign("River Sign", "NO SWIMMING", 8.6, -49.2, 7.6, WORLD_TEXT),
     ])
 
 
@@ -345,9 +347,9 @@ def camera():
 # edge, the bottom buttons to the bottom one; the screens stay in the middle, where the
 # tutorial's pointer finds their buttons at every shape.
 
-# Pinned elements keep EDGE canvas units (8 px on the smallest phone) from the window's
-# edges; the bottom buttons are as low as that allows, so the world shows above them.
-EDGE = 24
+# Pinned elements keep EDGE canvas units (over 8 px on the smallest phone) from the
+# window's edges; the bottom buttons are as low as that allows, so the world shows above them.
+EDGE = 26
 HUD_BAR_H = 176
 HUD_BUTTON = 160
 HUD_BUTTON_Y = -960 + EDGE + HUD_BUTTON / 2
@@ -519,9 +521,9 @@ def placeholder_screen(name, components=None):
 
 
 # The fabricator and deliveryman screens are sheets over the lower part of the screen:
-# the head-up bar above them keeps showing the money they spend. Their bottom keeps EDGE
-# units from the window's edge.
-SHEET_Y, SHEET_W, SHEET_H = -188, 1000, 1496
+# the head-up bar above them keeps showing the money they spend. Their bottom keeps at
+# least EDGE units from the window's edge.
+SHEET_Y, SHEET_W, SHEET_H = -185, 1000, 1490
 SHEET_TOP = SHEET_H / 2
 
 FAB = "GUI/#1"
@@ -606,7 +608,7 @@ def research_slot(k):
 
 
 def speed_up_panel():
-    y = -448  # its bottom on the sheet's
+    y = -445  # its bottom on the sheet's
     skip = local_to(tutorial_spot("skip"), (0, SHEET_Y + y))
     return panel("Speed Up", 860, 600, [
         obj("Header", [box(860, 140)], [                                                 # 0
@@ -619,13 +621,13 @@ def speed_up_panel():
                 label("Time Left", "", 60, 0, 360, 80, 56, fit=True),                  # 0
                 obj("Icon", [box(140, 140), image("UI/1")], position=[-200, 0, 0]),      # 1
             ], position=[0, 60, 0]),
-            fab_button("Watch Ad", 250, skip[1], 300, 160, "ShowRewardedVideo",          # 1
+            fab_button("Watch Ad", 250, skip[1], 300, 148, "ShowRewardedVideo",          # 1
                        sprite="Scene/Button/Round/0", children=[
                            label("Caption", "Watch Ad", 35, 0, 200, 130, BODY_TEXT, fit=True),
                            obj("Icon", [box(80, 80), image("Scene/Button/Video/0")],
                                position=[-100, 0, 0]),
                        ]),
-            fab_button("Skip", skip[0] - 40, skip[1], 300, 160, "BuySpeedUp", children=[  # 2
+            fab_button("Skip", skip[0] - 40, skip[1], 300, 148, "BuySpeedUp", children=[  # 2
                 label("Caption", "Skip", -25, 0, 220, 110, BODY_TEXT, fit=True),
                 obj("Skull", [box(60, 60), image("Scene/Skull/0")], position=[115, 0, 0]),
             ]),
