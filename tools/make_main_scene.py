@@ -828,7 +828,7 @@ def undead_portrait_part(name, height):
 
 
 def deliveryman_portrait(position, scale=2.3):
-    hx, hy = DELIVERYMAN_FACE[1][2][:2]
+    hx, hy = 4, 200  # the middle of his face, character space
     parts = [obj(name, [box(round(w * scale), round(h * scale)), image(sprite)],
                  position=[round((x - hx) * scale), round((y - hy) * scale), 0])
              for name, sprite, (x, y, w, h) in DELIVERYMAN_FACE]
