@@ -23,10 +23,15 @@ END_POINT = (19.0, 14.27)
 ROUTE_ART_BOUNDS = (-33.0, 23.0, -61.0, 18.0)  # x0, x1, y0, y1 of Scene/Route
 
 # World layout. "Fabricators", "Piped Zombies" and "Factory Floor" share one transform so
-# the machines, the walkers and the walkway line up; it centres the route on the camera's
-# x (1.6) and fits the four rows between the stops at y 18.83 and -16.59.
-FACTORY_POSITION = [3.9, 6.6, 0]
-FACTORY_SCALE = [0.5, 0.5, 1]
+# the machines, the walkers and the walkway line up. A machine sits 4.2 units above where
+# its walkers start. The scale is as large as the five columns allow on a 9:16 phone, so
+# that at the lowest stop (y -34.6) the last row stands whole under the head-up bar; the
+# first machine stays under the tutorial's pointer (TUTORIAL_FABRICATOR).
+FACTORY_SCALE = [0.555, 0.555, 1]
+FABRICATOR_1 = (-5.55, 9.8)  # world centre of the first machine
+FACTORY_POSITION = [round(FABRICATOR_1[0] - FACTORY_SCALE[0] * COLUMN_X[0], 4),
+                    round(FABRICATOR_1[1] - FACTORY_SCALE[1] * (ROW_START_Y[0] + 4.2), 4), 0]
+FABRICATOR_SIZE = 7  # machine, collider: units of "Fabricators"
 # The deliveryman walks local x 30 .. 84.51 at y 39.1: world x -10 .. 11.8 at y 30.
 ROAD_POSITION = [-22.0, 14.36, 0]
 ROAD_SCALE = [0.4, 0.4, 1]
@@ -126,16 +131,19 @@ def fabricator(t):
     return obj(f"Fabricator {t}", [
         {"component": "Fabricator_Sc", "type": t},
         {"component": "look_Sc"},
-        {"component": "Collider", "width": 7, "height": 7},
+        {"component": "Collider", "width": FABRICATOR_SIZE, "height": FABRICATOR_SIZE},
     ], [
         obj("Machine", [{"component": "SpriteRenderer", "sprite": "Scene/Fabricator/1",
-                         "width": 7, "height": 7, "sortingOrder": 1},
+                         "width": FABRICATOR_SIZE, "height": FABRICATOR_SIZE,
+                         "sortingOrder": 1},
                         {"component": "Pulse", "duration": 0.45, "swell": 0.18,
                          "flash": [255, 240, 170, 255]}]),
-        obj("Level", [text("", 1.7, [255, 255, 255, 255])], position=[0, -4.1, -0.1]),
+        # On the machine's base, right of its gauge: walkers pass behind the machine, so
+        # behind its label too.
+        obj("Level", [text("", LEVEL_TEXT, [255, 255, 255, 255])], position=[0.5, -2.25, -0.1]),
         obj("Needs Marker", [{"component": "SpriteRenderer", "sprite": "Scene/Marker/Needs/0",
                               "width": 2, "height": 2, "sortingOrder": 3}],
-            position=[2.6, 2.6, -0.1], active=False),
+            position=[2.6, 2.4, -0.1], active=False),
         obj("Release Marker", [{"component": "SpriteRenderer", "sprite": "Scene/Marker/Release/0",
                                 "width": 2.4, "height": 2.4, "sortingOrder": 3}],
             position=[0, 0.5, -0.1], active=False),
@@ -145,8 +153,14 @@ def fabricator(t):
         # Shown while the player can afford the next purchase of levels.
         obj("Upgrade Marker", [{"component": "SpriteRenderer", "sprite": "Scene/Marker/Upgrade/0",
                                 "width": 2.2, "height": 2.2, "sortingOrder": 3}],
-            position=[-2.6, 2.6, -0.1], active=False),
+            position=[-2.6, 2.4, -0.1], active=False),
     ], position=[x, y, -49.0], tag="Fabricator")
+
+
+# World texts at least 12 px where a world unit is fewest pixels (360x640: 360 px across
+# the 25.875 units a 9:16 view shows).
+WORLD_TEXT = 0.9  # world units
+LEVEL_TEXT = 1.8  # units of "Fabricators"
 
 
 def fabricators():
@@ -195,10 +209,13 @@ def backdrop():
         sprite("Road", "Scene/Road/0", cx, 29.3, 38.0, width, width * 0.1),
         sprite("Hopper", "Scene/Hopper/0", drop[0] + 1.2, 27.6, 37.0, 3.0, 3.6, order=-6),
         sign("Foundry Sign", "UNDEAD FOUNDRY", 4.0, 19.0, 12.0, 1.0),
-        sign("Parts Sign", "PARTS IN", drop[0] + 0.2, 33.6, 5.0, 0.8),
+        # Left of the drop, so the board stays whole at the right edge of a 9:16 view.
+        sign("Parts Sign", "PARTS IN", drop[0] - 0.7, 33.6, 5.6, WORLD_TEXT),
         sprite("Bank", "Scene/Bank/0", cx, -30.5, 38.0, width, width * 0.2),
         sprite("Drain", "Scene/Hopper/0", -2.0, -32.4, 37.0, 1.6, 1.9, order=-6),
-        sign("River Sign", "NO SWIMMING", 9.0, -43.0, 6.5, 0.75),
+        # Low enough to stay out of view at the stop above the lowest (y -16.59), where the
+        # tallest phones would show it behind the bottom buttons.
+        sign("River Sign", "NO SWIMMING", 8.6, -49.2, 7.6, WORLD_TEXT),
     ])
 
 
@@ -274,7 +291,7 @@ def deliveryman_gate():
         {"component": "SpriteRenderer", "sprite": "Scene/Gate/0", "width": 5, "height": 4.6},
     ], [
         obj("Deliveryman Gate Text", [text("0", 1.3)], position=[0, 3.0, -0.1]),
-        sign("Gate Sign", "DELIVERIES", 4.6, 2.6, 5.0, 0.7, z=0.5),
+        sign("Gate Sign", "DELIVERIES", 5.6, 2.6, 6.4, WORLD_TEXT, z=0.5),
     ], position=GATE_POSITION)
 
 
@@ -330,30 +347,41 @@ def camera():
 # edge, the bottom buttons to the bottom one; the screens stay in the middle, where the
 # tutorial's pointer finds their buttons at every shape.
 
+# Pinned elements keep EDGE canvas units (over 8 px on the smallest phone) from the
+# window's edges; the bottom buttons are as low as that allows, so the world shows above them.
+EDGE = 26
+HUD_BAR_H = 176
+HUD_BUTTON = 160
+HUD_BUTTON_Y = -960 + EDGE + HUD_BUTTON / 2
+
+
 def hud():
+    bar_y = 960 - EDGE - HUD_BAR_H / 2
     return obj("HUD", [box(1080, 1920, "stretch")], [
-        panel("Top Bar", 1080, 240, [
+        panel("Top Bar", 1080 - 2 * EDGE, HUD_BAR_H, [
             # Room beside its icon for the pulse to swell into.
-            obj("Income Text", [box(420, 90, "left"), text("0.00", 72, align="left", fit=True),
+            obj("Income Text", [box(420, 84, "left"), text("0.00", 68, align="left", fit=True),
                                 {"component": "Pulse", "duration": 0.4, "swell": 0.12,
-                                 "flash": [255, 236, 140, 255]}], position=[-145, 40, 0]),
-            label("Income per Sec Text", "0.00/S", -145, -50, 420, 60, 44,
+                                 "flash": [255, 236, 140, 255]}], position=[-145, 32, 0]),
+            label("Income per Sec Text", "0.00/S", -145, -46, 420, 56, 42,
                   color=[190, 255, 170, 255], align="left", fit=True, anchor="left"),
-            label("Parts Text", "0.00", 250, 40, 340, 70, 52, align="right", fit=True,
+            label("Parts Text", "0.00", 240, 32, 340, 66, 50, align="right", fit=True,
                   anchor="right"),
-            obj("Skulls Text", [box(340, 60, "right"), text("0", 44, align="right", fit=True),
-                                {"component": "SkullsLabel"}], position=[250, -50, 0]),
-            hud_icon("Income Icon", "Scene/Income/0", -460, 40, 84, "left"),
-            hud_icon("Parts Icon", "Scene/Parts/0", 465, 40, 70, "right"),
-            hud_icon("Skulls Icon", "Scene/Skull/0", 465, -50, 60, "right"),
-        ], y=840, anchor="top stretch-x"),
-        ui_button("Ads Button", -380, -840, 200, 200, "GUI", "HUD_UI.OpenAdsUI",
-                  sprite="Scene/Button/Video/0", anchor="bottom left"),
-        label("Ads Timer Text", "00:00", -380, -710, 240, 50, 40, anchor="bottom left"),
-        ui_button("Shop Button", 0, -840, 200, 200, "GUI", "HUD_UI.OpenShopUI",
-                  sprite="Scene/Button/Shop/0", anchor="bottom"),
-        ui_button("Settings Button", 380, -840, 200, 200, "GUI", "HUD_UI.OpenSettingsUI",
-                  sprite="Scene/Button/Settings/0", anchor="bottom right"),
+            obj("Skulls Text", [box(340, 56, "right"), text("0", 42, align="right", fit=True),
+                                {"component": "SkullsLabel"}], position=[240, -46, 0]),
+            hud_icon("Income Icon", "Scene/Income/0", -440, 32, 80, "left"),
+            hud_icon("Parts Icon", "Scene/Parts/0", 445, 32, 66, "right"),
+            hud_icon("Skulls Icon", "Scene/Skull/0", 445, -46, 56, "right"),
+        ], y=bar_y, anchor="top stretch-x"),
+        ui_button("Ads Button", -380, HUD_BUTTON_Y, HUD_BUTTON, HUD_BUTTON, "GUI",
+                  "HUD_UI.OpenAdsUI", sprite="Scene/Button/Video/0", anchor="bottom left"),
+        # Beside its button, not above it: the bottom row stays one button high.
+        label("Ads Timer Text", "00:00", -215, HUD_BUTTON_Y, 150, 50, 40, anchor="bottom left"),
+        ui_button("Shop Button", 0, HUD_BUTTON_Y, HUD_BUTTON, HUD_BUTTON, "GUI",
+                  "HUD_UI.OpenShopUI", sprite="Scene/Button/Shop/0", anchor="bottom"),
+        ui_button("Settings Button", 380, HUD_BUTTON_Y, HUD_BUTTON, HUD_BUTTON, "GUI",
+                  "HUD_UI.OpenSettingsUI", sprite="Scene/Button/Settings/0",
+                  anchor="bottom right"),
     ])
 
 
@@ -371,6 +399,10 @@ def hud_icon(name, sprite, x, y, size, anchor=None):
 # on one phone lines up on all.
 CANVAS_PER_WORLD = 1920 / 46  # canvas units per world unit: the view is 46 units tall
 TUTORIAL_CAMERA = (4.19, 21.79)
+# Where the pointer's fabricator spot lands in the world. It is held here, not taken from
+# the machine, so that the screens laid out under the other spots keep their places; the
+# generator checks that it stays well inside the first machine.
+TUTORIAL_FABRICATOR = (-5.45, 10.12)
 TUTORIAL_TURN = -30.0  # degrees; the spots' order on the screen needs a turned frame
 POINTER_SPOTS = {  # the tutorial's pointer positions, by what the step needs
     "gate": (-835, 202), "fabricator": (-448, -264), "buy": (328, -373),
@@ -386,7 +418,9 @@ def world_on_canvas(x, y):
 def solve_tutorial_frame():
     """Scale (sx, sy) and offset (ox, oy) of the turned frame: two spots, four equations."""
     c, s = math.cos(math.radians(TUTORIAL_TURN)), math.sin(math.radians(TUTORIAL_TURN))
-    fab = factory_point(COLUMN_X[0], ROW_START_Y[0] + 4.2)
+    fab = TUTORIAL_FABRICATOR
+    half = FACTORY_SCALE[0] * FABRICATOR_SIZE / 2
+    assert all(abs(fab[i] - FABRICATOR_1[i]) < half / 3 for i in (0, 1)), "pointer off Fabricator 1"
     targets = [("gate", world_on_canvas(GATE_POSITION[0], GATE_POSITION[1])),
                ("fabricator", world_on_canvas(fab[0], fab[1]))]
     # x' = ox + c sx x - s sy y;  y' = oy + s sx x + c sy y
@@ -487,8 +521,9 @@ def placeholder_screen(name, components=None):
 
 
 # The fabricator and deliveryman screens are sheets over the lower part of the screen:
-# the head-up bar above them keeps showing the money they spend.
-SHEET_Y, SHEET_W, SHEET_H = -195, 1000, 1510
+# the head-up bar above them keeps showing the money they spend. Their bottom keeps at
+# least EDGE units from the window's edge.
+SHEET_Y, SHEET_W, SHEET_H = -185, 1000, 1490
 SHEET_TOP = SHEET_H / 2
 
 FAB = "GUI/#1"
@@ -579,7 +614,7 @@ def research_slot(k):
 
 
 def speed_up_panel():
-    y = -455
+    y = -445  # its bottom on the sheet's
     skip = local_to(tutorial_spot("skip"), (0, SHEET_Y + y))
     # The pointer's tip lands on Skip right of and below its middle, so the buttons stand
     # clear of the panel's bottom rim while the hand's tap area covers Skip's middle and
@@ -656,11 +691,12 @@ def fabricator_screen():
                                      {"component": "Fabricator_UI_Sc"}], [
         obj("Header", [box(SHEET_W, 200), image("Scene/Panel/0", [60, 50, 70, 255])],  # 0
             position=[0, SHEET_TOP - 110, 0]),
+        # The face as a walker wears it, whole inside the header.
         obj("Portrait", [box(180, 180), PURCHASE_PULSE], [                            # 1
-            obj("Head", [box(180, 180), image("")]),
+            undead_portrait_part("Head", 170),
             label("Title", "", 390, 0, 560, 90, 52, align="left", fit=True),
-            obj("Eyes", [box(180, 180), image("")]),
-            obj("Mouth", [box(180, 180), image("")]),
+            undead_portrait_part("Eyes", 170),
+            undead_portrait_part("Mouth", 170),
         ], position=[-370, SHEET_TOP - 110, 0]),
         figure("Needs", 430, "Parts per walker", True),                               # 2
         figure("Income", 225, "Income per walker", True),                             # 3
@@ -780,7 +816,7 @@ def earlier_saves(t):
 # the same as tools/make_sprites.py draws them in, laid out around the head.
 DELIVERYMAN_FACE = [
     ("Ears", "Deliveryman/Ears/0", (4, 212, 136, 84)),
-    ("Head", "Deliveryman/Head/0", (4, 200, 96, 92)),
+    ("Head", "Deliveryman/Head/0", (4, 207, 104, 106)),
     ("Eyes", "Deliveryman/Eyes/0", (12, 204, 64, 32)),
     ("Mouth", "Deliveryman/Mouth/0", (12, 176, 48, 24)),
     ("Beard", "Deliveryman/Beard/0", (12, 168, 64, 40)),
@@ -793,8 +829,24 @@ PURCHASE_PULSE = {"component": "Pulse", "duration": 0.35, "swell": 0.15,
                   "flash": [255, 236, 140, 255]}
 
 
+# A walker's face slots, as the rig lays them out (tools/make_sprites.py draws the sprites in
+# these boxes): the fabricator screen sets their sprites to its type's look.
+UNDEAD_FACE = [("Head", (4, 207, 104, 106)), ("Eyes", (12, 204, 64, 32)),
+               ("Mouth", (12, 176, 48, 24))]
+
+
+def undead_portrait_part(name, height):
+    """One face part of the fabricator screen's portrait: the head fills height units."""
+    boxes = dict(UNDEAD_FACE)
+    hx, hy, _, hh = boxes["Head"]
+    x, y, w, h = boxes[name]
+    k = height / hh
+    return obj(name, [box(round(w * k), round(h * k)), image("")],
+               position=[round((x - hx) * k), round((y - hy) * k), 0])
+
+
 def deliveryman_portrait(position, scale=2.3):
-    hx, hy = DELIVERYMAN_FACE[1][2][:2]
+    hx, hy = 4, 200  # the middle of his face, character space
     parts = [obj(name, [box(round(w * scale), round(h * scale)), image(sprite)],
                  position=[round((x - hx) * scale), round((y - hy) * scale), 0])
              for name, sprite, (x, y, w, h) in DELIVERYMAN_FACE]

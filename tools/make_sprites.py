@@ -135,7 +135,7 @@ BODY_PIVOT = {  # pivot (joint) of each part, its parent part
     "thigh_back": ((-11, 78), "pelvis"), "shin_back": ((-11, 40), "thigh_back"),
     "thigh_front": ((11, 78), "pelvis"), "shin_front": ((11, 40), "thigh_front"),
 }
-HEAD_BOX = (4, 200, 96, 92)
+HEAD_BOX = (4, 207, 104, 106)  # holds the tallest tuft and the widest hood whole
 FACE_SLOTS = {
     "ears": (4, 212, 136, 84),
     "head": HEAD_BOX,

@@ -6,6 +6,7 @@
 
 #include "platform/DrawList.h"
 #include "platform/Effects.h"
+#include "platform/FontMetrics.h"
 #include "platform/Modal.h"
 #include "platform/SceneObject.h"
 #include "platform/Widgets.h"
@@ -28,8 +29,18 @@ float Scatter(int burst, int particle, int channel) {
     return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
-// About how wide a character of the game's font is, per pixel of font size.
-constexpr float kTextWidthPerPixel = 0.62f;
+// Pixels a rising text keeps from the edges of the game's area.
+constexpr float kEdgeMargin = 8;
+
+// Moves a rising text sideways to lie whole inside the game's area, a margin from its
+// edges: a cash-in at the edge still shows its whole amount. One that crosses the top or
+// bottom edge belongs to a burst the view is leaving: false, it is not drawn.
+bool KeepInside(const View& v, DrawItem& item) {
+    float halfW = item.textWidth * 0.5f, halfH = item.textHeight * 0.5f;
+    float left = v.areaX + kEdgeMargin + halfW, right = v.areaX + v.areaW - kEdgeMargin - halfW;
+    item.x = left <= right ? std::clamp(item.x, left, right) : v.areaX + v.areaW * 0.5f;
+    return item.y - halfH >= v.areaY && item.y + halfH <= v.areaY + v.areaH;
+}
 
 // Full for the first part of a life, then fading out.
 unsigned char FadeOut(float age, float fadeFrom) {
@@ -90,10 +101,10 @@ void DrawListBuilder::AddFloatingTexts(const SceneObject& o, const FloatingText&
         v.WorldToScreen(pos.x, pos.y + risen, item.x, item.y);
         item.fontPixels = texts.fontSize * v.pixelsPerUnit;
         item.h = item.fontPixels * 1.2f;
-        // Kept inside the window: a cash-in at its edge still shows its whole amount.
-        float half =
-            0.5f * kTextWidthPerPixel * item.fontPixels * static_cast<float>(e.text.size());
-        if (2 * half < v.width) item.x = std::clamp(item.x, half, v.width - half);
+        font_metrics::Extent extent = font_metrics::Measure(e.text);
+        item.textWidth = extent.width * item.fontPixels;
+        item.textHeight = extent.lines * font_metrics::kLineHeight * item.fontPixels;
+        if (!KeepInside(v, item)) continue;
         AddWorld(item, texts.sortingOrder, pos.z, out);
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/Camera.h"
 #include "platform/DrawList.h"
 #include "platform/Effects.h"
+#include "platform/FontMetrics.h"
 #include "platform/Modal.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
@@ -164,7 +165,8 @@ TEST_F(EffectsTest, ARisingTextClimbsFadesAndStaysInsideTheWindow) {
     EXPECT_EQ(*early->text, "+12K");
     float y1 = early->y;
     unsigned char a1 = early->tint.a;
-    EXPECT_LE(early->x + 0.5f * 0.62f * 96 * 4, 1080.5f);
+    EXPECT_LE(early->x + 0.5f * font_metrics::Measure("+12K").width * early->fontPixels,
+              1080 - 8 + 0.5f);
     runtime.clock.Advance(0.7);
     Build();
     const DrawItem* late = ItemOf(o, DrawItem::Kind::Text);
@@ -174,6 +176,37 @@ TEST_F(EffectsTest, ARisingTextClimbsFadesAndStaysInsideTheWindow) {
     runtime.clock.Advance(0.3);
     Build();
     EXPECT_EQ(ItemOf(o, DrawItem::Kind::Text), nullptr);
+}
+
+// A cash-in at either edge of the game's area, in a window of its shape and in one wide
+// enough to show the game between bars: its whole amount lies inside the area, 8 px in.
+TEST_F(EffectsTest, ARisingTextLiesWholeInsideTheGamesAreaAtEitherEdge) {
+    SceneObject& gui = scene.CreateObject("GUI");
+    auto& canvas = gui.Add<Canvas>();
+    canvas.maxAspect = 0.75f;
+    SceneObject& o = scene.CreateObject("Amount");
+    auto& texts = o.Add<FloatingText>();
+    texts.lifetime = 1;
+    texts.fontSize = 1.5f;
+    const struct {
+        int w, h;
+        float x;  // world units; the area is 10 units tall either side of the camera
+    } cases[] = {{1080, 1920, 5.6f}, {1080, 1920, -5.6f}, {1280, 720, 3.7f}, {1280, 720, -3.7f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " +
+                     std::to_string(c.x));
+        o.localPosition = {c.x, 0, 0};
+        if (!scene.Awoken()) scene.Awake();
+        texts.Show("+999.99aa");
+        runtime.clock.Advance(0.1);
+        builder.Build(scene, c.w, c.h, list);
+        const DrawItem* t = ItemOf(o, DrawItem::Kind::Text);
+        ASSERT_NE(t, nullptr);
+        float half = 0.5f * font_metrics::Measure(*t->text).width * t->fontPixels;
+        EXPECT_GE(t->x - half, list.view.areaX + 8 - 0.5f);
+        EXPECT_LE(t->x + half, list.view.areaX + list.view.areaW - 8 + 0.5f);
+        runtime.clock.Advance(1);
+    }
 }
 
 class UiEffectsTest : public EffectsTest {
