@@ -713,9 +713,10 @@ def fabricator_screen():
             button_with_price(FAB, FAB_UI + "BuyOne", (420, 150)),
         ], position=buy_at),
         obj("Buttons", [box(SHEET_W, SHEET_H)], [                                     # 8
-            fab_button("Close", 420, SHEET_TOP - 80, TAP + 8, TAP + 8, "Exit",
+            fab_button("Close", 406, SHEET_TOP - 94, TAP + 8, TAP + 8, "Exit",
                        sprite="Scene/Button/Close/0"),
-            fab_button("Research Button", research[0] - 10, research[1], 270, 140,
+            # Under the pointer's spot, a little above it to clear the sheet's bottom rim.
+            fab_button("Research Button", research[0] - 10, research[1] + 12, 270, 140,
                        "OpenResearchScreen",
                        children=[label("Caption", "Research", 0, 0, 240, 100, 42, fit=True)]),
         ]),
@@ -859,16 +860,16 @@ def deliveryman_screen():
     return obj("Deliveryman Screen", [box(SHEET_W, SHEET_H), image("Scene/Panel/0")], [
         label("Title", "Deliveryman", -40, SHEET_TOP - 90, 700, 90, 64),            # 0
         deliveryman_portrait([0, SHEET_TOP - 295, 0]),                          # 1
-        close_button(420, SHEET_TOP - 80, d, "Deliveryman_UI.Exit"),              # 2
+        close_button(406, SHEET_TOP - 94, d, "Deliveryman_UI.Exit"),              # 2
         figure("Storage", 230, "Parts per second", False),                      # 3
         figure("Speed", 20, "Trip time", False),                                # 4
         obj("Buy", [box(900, 520)], [                                           # 5
-            ui_button("x1", -300, 250, 200, TAP, d, "Deliveryman_UI.SetMultiplikator", 1,
-                      caption="x1", size=44),
-            ui_button("x10", 0, 250, 200, TAP, d, "Deliveryman_UI.SetMultiplikator", 10,
-                      caption="x10", size=44),
-            ui_button("x100", 300, 250, 200, TAP, d, "Deliveryman_UI.SetMultiplikator", 100,
-                      caption="x100", size=44),
+            chosen_art(ui_button("x1", -300, 250, 200, TAP, d, "Deliveryman_UI.SetMultiplikator",
+                                 1, caption="x1", size=44), "Scene/PickPill/200x%d/0" % TAP),
+            chosen_art(ui_button("x10", 0, 250, 200, TAP, d, "Deliveryman_UI.SetMultiplikator",
+                                 10, caption="x10", size=44), "Scene/PickPill/200x%d/0" % TAP),
+            chosen_art(ui_button("x100", 300, 250, 200, TAP, d, "Deliveryman_UI.SetMultiplikator",
+                                 100, caption="x100", size=44), "Scene/PickPill/200x%d/0" % TAP),
             # Where the tutorial's pointer shows it.
             obj("Buy Button", [box(420, 150), image("Scene/Panel/0"),
                                button(d, "Deliveryman_UI.BuyOne")], [

@@ -964,6 +964,14 @@ def chosen_frame(w, h):
                + rect(16, 16, w - 32, h - 32, 14, "#6b4596", None))
 
 
+def chosen_pill(w, h):
+    """A round button while it is the one in force: its own shape, lighter, with a gold rim."""
+    r = min(w, h) / 2 - 4
+    return doc(w, h, rect(4, 10, w - 8, h - 14, r, "#2f7a2a", "#ffd65a", 8)
+               + rect(4, 4, w - 8, h - 14, r, "#8be86a", "#ffd65a", 8)
+               + line([(r + 4, 18), (w - r - 4, 18)], "#e4ffc9", 6))
+
+
 def off_pill(w, h):
     """A switch that is off: the round button's shape in grey."""
     r = min(w, h) / 2 - 4
@@ -981,14 +989,15 @@ def state_art(world_art):
         for c in o.get("components", []):
             for key in ("sprite", "selectedSprite"):
                 parts = str(c.get(key, "")).split("/")
-                if len(parts) != 4 or parts[1] not in ("Tab", "Pick", "Off") or c[key] in seen:
+                if len(parts) != 4 or parts[1] not in ("Tab", "Pick", "PickPill", "Off") or \
+                        c[key] in seen:
                     continue
                 seen.add(c[key])
                 w, h = (int(v) for v in parts[2].split("x"))
                 if parts[1] == "Tab":
                     art = tab_art(w, h, parts[3] == "1")
                 else:
-                    art = chosen_frame(w, h) if parts[1] == "Pick" else off_pill(w, h)
+                    art = {"Pick": chosen_frame, "PickPill": chosen_pill}.get(parts[1], off_pill)(w, h)
                 write("/".join(parts) + ".svg", art)
     me = sys.modules[__name__]
     write("Scene/Dialog/Panel/0.svg", world_art.frame(me, 940, 520))   # sizes of Overlays.cpp

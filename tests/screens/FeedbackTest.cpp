@@ -240,22 +240,32 @@ TEST_F(ControlLookTest, TheShopLightsTheTabOfThePageItShowsAndDimsTheOther) {
 TEST_F(ControlLookTest, TheMultiplierInForceIsFramedInItsOwnShapeWithoutAHalo) {
     Fab(1).level = 3;
     Frame();
-    Fabricator_UI_Sc& screen = Get<Fabricator_UI_Sc>("GUI/#1");
-    screen.Show(&Fab(1));
-    for (int chosen : {1, 10, 100}) {
-        SCOPED_TRACE(chosen);
-        screen.SetMultiplikator(chosen);
-        Frame();
-        Build();
-        SceneObject& group = At("GUI/#1/#6");
-        for (size_t k = 0; k < 3; ++k) {
-            SceneObject& b = *group.Child(k);
-            bool inForce = b.Get<Button>()->onClick.front().arg == chosen;
-            EXPECT_EQ(Face(b), inForce ? Chosen(b) : Plain(b)) << b.name;
-            EXPECT_NE(Chosen(b), Plain(b));
-            EXPECT_FALSE(Haloed(b)) << b.name;
+    Fabricator_UI_Sc& fabricators = Get<Fabricator_UI_Sc>("GUI/#1");
+    fabricators.Show(&Fab(1));
+    At("GUI/#2").SetActive(true);
+    Deliveryman_UI& deliveries = Get<Deliveryman_UI>("Deliveryman Gate");
+    struct Screen {
+        const char* group;
+        std::function<void(int)> choose;
+    } screens[] = {
+        {"GUI/#1/#6", [&](int m) { fabricators.SetMultiplikator(m); }},
+        {"GUI/#2/#5", [&](int m) { deliveries.SetMultiplikator(m); }},
+    };
+    for (const Screen& screen : screens)
+        for (int chosen : {1, 10, 100}) {
+            SCOPED_TRACE(std::string(screen.group) + " x" + std::to_string(chosen));
+            screen.choose(chosen);
+            Frame();
+            Build();
+            SceneObject& group = At(screen.group);
+            for (size_t k = 0; k < 3; ++k) {
+                SceneObject& b = *group.Child(k);
+                bool inForce = b.Get<Button>()->onClick.front().arg == chosen;
+                EXPECT_EQ(Face(b), inForce ? Chosen(b) : Plain(b)) << b.name;
+                EXPECT_NE(Chosen(b), Plain(b));
+                EXPECT_FALSE(Haloed(b)) << b.name;
+            }
         }
-    }
 }
 
 TEST_F(ControlLookTest, ASwitchThatIsOffIsDrawnInTheOffArtNotInTheGreenOfOn) {

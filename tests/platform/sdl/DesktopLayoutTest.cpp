@@ -170,23 +170,26 @@ TEST(DesktopLayout, EveryScreenFitsEveryShape) {
             EXPECT_TRUE(has(dumps[name], "text")) << "nothing laid out";
             for (const std::string& b : layout_rules::Check(shape, dumps[name])) ADD_FAILURE() << b;
         }
+        std::vector<Dump> stops;
         for (int stop = 0; stop < kStops; ++stop) {
             std::string name = ShapeName(shape) + "/" + StopName(stop);
             SCOPED_TRACE(name);
             Dump& d = dumps[name];
             d.views = true;
-            d.hudCovers = stop == 0 || stop == kStops - 1;
             EXPECT_TRUE(has(d, "world-box")) << "no world laid out";
             if (stop == 0) {
                 EXPECT_TRUE(has(d, "floater")) << "no rising amount seen";
             }
             // Fabricator 1 at the top stop, Fabricator 20 at the last.
-            if (d.hudCovers) {
+            if (stop == 0 || stop == kStops - 1) {
                 EXPECT_TRUE(has(d, "world-box", stop == 0 ? "Fabricators/0/0" : "Fabricators/19/0"))
                     << "the view is not at its stop";
             }
             for (const std::string& b : layout_rules::Check(shape, d)) ADD_FAILURE() << b;
+            stops.push_back(d);
         }
+        SCOPED_TRACE(ShapeName(shape) + "/every stop");
+        for (const std::string& b : layout_rules::CheckKeptInView(shape, stops)) ADD_FAILURE() << b;
     }
     fs::remove_all(work);
 }

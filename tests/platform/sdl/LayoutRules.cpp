@@ -182,25 +182,21 @@ bool WorldKept(const Item& i) {
                           StartsWith(i.path, "Deliveryman Gate/"));
 }
 
-void CheckUnderHud(const Dump& dump, const Item& bounds, std::vector<std::string>& broken) {
-    for (const Item& w : dump.items) {
-        if (!WorldKept(w)) continue;
-        // HUD elements over it; one inside another that is over it too is not named again,
-        // nor the tap of an image that is.
-        std::map<std::string, const Item*> over;
-        for (const Item& u : dump.items) {
-            if (!IsUi(u) || u.layer != 0 || !StartsWith(u.path, "GUI/0/")) continue;
-            if (u.kind == "box" && Inside(bounds, u)) continue;  // the whole screen
-            if (Overlap(w, u.kind == "text" ? Glyphs(u) : u)) over.emplace(u.path, &u);
-        }
-        for (const auto& [path, u] : over) {
-            auto outer = std::find_if(over.begin(), over.end(),
-                                      [&](const auto& o) { return IsAncestor(o.first, path); });
-            if (outer == over.end())
-                broken.push_back("hidden behind " + path + " \"" + u->object +
-                                 "\": " + Describe(w));
-        }
+// The HUD elements over a world item; one inside another that is over it too is not named
+// again, nor the tap of an image that is.
+std::vector<const Item*> HudOver(const Item& w, const Dump& dump, const Item& bounds) {
+    std::map<std::string, const Item*> over;
+    for (const Item& u : dump.items) {
+        if (!IsUi(u) || u.layer != 0 || !StartsWith(u.path, "GUI/0/")) continue;
+        if (u.kind == "box" && Inside(bounds, u)) continue;  // the whole screen
+        if (Overlap(w, u.kind == "text" ? Glyphs(u) : u)) over.emplace(u.path, &u);
     }
+    std::vector<const Item*> outermost;
+    for (const auto& [path, u] : over)
+        if (std::none_of(over.begin(), over.end(),
+                         [&](const auto& o) { return IsAncestor(o.first, path); }))
+            outermost.push_back(u);
+    return outermost;
 }
 
 void CheckFloaters(const Dump& dump, const Item& bounds, std::vector<std::string>& broken) {
@@ -283,7 +279,33 @@ std::vector<std::string> Check(const Shape& shape, const Dump& dump) {
         CheckCovered(n, items, panel, broken);
     }
     if (dump.views) CheckFloaters(dump, bounds, broken);
-    if (dump.hudCovers) CheckUnderHud(dump, bounds, broken);
+    return broken;
+}
+
+std::vector<std::string> CheckKeptInView(const Shape& shape, const std::vector<Dump>& stops) {
+    // Per world item: whether some stop shows it whole and clear of the HUD, else where it
+    // was last seen and what covered it there.
+    std::map<std::string, bool> seen;
+    std::map<std::string, std::string> hidden;
+    for (const Dump& d : stops) {
+        Item bounds = Bounds(shape, d);
+        for (const Item& w : d.items) {
+            if (!WorldKept(w)) continue;
+            std::string key = w.kind + " " + w.path;
+            std::vector<const Item*> over = HudOver(w, d, bounds);
+            if (over.empty() && Inside(w, bounds, kExact)) {
+                seen[key] = true;
+                continue;
+            }
+            seen.emplace(key, false);
+            std::string by = over.empty() ? std::string("the screen's edge") : over[0]->path;
+            for (size_t k = 1; k < over.size(); ++k) by += ", " + over[k]->path;
+            hidden[key] = "hidden behind " + by + " at every stop: " + Describe(w);
+        }
+    }
+    std::vector<std::string> broken;
+    for (const auto& [key, ok] : seen)
+        if (!ok) broken.push_back(hidden[key]);
     return broken;
 }
 

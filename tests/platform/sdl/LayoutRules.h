@@ -28,10 +28,9 @@ struct Item {
 struct Dump {
     std::vector<Item> items;  // in the dump's order: the UI as drawn, its taps, the world
     std::map<std::string, std::string> art;  // a box's path: its sprite
-    Item canvas;             // the safe part of the game's area; w 0 when not printed
-    float canvasScale = 0;   // pixels per canvas unit
-    bool views = false;      // a stop of the view: its floaters are checked
-    bool hudCovers = false;  // the first or last stop: world items are checked against the HUD
+    Item canvas;            // the safe part of the game's area; w 0 when not printed
+    float canvasScale = 0;  // pixels per canvas unit
+    bool views = false;     // a stop of the view: its floaters are checked
 };
 
 // Adds one line of the dump to dumps (keyed by the dump's name); false for another line.
@@ -45,5 +44,10 @@ constexpr float kEdgeMargin = 8;
 
 // The rules broken in one dump, one line each.
 std::vector<std::string> Check(const Shape& shape, const Dump& dump);
+
+// The world items the player taps or reads (each fabricator, its label and buy area, the
+// gate) that no stop of the view shows whole and clear of the head-up display: each must
+// come out from behind the pinned buttons at one stop at least.
+std::vector<std::string> CheckKeptInView(const Shape& shape, const std::vector<Dump>& stops);
 
 }  // namespace layout_rules

@@ -186,34 +186,43 @@ TEST(LayoutRules, FloatersLieWholeInsideTheScreen) {
     Expect(Of({Floater(940.1f, 500)}), "");
 }
 
-TEST(LayoutRules, WorldItemsAreNotHiddenBehindTheHud) {
+TEST(LayoutRules, EveryWorldItemComesOutFromBehindTheHudAtSomeStop) {
+    using layout_rules::CheckKeptInView;
     auto at = [](float top, const std::string& kind, const std::string& path) {
-        Dump d = Of({Box("GUI/0/3", 460, 900, 80, 80), Box("GUI/0/3", 460, 900, 80, 80, "tap"),
-                     Box(path, 470, top, 60, 60, kind)});
-        d.hudCovers = true;
-        return d;
+        return Of({Box("GUI/0/3", 460, 900, 80, 80), Box("GUI/0/3", 460, 900, 80, 80, "tap"),
+                   Box(path, 470, top, 60, 60, kind)});
     };
-    Expect(at(841, "world-box", "Fabricators/0/0"), "");
-    Expect(at(841.1f, "world-box", "Fabricators/0/0"), "hidden behind GUI/0/3");
-    Expect(at(841.1f, "world-tap", "Fabricators/0"), "hidden behind GUI/0/3");
-    Expect(at(841.1f, "world-text", "Fabricators/0/1"), "hidden behind GUI/0/3");
-    Expect(at(841.1f, "world-box", "Deliveryman Gate"), "hidden behind GUI/0/3");
+    auto broken = [](const std::vector<Dump>& stops) {
+        auto lines = CheckKeptInView(kWindow, stops);
+        return lines.empty() ? std::string() : lines[0];
+    };
+    EXPECT_EQ(broken({at(841, "world-box", "Fabricators/0/0")}), "");
+    for (const char* kind : {"world-box", "world-tap", "world-text"})
+        EXPECT_NE(broken({at(841.1f, kind, "Fabricators/0/1")}).find("hidden behind GUI/0/3"),
+                  std::string::npos)
+            << kind;
+    EXPECT_NE(broken({at(841.1f, "world-box", "Deliveryman Gate")}).find("hidden behind GUI/0/3"),
+              std::string::npos);
     // The backdrop may lie under the HUD.
-    Expect(at(841.1f, "world-box", "Backdrop/0"), "");
-    // Under the head-up bar at the top.
-    Dump top = Of(
-        {Box("GUI/0/0", 0, 0, 1000, 80), Box("Fabricators/5/0", 470, 78.9f, 60, 60, "world-box")});
-    top.hudCovers = true;
-    Expect(top, "hidden behind GUI/0/0");
-    // Named once, by the bar, not again by a text on it.
-    top.items.push_back(Text("GUI/0/0/0", 450, 40, 100, 40));
-    EXPECT_EQ(Check(kWindow, top).size(), 1u);
-    top.items[1] = Box("Fabricators/5/0", 470, 79, 60, 60, "world-box");
-    Expect(top, "");
-    // Only at the first and last stops.
-    Dump between = at(841.1f, "world-box", "Fabricators/0/0");
-    between.hudCovers = false;
-    Expect(between, "");
+    EXPECT_EQ(broken({at(841.1f, "world-box", "Backdrop/0")}), "");
+    // Behind the buttons at one stop, clear at another: the player scrolls to it.
+    EXPECT_EQ(broken({at(841.1f, "world-box", "Fabricators/0/0"),
+                      at(400, "world-box", "Fabricators/0/0")}),
+              "");
+    // Clear of the HUD but cut by the window's edge is not seen whole either.
+    EXPECT_NE(broken({at(940.1f, "world-box", "Fabricators/0/0"),
+                      at(-0.1f, "world-box", "Fabricators/0/0")})
+                  .find("at every stop"),
+              std::string::npos);
+    EXPECT_EQ(broken({at(0, "world-box", "Fabricators/0/0")}), "");
+    // Under the head-up bar at the top, named once by the bar, not again by a text on it.
+    Dump top = Of({Box("GUI/0/0", 0, 0, 1000, 80), Text("GUI/0/0/0", 450, 40, 100, 40),
+                   Box("Fabricators/5/0", 470, 78.9f, 60, 60, "world-box")});
+    auto lines = CheckKeptInView(kWindow, {top});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("hidden behind GUI/0/0 at every stop"), std::string::npos) << lines[0];
+    top.items[2] = Box("Fabricators/5/0", 470, 79, 60, 60, "world-box");
+    EXPECT_TRUE(CheckKeptInView(kWindow, {top}).empty());
 }
 
 TEST(LayoutRules, ReadsEveryKindOfLine) {
