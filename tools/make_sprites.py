@@ -964,20 +964,16 @@ def chosen_frame(w, h):
                + rect(16, 16, w - 32, h - 32, 14, "#6b4596", None))
 
 
-def chosen_pill(w, h):
+def chosen_pill(world_art, w, h):
     """A round button while it is the one in force: its own shape, lighter, with a gold rim."""
-    r = min(w, h) / 2 - 4
-    return doc(w, h, rect(4, 10, w - 8, h - 14, r, "#2f7a2a", "#ffd65a", 8)
-               + rect(4, 4, w - 8, h - 14, r, "#8be86a", "#ffd65a", 8)
-               + line([(r + 4, 18), (w - r - 4, 18)], "#e4ffc9", 6))
+    return world_art.pill(sys.modules[__name__], w, h, face="#8be86a", shine="#e4ffc9",
+                          rim="#ffd65a", rim_width=8)
 
 
-def off_pill(w, h):
+def off_pill(world_art, w, h):
     """A switch that is off: the round button's shape in grey."""
-    r = min(w, h) / 2 - 4
-    return doc(w, h, rect(4, 10, w - 8, h - 14, r, "#48434f", OL, 6)
-               + rect(4, 4, w - 8, h - 14, r, "#6f6a76", OL, 6)
-               + line([(r + 4, 18), (w - r - 4, 18)], "#a39dab", 6))
+    return world_art.pill(sys.modules[__name__], w, h, base="#48434f", face="#6f6a76",
+                          shine="#a39dab")
 
 
 def state_art(world_art):
@@ -997,7 +993,8 @@ def state_art(world_art):
                 if parts[1] == "Tab":
                     art = tab_art(w, h, parts[3] == "1")
                 else:
-                    art = {"Pick": chosen_frame, "PickPill": chosen_pill}.get(parts[1], off_pill)(w, h)
+                    pill = chosen_pill if parts[1] == "PickPill" else off_pill
+                    art = chosen_frame(w, h) if parts[1] == "Pick" else pill(world_art, w, h)
                 write("/".join(parts) + ".svg", art)
     me = sys.modules[__name__]
     write("Scene/Dialog/Panel/0.svg", world_art.frame(me, 940, 520))   # sizes of Overlays.cpp

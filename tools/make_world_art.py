@@ -159,11 +159,12 @@ def frame(m, w, h):
                  + m.rect(16, 16, w - 32, h - 32, 14, "#4a2f66", None))
 
 
-def pill(m, w, h):
+def pill(m, w, h, base="#2f7a2a", face="#5fd142", shine="#b8ff8e", rim=OL, rim_width=6):
+    """The round button: a face over its darker base, a shine along its top, in its rim."""
     r = min(w, h) / 2 - 4
-    return m.doc(w, h, m.rect(4, 10, w - 8, h - 14, r, "#2f7a2a", OL, 6)
-                 + m.rect(4, 4, w - 8, h - 14, r, "#5fd142", OL, 6)
-                 + m.line([(r + 4, 18), (w - r - 4, 18)], "#b8ff8e", 6))
+    return m.doc(w, h, m.rect(4, 10, w - 8, h - 14, r, base, rim, rim_width)
+                 + m.rect(4, 4, w - 8, h - 14, r, face, rim, rim_width)
+                 + m.line([(r + 4, 18), (w - r - 4, 18)], shine, 6))
 
 
 def ui_frames(m):
