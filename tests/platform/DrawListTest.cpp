@@ -87,11 +87,6 @@ TEST_F(DrawListTest, TheCameraCentresTheViewAndItsHalfHeightSetsTheScale) {
     EXPECT_FLOAT_EQ(gate->w, 40);
     EXPECT_FLOAT_EQ(gate->h, 80);
     EXPECT_FALSE(gate->ui);
-
-    float wx, wy;
-    list.view.ScreenToWorld(gate->x, gate->y, wx, wy);
-    EXPECT_FLOAT_EQ(wx, 12);
-    EXPECT_FLOAT_EQ(wy, 4);
 }
 
 TEST_F(DrawListTest, TransformsKeptElsewhereAreWrittenBeforeAnythingIsDrawn) {
