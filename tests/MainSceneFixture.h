@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "game/GameSession.h"
@@ -33,16 +34,19 @@ protected:
     Scene& scene() { return *session.scene(); }
     Runtime& runtime() { return session.runtime(); }
 
+    // A path that leads nowhere fails the test that asked, with the path (GoogleTest reports
+    // the exception and goes on with the next test), instead of handing out a null reference.
+    template <class T>
+    static T& Found(T* p, const std::string& what) {
+        if (!p) throw std::runtime_error(what);
+        return *p;
+    }
     SceneObject& At(const std::string& path) {
-        SceneObject* o = scene().FindPath(path);
-        if (!o) ADD_FAILURE() << "no object at " << path;
-        return *o;
+        return Found(scene().FindPath(path), "no object at " + path);
     }
     template <class T>
     T& Get(const std::string& path) {
-        T* c = At(path).Get<T>();
-        if (!c) ADD_FAILURE() << "no component at " << path;
-        return *c;
+        return Found(At(path).Get<T>(), "no component at " + path);
     }
 
     // Runs frames of frameSeconds until seconds have passed.

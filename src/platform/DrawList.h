@@ -123,14 +123,10 @@ struct View {
     float canvasScale = 1, canvasX = 540, canvasY = 960;
     float canvasWidth = 1080, canvasHeight = 1920;  // reference resolution, canvas units
 
-    // World (x, y) to window pixels, and back.
+    // World (x, y) to window pixels.
     void WorldToScreen(float wx, float wy, float& sx, float& sy) const {
         sx = (wx - cameraX) * pixelsPerUnit + areaX + areaW * 0.5f;
         sy = areaY + areaH * 0.5f - (wy - cameraY) * pixelsPerUnit;
-    }
-    void ScreenToWorld(float sx, float sy, float& wx, float& wy) const {
-        wx = (sx - areaX - areaW * 0.5f) / pixelsPerUnit + cameraX;
-        wy = (areaY + areaH * 0.5f - sy) / pixelsPerUnit + cameraY;
     }
     // Canvas units (centre origin, y up) to window pixels.
     void CanvasToScreen(float cx, float cy, float& sx, float& sy) const {
@@ -260,8 +256,6 @@ public:
 
     // Fills out for a window of width x height pixels.
     void Build(Scene& scene, int width, int height, DrawList& out, SafeInsets safe = {});
-
-    const std::optional<RigLayout>& Rig() const { return rig_; }
 
 private:
     struct SortKey {

@@ -148,7 +148,6 @@ public:
     static constexpr int kStaleSeconds = 600;
     static constexpr const char* kTempPrefix = "save.json.tmp-";
     std::string Describe() const override { return path_; }
-    const std::string& Folder() const { return folder_; }
 
 protected:
     // link(2): 0, or the errno (a file system without hard links, such as a memory card's,

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "MainSceneFixture.h"
 #include "bonuses/Ads_UI.h"
@@ -228,6 +230,28 @@ TEST(StartSceneContract, TheStartScriptAndItsVideo) {
     ASSERT_NE(start->Get<StartSkript_SK>(), nullptr);
     EXPECT_NE(start->Get<StartSkript_SK>()->video, nullptr);
     GameSession::ResetClassState();
+}
+
+// Every scene the game ships loads and runs its first frames without a warning: a field the
+// loader does not know, a value out of its range or a reference that leads nowhere is a
+// fault of the scene file, found here rather than in a log nobody reads.
+TEST(ShippedScenes, EachLoadsAndRunsWithoutAWarning) {
+    const std::filesystem::path scenes = std::filesystem::path(FOUNDRY_ROOT) / "assets" / "scenes";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scenes))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    ASSERT_FALSE(names.empty()) << "no scene in " << scenes;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        GameSession::Options o;
+        o.assets = std::string(FOUNDRY_ROOT) + "/assets";
+        GameSession session(o);
+        ASSERT_TRUE(session.LoadScene(name));
+        for (int frame = 0; frame < 3; ++frame) session.Step(1.0 / 60);
+        for (const Log::Line& line : session.runtime().log.Lines())
+            if (line.level == Log::Level::Warning) ADD_FAILURE() << line.text;
+        GameSession::ResetClassState();
+    }
 }
 
 }  // namespace

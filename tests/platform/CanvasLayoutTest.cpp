@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CaseName.h"
 #include "platform/Camera.h"
 #include "platform/DrawList.h"
 #include "platform/FontMetrics.h"
@@ -64,7 +65,8 @@ protected:
 struct AnchorCase {
     const char* anchor;
     int width, height;
-    float x, y, w, h;  // pixels
+    float x, y, w, h;    // pixels
+    float ownScale = 1;  // the bar's own scale: it is laid out at 1/ownScale of its size
 };
 
 class Anchors : public CanvasLayoutTest, public ::testing::WithParamInterface<AnchorCase> {};
@@ -73,13 +75,15 @@ class Anchors : public CanvasLayoutTest, public ::testing::WithParamInterface<An
 TEST_P(Anchors, AnElementKeepsToTheEdgeItIsAnchoredTo) {
     const AnchorCase& c = GetParam();
     bool bottom = std::string(c.anchor).find("bottom") != std::string::npos;
-    Box("Bar", *hud, {0, bottom ? -840.0f : 840.0f, 0}, 1080, 240, c.anchor);
+    SceneObject& bar = Box("Bar", *hud, {0, bottom ? -840.0f : 840.0f, 0}, 1080 / c.ownScale,
+                           240 / c.ownScale, c.anchor);
+    bar.localScale = {c.ownScale, c.ownScale, 1};
     Build(c.width, c.height);
-    const DrawItem& bar = Item("Bar");
-    EXPECT_NEAR(bar.x, c.x, 1e-3);
-    EXPECT_NEAR(bar.y, c.y, 1e-3);
-    EXPECT_NEAR(bar.w, c.w, 1e-3);
-    EXPECT_NEAR(bar.h, c.h, 1e-3);
+    const DrawItem& drawn = Item("Bar");
+    EXPECT_NEAR(drawn.x, c.x, 1e-3);
+    EXPECT_NEAR(drawn.y, c.y, 1e-3);
+    EXPECT_NEAR(drawn.w, c.w, 1e-3);
+    EXPECT_NEAR(drawn.h, c.h, 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,8 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
         AnchorCase{"", 360, 780, 180, 110, 360, 80},
         // A tablet: 360 more units of width; stretch-x makes the bar span it.
         AnchorCase{"top stretch-x", 768, 1024, 384, 64, 768, 128},
+        // Scaled up twice, the bar gains half the room in its own units: the same span.
+        AnchorCase{"top stretch-x", 768, 1024, 384, 64, 768, 128, 2},
         AnchorCase{"top", 768, 1024, 384, 64, 576, 128},
-        AnchorCase{"bottom stretch", 768, 1024, 384, 960, 768, 128}));
+        AnchorCase{"bottom stretch", 768, 1024, 384, 960, 768, 128}),
+    [](const auto& info) {
+        const AnchorCase& c = info.param;
+        return CaseName(std::string(*c.anchor ? c.anchor : "unanchored") + " " +
+                        std::to_string(c.width) + "x" + std::to_string(c.height) +
+                        (c.ownScale != 1 ? " scaled " + std::to_string(int(c.ownScale)) : ""));
+    });
 
 TEST_F(CanvasLayoutTest, AnAnchorInsideAnElementThatDoesNotGrowDoesNotMove) {
     SceneObject& panel = Box("Panel", *hud, {0, 0, 0}, 900, 900);
@@ -156,7 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Taller than 9:21: bars above and below.
         AreaCase{9 / 21.0f, 0.75f, 360, 1000, 0, 80, 360, 840},
         // No bounds: the window whatever its shape.
-        AreaCase{0, 0, 1280, 720, 0, 0, 1280, 720}));
+        AreaCase{0, 0, 1280, 720, 0, 0, 1280, 720}),
+    [](const auto& info) {
+        const AreaCase& c = info.param;
+        return std::to_string(c.width) + "x" + std::to_string(c.height) +
+               (c.maxAspect == 0 ? "_AnyShape" : "");
+    });
 
 struct CameraCase {
     float aspect;
@@ -185,9 +202,20 @@ INSTANTIATE_TEST_SUITE_P(Windows, CameraView,
                              // A tablet keeps its height and sees more to the sides.
                              CameraCase{0.5625f, 768, 1024, 1024 / 46.0f},
                              // Without an aspect the height is kept whatever the window.
-                             CameraCase{0, 360, 780, 780 / 46.0f}));
+                             CameraCase{0, 360, 780, 780 / 46.0f}),
+                         [](const auto& info) {
+                             const CameraCase& c = info.param;
+                             return std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                    (c.aspect == 0 ? "_NoAspect" : "");
+                         });
 
-TEST_F(CanvasLayoutTest, ABestFitTextShrinksIntoItsBoxButNotBelowItsFloor) {
+// Window sizes of the reference shape, so the canvas is drawn at a scale of 1, 1/2 or 1/3:
+// sizes and the floor are in canvas units, drawn at that scale.
+class BestFit : public CanvasLayoutTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BestFit, ATextShrinksIntoItsBoxButNotBelowItsFloor) {
+    const int width = GetParam();
+    const float s = static_cast<float>(width) / 1080;
     SceneObject& panel = Box("Panel", *hud, {0, 0, 0}, 1080, 1920);
     TextLabel& wide = Text("Wide", panel, 300, 100, "Delivery man lvl.", 60);
     wide.bestFit = true;
@@ -198,18 +226,25 @@ TEST_F(CanvasLayoutTest, ABestFitTextShrinksIntoItsBoxButNotBelowItsFloor) {
     floor.minFontSize = 36;
     Text("Plain", panel, 100, 100, "Delivery man lvl.", 60);
     Text("Fits", panel, 900, 100, "x1", 60).bestFit = true;
-    Build(1080, 1920);
+    Build(width, width * 16 / 9);
 
+    auto near = [](float got, float expected) { EXPECT_NEAR(got, expected, expected * 1e-5f); };
     float ems = font_metrics::Measure("Delivery man lvl.").width;
-    EXPECT_FLOAT_EQ(Item("Wide").fontPixels, 300 / ems);
-    EXPECT_FLOAT_EQ(Item("Wide").textWidth, 300);
-    EXPECT_FLOAT_EQ(Item("Tall").fontPixels, 100 / (3 * font_metrics::kLineHeight));
-    EXPECT_FLOAT_EQ(Item("Floor").fontPixels, 36);
-    EXPECT_GT(Item("Floor").textWidth, 100);  // still too wide: a layout check finds it
-    EXPECT_FLOAT_EQ(Item("Plain").fontPixels, 60);
-    EXPECT_FLOAT_EQ(Item("Fits").fontPixels, 60);
-    EXPECT_FLOAT_EQ(Item("Wide").askedPixels, 60);
+    near(Item("Wide").fontPixels, 300 * s / ems);
+    near(Item("Wide").textWidth, 300 * s);
+    near(Item("Tall").fontPixels, 100 * s / (3 * font_metrics::kLineHeight));
+    near(Item("Floor").fontPixels, 36 * s);
+    EXPECT_GT(Item("Floor").textWidth, 100 * s);  // still too wide: a layout check finds it
+    near(Item("Plain").fontPixels, 60 * s);
+    near(Item("Fits").fontPixels, 60 * s);
+    near(Item("Wide").askedPixels, 60 * s);
 }
+
+INSTANTIATE_TEST_SUITE_P(CanvasScales, BestFit, ::testing::Values(1080, 540, 360),
+                         [](const auto& info) {
+                             return std::to_string(info.param) + "x" +
+                                    std::to_string(info.param * 16 / 9);
+                         });
 
 TEST(FontMetrics, MeasuresTheWidestLineAndReadsBrokenUtf8AsOneCharacter) {
     using namespace font_metrics;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "MainSceneFixture.h"
 #include "platform/DrawList.h"
 #include "platform/Widgets.h"
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, ColumnReadableTest,
                              // turning it would not help, so it is not asked to.
                              ColumnCase{"360x640 phone", 720, 1280, 2, true, false},
                              ColumnCase{"359.5x640 phone", 719, 1280, 2, false, false},
-                             ColumnCase{"320x568 phone", 640, 1136, 2, false, false}));
+                             ColumnCase{"320x568 phone", 640, 1136, 2, false, false}),
+                         [](const auto& info) { return CaseName(info.param.window); });
 
 TEST(ColumnReadable, SafeInsetsInTheColumnTakeItsRoom) {
     Canvas canvas;

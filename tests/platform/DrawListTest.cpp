@@ -87,11 +87,6 @@ TEST_F(DrawListTest, TheCameraCentresTheViewAndItsHalfHeightSetsTheScale) {
     EXPECT_FLOAT_EQ(gate->w, 40);
     EXPECT_FLOAT_EQ(gate->h, 80);
     EXPECT_FALSE(gate->ui);
-
-    float wx, wy;
-    list.view.ScreenToWorld(gate->x, gate->y, wx, wy);
-    EXPECT_FLOAT_EQ(wx, 12);
-    EXPECT_FLOAT_EQ(wy, 4);
 }
 
 TEST_F(DrawListTest, TransformsKeptElsewhereAreWrittenBeforeAnythingIsDrawn) {
@@ -194,7 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A landscape window: height decides, bars left and right (canvas 540 wide from 270).
         LetterboxCase{1080, 960, 0.5f, 540 + 245, 480 + 430},
         // A very tall window: width decides, bars above and below.
-        LetterboxCase{540, 1920, 0.5f, 270 + 245, 960 + 430}));
+        LetterboxCase{540, 1920, 0.5f, 270 + 245, 960 + 430}),
+    [](const auto& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 TEST_F(DrawListTest, ChildrenOfAScaledUiParentAreScaledAndPlacedWithIt) {
     SceneObject& gui = Canvas();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "platform/Log.h"
 #include "platform/SaveBackups.h"
@@ -60,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(EachEdge, RingAges,
                                            AgeCase{86399, {"10m", "1h"}},
                                            AgeCase{86400, {"10m", "1h", "1d"}},
                                            AgeCase{604799, {"10m", "1h", "1d"}},
-                                           AgeCase{604800, {"10m", "1h", "1d", "1w"}}));
+                                           AgeCase{604800, {"10m", "1h", "1d", "1w"}}),
+                         [](const auto& info) {
+                             return "After" + std::to_string(info.param.seconds) + "s";
+                         });
 
 TEST(SaveBackups, TheSlotsAndTheirAgesAreTenMinutesAnHourADayAndAWeek) {
     ASSERT_EQ(SaveBackups::kSlotCount, 4u);

@@ -2,6 +2,7 @@
 // sound and says, for each fault, the file, the object and the field.
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
@@ -124,7 +125,11 @@ const BadValue kBadValues[] = {
     {"when", "1e300", "a whole number"},
 };
 
-INSTANTIATE_TEST_SUITE_P(BadValues, SceneFileErrorTest, ::testing::ValuesIn(kBadValues));
+INSTANTIATE_TEST_SUITE_P(BadValues, SceneFileErrorTest, ::testing::ValuesIn(kBadValues),
+                         [](const auto& info) {
+                             return CaseName(std::string(info.param.field) + " " +
+                                             info.param.value);
+                         });
 
 TEST_F(SceneFileErrorTest, TheLastValuesEachFieldHoldsAreTaken) {
     auto scene = Load(R"({"objects": [{"name": "Holder", "components": [{"component": "Numbers",

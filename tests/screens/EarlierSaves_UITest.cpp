@@ -2,6 +2,7 @@
 // back to one of them as an import would.
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "persistence/SaveTestSupport.h"
 #include "platform/SaveBackups.h"
 #include "screens/EarlierSaves_UI.h"
@@ -166,7 +167,8 @@ TEST_P(RestoreEach, LoadsThatGameAndKeepsTheCurrentOneAsAnEarlierSave) {
 
 INSTANTIATE_TEST_SUITE_P(EachKind, RestoreEach,
                          ::testing::Values(".backup-10m", ".backup-1h", ".backup-1d", ".backup-1w",
-                                           ".before-import-20251231-180000"));
+                                           ".before-import-20251231-180000"),
+                         [](const auto& info) { return CaseName(info.param); });
 
 // An earlier save the reader would not load cannot be chosen: its row takes no tap, and choosing
 // it anyway (or one that went bad after the list was made) changes nothing and says so.

@@ -314,12 +314,17 @@ TEST_P(ResearchVideoReportTest, OnlyAFinishedVideoOfOurOwnTagRewards) {
               GetParam().result == ShowResult::Failed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, ResearchVideoReportTest,
-                         ::testing::Values(Report{1, ShowResult::Finished},
-                                           Report{2, ShowResult::Finished},
-                                           Report{3, ShowResult::Finished},
-                                           Report{4, ShowResult::Skipped},
-                                           Report{4, ShowResult::Failed}));
+INSTANTIATE_TEST_SUITE_P(
+    Tags, ResearchVideoReportTest,
+    ::testing::Values(Report{1, ShowResult::Finished}, Report{2, ShowResult::Finished},
+                      Report{3, ShowResult::Finished}, Report{4, ShowResult::Skipped},
+                      Report{4, ShowResult::Failed}),
+    [](const auto& info) {
+        const char* result = info.param.result == ShowResult::Finished  ? "Finished"
+                             : info.param.result == ShowResult::Skipped ? "Skipped"
+                                                                        : "Failed";
+        return "Tag" + std::to_string(info.param.ad) + result;
+    });
 
 TEST_F(FabricatorResearchTest, TheScreenJoinsTheAdServiceWhenFirstShownAndLeavesWhenDestroyed) {
     Frame();

@@ -20,11 +20,20 @@ protected:
         return Get<Fabricator_Sc>("Fabricators/Fabricator " + std::to_string(type));
     }
     SceneObject& Screen(std::initializer_list<size_t> path) {
-        SceneObject* o = At("GUI/#1").ChildAt(path);
-        if (!o) ADD_FAILURE() << "no child of the fabricator screen at that path";
-        return *o;
+        return Found(At("GUI/#1").ChildAt(path),
+                     "no child of the fabricator screen at " + PathName(path));
     }
-    TextLabel& Text(std::initializer_list<size_t> path) { return *Screen(path).Get<TextLabel>(); }
-    Image& Picture(std::initializer_list<size_t> path) { return *Screen(path).Get<Image>(); }
+    TextLabel& Text(std::initializer_list<size_t> path) {
+        return Found(Screen(path).Get<TextLabel>(), "no text at " + PathName(path));
+    }
+    Image& Picture(std::initializer_list<size_t> path) {
+        return Found(Screen(path).Get<Image>(), "no image at " + PathName(path));
+    }
+    // "GUI/#1/#8/#0" for {8, 0}.
+    static std::string PathName(std::initializer_list<size_t> path) {
+        std::string name = "GUI/#1";
+        for (size_t i : path) name += "/#" + std::to_string(i);
+        return name;
+    }
     DateTime Now() { return runtime().clock.Now(); }
 };

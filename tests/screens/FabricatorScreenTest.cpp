@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
 
+#include "CaseName.h"
 #include "screens/FabricatorScreenFixture.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/look_Sc.h"
@@ -48,7 +51,11 @@ TEST_P(FabricatorPurchaseTest, OnePurchaseBuysMultiplierLevelsForTheirSummedPric
 }
 
 INSTANTIATE_TEST_SUITE_P(Multipliers, FabricatorPurchaseTest,
-                         ::testing::Values(Purchase{1, 1, 2}, Purchase{5, 10, 15}));
+                         ::testing::Values(Purchase{1, 1, 2}, Purchase{5, 10, 15}),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) + "Times" +
+                                    std::to_string(info.param.multiplier);
+                         });
 
 TEST_F(FabricatorScreenTest, AnExactBalanceBuysNothing) {
     Open(5);
@@ -103,7 +110,12 @@ TEST_P(FabricatorMarkerTest, MarkersShowConsumptionAgainstSupply) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Supplies, FabricatorMarkerTest,
-                         ::testing::Values(Supply{2, -45}, Supply{4, -155}, Supply{0.5, 175}));
+                         ::testing::Values(Supply{2, -45}, Supply{4, -155}, Supply{0.5, 175}),
+                         [](const auto& info) {
+                             std::ostringstream words;
+                             words << info.param.times << " times";
+                             return CaseName(words.str());
+                         });
 
 TEST_F(FabricatorScreenTest, ShowWritesNameFiguresAndPortrait) {
     Open(25);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
+#include "CaseName.h"
 #include "MainSceneFixture.h"
 #include "screens/HUD_UI.h"
 
@@ -40,7 +42,11 @@ TEST_P(HeadUpButtonOpens, ItsScreenWithAClickAndSetsTheLock) {
 INSTANTIATE_TEST_SUITE_P(ThreeButtons, HeadUpButtonOpens,
                          ::testing::Values(HeadUpButton{"GUI/HUD/Ads Button", "GUI/#3"},
                                            HeadUpButton{"GUI/HUD/Shop Button", "GUI/#4"},
-                                           HeadUpButton{"GUI/HUD/Settings Button", "GUI/#5"}));
+                                           HeadUpButton{"GUI/HUD/Settings Button", "GUI/#5"}),
+                         [](const auto& info) {
+                             std::string button = info.param.button;
+                             return CaseName(button.substr(button.rfind('/') + 1));
+                         });
 
 TEST_F(HUD_UITest, WithTheLockSetByAnOpenShopTheSettingsButtonDoesNothingAndPlaysNoClick) {
     TapAndFrame("GUI/HUD/Shop Button");

@@ -195,6 +195,7 @@ TEST_P(ResearchTutorialLayoutTest, TheHandCoversNoneOfTheInfoText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StartAndRunning, ResearchTutorialLayoutTest, ::testing::Values(25, 26));
+INSTANTIATE_TEST_SUITE_P(StartAndRunning, ResearchTutorialLayoutTest, ::testing::Values(25, 26),
+                         [](const auto& info) { return "Phase" + std::to_string(info.param); });
 
 }  // namespace

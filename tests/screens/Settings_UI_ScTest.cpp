@@ -58,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ArmyLimit,
                                            LimitCase{100000, true, 1, 100000},
                                            LimitCase{99995, true, 1, 100000},
                                            LimitCase{50, true, 10000, 100000},
-                                           LimitCase{100000, false, 1, 99990}));
+                                           LimitCase{100000, false, 1, 99990}),
+                         [](const auto& info) {
+                             const LimitCase& c = info.param;
+                             return "From" + std::to_string(c.start) + (c.add ? "Up" : "Down") +
+                                    std::to_string(c.presses) + "Times";
+                         });
 
 TEST_F(Settings_UI_ScTest, TheLimitButtonsOfTheSceneAddAndSubtract) {
     Frame();

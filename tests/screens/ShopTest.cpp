@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "RestorePurchases continuing: True. If no further messages, no "
                     "purchases available to restore."},
         RestoreCase{"Android", false,
-                    "RestorePurchases FAIL. Not supported on this platform. Current = Android"}));
+                    "RestorePurchases FAIL. Not supported on this platform. Current = Android"}),
+    [](const auto& info) { return std::string(info.param.platform); });
 
 TEST_F(ShopTest, AFailedInitialisationIsLoggedAndEveryPurchaseAndRestoreIsRefused) {
     runtime().store.FailNextInitialization(InitializationFailureReason::AppNotKnown);
@@ -138,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
     SixPacks, ShopSkullPack,
     ::testing::Values(SkullPack{0, "skulls_1", 60}, SkullPack{1, "skulls_2", 255},
                       SkullPack{2, "skulls_3", 800}, SkullPack{3, "skulls_4", 1700},
-                      SkullPack{4, "skulls_5", 4600}, SkullPack{5, "skulls_6", 10000}));
+                      SkullPack{4, "skulls_5", 4600}, SkullPack{5, "skulls_6", 10000}),
+    [](const auto& info) { return std::string(info.param.id); });
 
 TEST_F(ShopTest, ACancelledPurchaseChangesNothingAndLogsNothing) {
     Start();

@@ -280,6 +280,7 @@ TEST_P(TutorialReplayTest, ASavedPhaseCompletesAsItWouldHave) {
     EXPECT_TRUE(Undead_Creation_Sc::enableInput);
 }
 
-INSTANTIATE_TEST_SUITE_P(Phases15To28, TutorialReplayTest, ::testing::Range(15, 29));
+INSTANTIATE_TEST_SUITE_P(Phases15To28, TutorialReplayTest, ::testing::Range(15, 29),
+                         [](const auto& info) { return "Phase" + std::to_string(info.param); });
 
 }  // namespace

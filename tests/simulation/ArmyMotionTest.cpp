@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "simulation/WalkerMotion.h"
@@ -20,10 +22,18 @@ bool SameBits(Vec3 a, Vec3 b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+std::string Text(Vec3 v) {
+    std::ostringstream out;
+    out.precision(9);
+    out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+    return out.str();
+}
+
 struct Walker {
     Vec3 position, target;
     float speed;
-    float scale = 1.4f;
+    float scale = 1.4f;  // x, which tells whether the walker still grows
+    float scaleY = 1.4f, scaleZ = 1.4f;
 };
 
 // Stand-ins for the walkers' objects: only their addresses are carried, never used.
@@ -36,7 +46,7 @@ ArmyMotion Pack(const std::vector<Walker>& walkers) {
     ArmyMotion motion;
     for (size_t i = 0; i < walkers.size(); ++i) {
         const Walker& w = walkers[i];
-        motion.Put(i, {w.position, {w.scale, w.scale, w.scale}, w.target, w.speed, ObjectOf(i)});
+        motion.Put(i, {w.position, {w.scale, w.scaleY, w.scaleZ}, w.target, w.speed, ObjectOf(i)});
     }
     return motion;
 }
@@ -52,16 +62,24 @@ TEST(ArmyMotionTest, FoursMoveBitForBitAsOneWalkerAlone) {
         Vec3 start{place(random), place(random), place(random)};
         walkers.push_back({start, target, step(random)});
     }
+    std::vector<std::string> what(walkers.size(), "random");
     const float nan = std::numeric_limits<float>::quiet_NaN();
     Vec3 t{3, -4, 5};
-    for (Walker w : std::vector<Walker>{{t, t, 0.3f},
-                                        {{3.1f, -4, 5}, t, 0.3f},
-                                        {{9, 9, 9}, t, 0},
-                                        {{9, 9, 9}, t, -0.3f},
-                                        {t, t, -0.3f},
-                                        {{9, 9, 9}, t, nan},
-                                        {{nan, 9, 9}, t, 0.3f}})
-        for (int copies = 0; copies < 4; ++copies) walkers.push_back(w);
+    struct Special {
+        const char* what;
+        Walker walker;
+    };
+    for (const Special& s : std::vector<Special>{{"on the target", {t, t, 0.3f}},
+                                                 {"within a step", {{3.1f, -4, 5}, t, 0.3f}},
+                                                 {"zero step", {{9, 9, 9}, t, 0}},
+                                                 {"negative step", {{9, 9, 9}, t, -0.3f}},
+                                                 {"negative step on the target", {t, t, -0.3f}},
+                                                 {"step not a number", {{9, 9, 9}, t, nan}},
+                                                 {"place not a number", {{nan, 9, 9}, t, 0.3f}}})
+        for (int copies = 0; copies < 4; ++copies) {
+            walkers.push_back(s.walker);
+            what.push_back(s.what);
+        }
     ArmyMotion motion = Pack(walkers);
 
     // As the tick does: fours side by side, the rest one by one.
@@ -74,13 +92,19 @@ TEST(ArmyMotionTest, FoursMoveBitForBitAsOneWalkerAlone) {
         m.position = Vec3::MoveTowards(m.position, m.target, m.speed);
         motion.Put(i++, m);
     }
+    // Each walker that differs is named (the first few in full), with where it started.
     size_t differ = 0;
     for (size_t i = 0; i < walkers.size(); ++i) {
         const Walker& w = walkers[i];
-        if (!SameBits(motion.Get(i).position, Vec3::MoveTowards(w.position, w.target, w.speed)))
-            ++differ;
+        const Vec3 alone = Vec3::MoveTowards(w.position, w.target, w.speed);
+        const Vec3 packed = motion.Get(i).position;
+        if (SameBits(packed, alone)) continue;
+        if (++differ <= 5)
+            ADD_FAILURE() << "walker " << i << " (" << what[i] << "), from " << Text(w.position)
+                          << " to " << Text(w.target) << " at " << w.speed << ": packed "
+                          << Text(packed) << ", alone " << Text(alone);
     }
-    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(differ, 0u) << "walkers moved otherwise than alone";
 }
 
 TEST(ArmyMotionTest, StopsBeforeAFourWithAWalkerThatGrowsOrArrives) {
@@ -115,8 +139,14 @@ TEST(ArmyMotionTest, StopsBeforeAFourWithAWalkerThatGrowsOrArrives) {
 
 TEST(ArmyMotionTest, ARunPutsTheWalkersInTheirNewPlacesWithAllTheyCarry) {
     std::vector<Walker> walkers;
+    // Each walker's scale differs on every axis and from the others'.
     for (int i = 0; i < 9; ++i)
-        walkers.push_back({{float(i), 40, 0}, {float(i), 0, 1}, 0.1f * float(i + 1)});
+        walkers.push_back({{float(i), 40, 0},
+                           {float(i), 0, 1},
+                           0.1f * float(i + 1),
+                           kGrown + 0.01f * float(i),
+                           1.5f + 0.01f * float(i),
+                           1.7f + 0.01f * float(i)});
     ArmyMotion motion = Pack(walkers);
     // From place 1 to place 0, as after a walker left the front of the army.
     EXPECT_EQ(motion.MoveRun(1, 0, walkers.size(), kGrown, kArrival), 8u);
@@ -127,7 +157,7 @@ TEST(ArmyMotionTest, ARunPutsTheWalkersInTheirNewPlacesWithAllTheyCarry) {
         EXPECT_TRUE(SameBits(m.target, w.target)) << i;
         EXPECT_EQ(m.speed, w.speed) << i;
         EXPECT_EQ(m.object, ObjectOf(i + 1)) << i;
-        EXPECT_EQ(m.scale.z, kGrown) << i;
+        EXPECT_TRUE(SameBits(m.scale, {w.scale, w.scaleY, w.scaleZ})) << i << ": " << Text(m.scale);
     }
 }
 

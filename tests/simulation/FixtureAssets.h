@@ -1,31 +1,21 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 
-// A throw-away asset folder in the temp dir, so tests that need sprites do not depend on
-// the real art. Add the sprites before anything loads them: Resources caches each path.
+// A throw-away asset folder of the test's own in the temp dir, so tests that need sprites do
+// not depend on the real art. Add the sprites before anything loads them: Resources caches
+// each path.
 class FixtureAssets {
 public:
-    FixtureAssets() {
-        static int made = 0;
-        root = (std::filesystem::temp_directory_path() /
-                ("foundry-assets-" + std::to_string(getpid()) + "-" + std::to_string(made++)))
-                   .string();
+    FixtureAssets() : root(folder_.path().string()) {
         std::filesystem::create_directories(root + "/sprites");
     }
-    ~FixtureAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    FixtureAssets(const FixtureAssets&) = delete;
-    FixtureAssets& operator=(const FixtureAssets&) = delete;
 
     // Sprites 0 .. count-1 under a resource path.
     void Add(const std::string& path, int count) {
@@ -36,6 +26,10 @@ public:
                 << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1\" height=\"1\"/>\n";
     }
 
+private:
+    TempFolder folder_{"foundry-assets"};
+
+public:
     std::string root;
 };
 

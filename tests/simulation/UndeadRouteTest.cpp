@@ -215,6 +215,22 @@ TEST_F(UndeadRouteTest, ThePoolHandsOutTheFirstInactiveObjectInItsOrder) {
     EXPECT_EQ(pool.GetPooledObject(0, 1, 1), pool.pooledObjects[before]);  // a new one
 }
 
+// Under a switched-off parent a walker's object is made active without the pool hearing of
+// it: the pool still sees that it is taken and hands out the next one.
+TEST_F(UndeadRouteTest, WithTheWalkersParentSwitchedOffEachUndeadGetsAnObjectOfItsOwn) {
+    ObjectPool& pool = *ObjectPool::sharedinstance;
+    At("Piped Zombies").SetActive(false);
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* o = pool.GetPooledObject(0, 1, 1);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o, pool.pooledObjects[static_cast<size_t>(i)]) << i;
+        EXPECT_FALSE(o->ActiveSelf()) << i;
+        o->SetActive(true);
+    }
+    At("Piped Zombies").SetActive(true);
+    EXPECT_EQ(pool.GetPooledObject(0, 1, 1), pool.pooledObjects[3]);
+}
+
 TEST_F(UndeadRouteTest, AnUnknownTypeStandsAtTheOrigin) {
     Undead_Sc& u = Raise(0);
     EXPECT_EQ(u.object().localPosition, (Vec3{0, 0, -49.9f}));

@@ -103,7 +103,11 @@ async function shot(page, file) {
   const cdp = await page.context().newCDPSession(page);
   try {
     const { data } = await cdp.send('Page.captureScreenshot', { format: 'png' });
-    fs.writeFileSync(path.join(shots, file), Buffer.from(data, 'base64'));
+    // For people to look at, never read back: written aside and renamed, so runs side by side
+    // leave whole pictures.
+    const aside = path.join(shots, `.${file}.${process.pid}.${Date.now()}`);
+    fs.writeFileSync(aside, Buffer.from(data, 'base64'));
+    fs.renameSync(aside, path.join(shots, file));
   } finally {
     await cdp.detach();
   }

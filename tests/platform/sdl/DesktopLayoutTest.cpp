@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "LayoutRules.h"
+#include "TempFolder.h"
+#include "platform/sdl/KeptPictures.h"
 #include "platform/sdl/VirtualScreen.h"
 
 namespace {
@@ -100,17 +102,18 @@ void ViewStops(std::ostream& script, const Shape& shape, const fs::path& shots) 
 // A game past its tutorial, in one window resized through every shape: at each shape the
 // script opens every screen, then drags the view through its stops, and prints each layout
 // as the engine computed it; the rules are checked in LayoutRules. The pictures of four
-// shapes are left in build/screenshots/.
+// shapes are taken in the test's own folder and copied to build/screenshots/.
 TEST(DesktopLayout, EveryScreenFitsEveryShape) {
     if (!OnPath("Xvfb") || !OnPath("xdpyinfo"))
         GTEST_SKIP() << "Xvfb or xdpyinfo is not installed (tools/deps screen)";
     VirtualScreen screen("1600x2100");
     ASSERT_TRUE(screen.Up()) << "Xvfb did not start on " << screen.Name();
 
-    fs::path shots = fs::path(FOUNDRY_ROOT) / "build" / "screenshots";
+    TempFolder folder("foundry-layout");
+    ASSERT_TRUE(folder.Made());
+    const fs::path& work = folder.path();
+    const fs::path shots = work / "shots";
     fs::create_directories(shots);
-    fs::path work = fs::temp_directory_path() / ("foundry_layout_" + std::to_string(::getpid()));
-    fs::remove_all(work);
     fs::create_directories(work / "save");
     {
         std::ofstream save(work / "save" / "save.json");
@@ -191,7 +194,7 @@ TEST(DesktopLayout, EveryScreenFitsEveryShape) {
         SCOPED_TRACE(ShapeName(shape) + "/every stop");
         for (const std::string& b : layout_rules::CheckKeptInView(shape, stops)) ADD_FAILURE() << b;
     }
-    fs::remove_all(work);
+    KeepAllForPeople(shots);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "game/SaveFiles.h"
 #include "platform/FileLock.h"
+#include "platform/sdl/KeptPictures.h"
 
 namespace {
 
@@ -35,13 +37,9 @@ const char* kGame = R"({"format": "undead-foundry-save", "version": 1, "keys": {
 
 class DesktopSaveFiles : public ::testing::Test {
 protected:
-    fs::path work;
-    void SetUp() override {
-        work = fs::temp_directory_path() / ("foundry_transfer_" + std::to_string(::getpid()));
-        fs::remove_all(work);
-        fs::create_directories(work);
-    }
-    void TearDown() override { fs::remove_all(work); }
+    TempFolder folder{"foundry-transfer"};
+    const fs::path& work = folder.path();
+    void SetUp() override { ASSERT_TRUE(folder.Made()); }
 
     // Runs the desktop game without a display; its exit code, with stdout (and stderr, when
     // asked) in out.
@@ -85,7 +83,7 @@ std::map<std::string, Rect> Layouts(const std::string& out) {
 }
 
 TEST_F(DesktopSaveFiles, TheButtonsFitPhoneWindowsWithFingerSizedTargets) {
-    fs::path shots = fs::path(FOUNDRY_ROOT) / "build" / "screenshots";
+    const fs::path shots = work / "shots";
     fs::create_directories(shots);
     const char* buttons[] = {"GUI/#5/#7/Export", "GUI/#5/#7/Import", "GUI/#5/#7/#3/Replace",
                              "GUI/#5/#7/#3/Cancel"};
@@ -133,6 +131,7 @@ TEST_F(DesktopSaveFiles, TheButtonsFitPhoneWindowsWithFingerSizedTargets) {
         EXPECT_TRUE(fs::exists(settings));
         EXPECT_TRUE(fs::exists(question));
     }
+    KeepAllForPeople(shots);
 }
 
 TEST_F(DesktopSaveFiles, TheFlagsCarryOneSaveFileAndRefuseABrokenOne) {

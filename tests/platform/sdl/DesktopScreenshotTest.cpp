@@ -8,25 +8,27 @@
 #include <set>
 #include <string>
 
+#include "TempFolder.h"
+
 namespace {
 
 // Runs the desktop game on the main scene with SDL's software renderer and no display,
 // and reads back the picture it wrote.
 TEST(DesktopScreenshot, TheMainSceneRendersAPictureThatIsNotBlank) {
     namespace fs = std::filesystem;
-    fs::path png =
-        fs::temp_directory_path() / ("foundry_shot_" + std::to_string(::getpid()) + ".png");
-    fs::remove(png);
-    // A save folder of its own, never the player's (which a game may be using).
-    char saves[] = "/tmp/foundry-shot-saves-XXXXXX";
-    ASSERT_NE(mkdtemp(saves), nullptr);
+    // The picture and a save folder of the test's own, never the player's (which a game may be
+    // using).
+    TempFolder folder("foundry-shot");
+    ASSERT_TRUE(folder.Made());
+    const fs::path png = folder / "shot.png";
+    const fs::path saves = folder / "saves";
+    fs::create_directories(saves);
     std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") +
                           "ASAN_OPTIONS=detect_leaks=0 \"" FOUNDRY_DESKTOP_BIN "\" --assets \"" +
                           FOUNDRY_ROOT "/assets\" --screenshot \"" + png.string() +
-                          "\" --save-dir \"" + saves +
+                          "\" --save-dir \"" + saves.string() +
                           "\" --frames 10 --walkers 20 --size 270x480 >/dev/null 2>&1";
     const int status = std::system(command.c_str());
-    fs::remove_all(saves);
     ASSERT_EQ(status, 0) << command;
     ASSERT_TRUE(fs::exists(png));
 
@@ -45,7 +47,6 @@ TEST(DesktopScreenshot, TheMainSceneRendersAPictureThatIsNotBlank) {
         for (int x = 0; x < shot->w; ++x) colours.insert(row[x]);
     }
     SDL_FreeSurface(shot);
-    fs::remove(png);
     // Sprites with gradients, outlines and text give many colours; a blank frame one.
     EXPECT_GT(colours.size(), 50u);
 }

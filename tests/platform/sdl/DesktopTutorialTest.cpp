@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "TempFolder.h"
+#include "platform/sdl/KeptPictures.h"
 #include "platform/sdl/VirtualScreen.h"
 
 namespace {
@@ -51,13 +53,14 @@ TEST(DesktopTutorial, ANewGameOpensAndTheTutorialPointerTakesARealClick) {
     VirtualScreen screen("800x1100");
     ASSERT_TRUE(screen.Up()) << "Xvfb did not start on " << screen.Name();
 
-    fs::path shots = fs::path(FOUNDRY_ROOT) / "build" / "screenshots";
+    // The pictures are taken into the test's own folder and read back from there.
+    TempFolder folder("foundry-tutorial");
+    ASSERT_TRUE(folder.Made());
+    const fs::path& work = folder.path();
+    const fs::path shots = work / "shots";
     fs::create_directories(shots);
-    fs::path work = fs::temp_directory_path() / ("foundry_tutorial_" + std::to_string(::getpid()));
-    fs::remove_all(work);
     fs::create_directories(work / "save");
     const char* names[] = {"start", "main", "deliveryman"};
-    for (const char* n : names) fs::remove(shots / (std::string(n) + ".png"));
     {
         std::ofstream script(work / "script.txt");
         script << "wait 0.5\nscreenshot " << (shots / "start.png").string() << "\n"
@@ -106,7 +109,7 @@ TEST(DesktopTutorial, ANewGameOpensAndTheTutorialPointerTakesARealClick) {
         pictures.insert(Bytes(png));
     }
     EXPECT_EQ(pictures.size(), std::size(names)) << "two screens look the same";
-    fs::remove_all(work);
+    KeepAllForPeople(shots);
 }
 
 // A game past its tutorial, saved with the first fabricator at level 12: the window opens it
@@ -117,10 +120,11 @@ TEST(DesktopScreens, AGameInProgressShowsEachScreen) {
     VirtualScreen screen("800x1100");
     ASSERT_TRUE(screen.Up()) << "Xvfb did not start on " << screen.Name();
 
-    fs::path shots = fs::path(FOUNDRY_ROOT) / "build" / "screenshots";
+    TempFolder folder("foundry-screens");
+    ASSERT_TRUE(folder.Made());
+    const fs::path& work = folder.path();
+    const fs::path shots = work / "shots";
     fs::create_directories(shots);
-    fs::path work = fs::temp_directory_path() / ("foundry_screens_" + std::to_string(::getpid()));
-    fs::remove_all(work);
     fs::create_directories(work / "save");
     {
         std::ofstream save(work / "save" / "save.json");
@@ -133,7 +137,6 @@ TEST(DesktopScreens, AGameInProgressShowsEachScreen) {
     }
     const char* names[] = {"main-in-progress", "fabricator", "research", "shop", "settings"};
     auto shot = [&](const char* n) { return (shots / (std::string(n) + ".png")).string(); };
-    for (const char* n : names) fs::remove(shot(n));
     {
         std::ofstream script(work / "script.txt");
         script << "wait 2\nscreenshot " << shot("main-in-progress") << "\n"
@@ -163,7 +166,7 @@ TEST(DesktopScreens, AGameInProgressShowsEachScreen) {
         pictures.insert(Bytes(shot(n)));
     }
     EXPECT_EQ(pictures.size(), std::size(names)) << "two screens look the same";
-    fs::remove_all(work);
+    KeepAllForPeople(shots);
 }
 
 // Time is paid once, in a real window: hidden (unmapped, as a minimised window is), the game
@@ -173,8 +176,9 @@ TEST(DesktopSuspend, AHiddenWindowIsOfferedItsTimeAwayWhenShownAgain) {
         GTEST_SKIP() << "Xvfb, xdotool or xdpyinfo is not installed (tools/deps screen)";
     VirtualScreen screen("800x1100");
     ASSERT_TRUE(screen.Up()) << "Xvfb did not start on " << screen.Name();
-    fs::path work = fs::temp_directory_path() / ("foundry_suspend_" + std::to_string(::getpid()));
-    fs::remove_all(work);
+    TempFolder folder("foundry-suspend");
+    ASSERT_TRUE(folder.Made());
+    const fs::path& work = folder.path();
     fs::create_directories(work / "save");
     {
         std::ofstream save(work / "save" / "save.json");
@@ -216,7 +220,6 @@ TEST(DesktopSuspend, AHiddenWindowIsOfferedItsTimeAwayWhenShownAgain) {
     EXPECT_EQ(hidden, 1);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "no offline income was offered after the window came back";
-    fs::remove_all(work);
 }
 
 }  // namespace
