@@ -51,7 +51,6 @@ void SceneObject::SetTag(std::string tag) {
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (parent_) ++parent_->childrenSwitches_;
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
