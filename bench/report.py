@@ -59,6 +59,13 @@ def simulation(path):
         b = runs["HeadlessFrame"]
         print(f"headless frame with {b['walkers']:.0f} walkers: {b['real_time']:.1f} "
               f"{b['time_unit']}, {b['allocs_per_frame']:.1f} allocations per frame")
+    hooks = {"WaterRingHook": "the water's ring between two drops",
+             "FallingBodyHook": "the falling drop against the scene's colliders",
+             "PopUpQueueHook": "the pop-up queue's look at its pop-ups"}
+    for name, what in hooks.items():
+        if name in runs:
+            b = runs[name]
+            print(f"one hook, {what}: {b['real_time']:.1f} {b['time_unit']}")
 
 
 def headless(binary, samples, label):

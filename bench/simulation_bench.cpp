@@ -1,5 +1,6 @@
 // The walkers' movement tick with arrivals and new walkers, beside the smallest loop that moves
-// as many plain structs (the floor), and a whole headless frame of the main scene.
+// as many plain structs (the floor), a whole headless frame of the main scene, and a few of its
+// hooks alone.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,7 +9,11 @@
 #include "AllocationCounter.h"
 #include "game/BenchArmy.h"
 #include "game/GameSession.h"
+#include "platform/Material.h"
+#include "platform/Modal.h"
+#include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "presentation/WaterRipple.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -130,6 +135,58 @@ void HeadlessFrame(benchmark::State& state) {
         static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(HeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+// One hook of the main scene a minute into a game, called as a frame calls it: the water's
+// ring between two drops, the falling drop against the scene's colliders, the pop-up queue's
+// look at its pop-ups (its own hook and the camera's question whether one is shown).
+struct PlayedScene {
+    GameSession session{Options()};
+    Scene* scene = nullptr;
+    PlayedScene() {
+        session.LoadMainScene();
+        scene = session.scene();
+        scene->Find("Main")->Get<Undead_Creation_Sc>()->tutorial->phase = 29;
+        for (int i = 0; i < 3600; ++i) session.Step(1.0 / 60);
+    }
+};
+
+void WaterRingHook(benchmark::State& state) {
+    PlayedScene played;
+    SceneObject& ring = *played.scene->FindPath("River/Ripple");
+    ring.Parent()->Get<Material>()->SetFloat("_EffectAmplitude", 0.5f);  // a ring is shown
+    WaterRipple& ripple = *ring.Get<WaterRipple>();
+    for (auto _ : state) ripple.LatePerFrame();
+    benchmark::DoNotOptimize(ring.localPosition);
+}
+BENCHMARK(WaterRingHook);
+
+void FallingBodyHook(benchmark::State& state) {
+    PlayedScene played;
+    SceneObject& drop = *played.scene->Find("Drip");
+    Rigidbody& body = *drop.Get<Rigidbody>();
+    const Vec3 start = drop.localPosition;
+    state.counters["colliders"] = static_cast<double>(played.scene->ColliderObjects().size());
+    for (auto _ : state) {
+        drop.localPosition = start;  // falls from the tap again
+        body.velocity = {};
+        body.simulated = true;
+        body.PerFrame();
+    }
+    benchmark::DoNotOptimize(drop.localPosition);
+}
+BENCHMARK(FallingBodyHook);
+
+void PopUpQueueHook(benchmark::State& state) {
+    PlayedScene played;
+    ModalQueue& queue = *played.scene->Find("GUI")->Get<ModalQueue>();
+    bool shown = false;
+    for (auto _ : state) {
+        queue.LatePerFrame();
+        shown ^= queue.AnyShown();
+    }
+    benchmark::DoNotOptimize(shown);
+}
+BENCHMARK(PopUpQueueHook);
 
 }  // namespace
 

@@ -65,6 +65,13 @@ public:
 
     bool enabled = true;
 
+    // Ends a sleep (SleepUntil): the hook runs on its next turn, in this frame if that is still
+    // to come. Whoever changes what a sleeping component waits for calls it; waking a
+    // component that has nothing to do costs one call of its hook.
+    void Wake();
+    // True while the scene skips this component's PerFrame.
+    bool Sleeping() const;
+
     // True when the component is a T or derives from it (T a ComponentOf class): a few pointer
     // comparisons, for the look-ups the scene and the draw list make every frame.
     template <class T>
@@ -84,13 +91,10 @@ public:
 protected:
     const ComponentTypeId* typeId_ = nullptr;  // set by ComponentOf, the most derived last
 
-    // For a component whose PerFrame has nothing to do on most frames; call it from PerFrame.
-    // The scene skips the hook while the clock's RealtimeSinceStartup is before `until` and
-    // the watched bytes (the component's own fields that can make it act sooner: 8 or 16 of
-    // them, read as whole words) stay as they are now. Waking early costs one call; a hook
-    // that finds nothing to do snoozes again. A component switched off and on, or copied,
-    // starts awake; any other range is not watched and the call does nothing.
-    void SnoozePerFrame(double until, const void* watched, std::size_t bytes);
+    // For a component whose PerFrame has nothing to do until a known time; call it from
+    // PerFrame. The scene skips the hook while the clock's RealtimeSinceStartup is before
+    // `time`, or until Wake. A component switched off and on, or copied, starts awake.
+    void SleepUntil(double time);
 
 private:
     friend class Scene;

@@ -13,23 +13,16 @@ bool Queued(const SceneObject& o) {
 
 void ModalQueue::FindPopups() const {
     const SceneObject& self = object();
-    std::uint64_t shape = self.ChildrenChanges(), switches = self.ChildrenSwitches();
-    if (!popups_.found || popups_.shape != shape) {
-        popups_.all.clear();
-        for (SceneObject* child : self.Children())
-            if (const Modal* m = child->Get<Modal>()) popups_.all.push_back({child, m});
-    }
-    popups_.active.clear();
-    for (const Popup& p : popups_.all)
-        if (p.object->ActiveSelf()) popups_.active.push_back(p);
-    popups_.shape = shape;
-    popups_.switches = switches;
+    popups_.all.clear();
+    for (SceneObject* child : self.Children())
+        if (const Modal* m = child->Get<Modal>()) popups_.all.push_back({child, m});
+    popups_.shape = self.ChildrenChanges();
     popups_.found = true;
 }
 
 bool ModalQueue::AnyToMove() const {
     if (!shown_ && !waiting_.empty()) return true;
-    for (const Popup& p : ActivePopups())
+    for (const Popup& p : AllPopups())
         if (p.object->ActiveSelf() && p.object != shown_ && p.modal->enabled && p.modal->queued)
             return true;
     return false;
@@ -61,7 +54,7 @@ void ModalQueue::Move() {
 }
 
 bool ModalQueue::AnyShown() const {
-    for (const Popup& p : ActivePopups())
+    for (const Popup& p : AllPopups())
         if (p.object->ActiveInHierarchy() && p.modal->enabled) return true;
     return false;
 }

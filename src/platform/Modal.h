@@ -32,19 +32,15 @@ public:
     const std::vector<SceneObject*>& Waiting() const { return waiting_; }
 
 private:
-    // The children with a Modal, in child order, with it, and those of them whose own flag is
-    // on (an object active in the hierarchy always has it on): kept until the children change
-    // or one of them is switched, as both hooks of every frame look only at those. A copy
-    // finds its own.
+    // The children with a Modal, in child order, with it: kept until the children change, as
+    // both hooks of every frame look only at those. A copy finds its own.
     struct Popup {
         SceneObject* object;
         const Modal* modal;
     };
     struct Popups {
         std::vector<Popup> all;
-        std::vector<Popup> active;
         std::uint64_t shape = 0;
-        std::uint64_t switches = 0;
         bool found = false;
         Popups() = default;
         Popups(const Popups&) {}
@@ -53,12 +49,9 @@ private:
             return *this;
         }
     };
-    const std::vector<Popup>& ActivePopups() const {
-        const SceneObject& self = object();
-        if (!popups_.found || popups_.shape != self.ChildrenChanges() ||
-            popups_.switches != self.ChildrenSwitches())
-            FindPopups();
-        return popups_.active;
+    const std::vector<Popup>& AllPopups() const {
+        if (!popups_.found || popups_.shape != object().ChildrenChanges()) FindPopups();
+        return popups_.all;
     }
     void FindPopups() const;
     void Move();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <limits>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "platform/Runtime.h"
 #include "platform/Widgets.h"
@@ -52,39 +52,18 @@ bool Scene::EraseInJoiningOrder(std::vector<Entry>& running, Component* c) {
 }
 
 Scene::Running::Running(Component* c)
-    : component(c),
-      order(c->joinOrder_),
-      until(-std::numeric_limits<double>::infinity()),
-      watched{},
-      seen{} {}
+    : component(c), order(c->joinOrder_), until(-std::numeric_limits<double>::infinity()) {}
 
-bool Scene::Running::Asleep(double now) const {
-    if (!(now < until)) return false;
-    std::uint64_t first, second;
-    std::memcpy(&first, watched[0], 8);
-    std::memcpy(&second, watched[1], 8);
-    return ((first ^ seen[0]) | (second ^ seen[1])) == 0;
+const Scene::Running* Scene::RunningEntry(const Component& c) const {
+    // Asked from the component's own hook, as a rule: its place is known.
+    if (runningAt_ < perFrame_.size() && perFrame_[runningAt_].component == &c)
+        return &perFrame_[runningAt_];
+    auto at = std::lower_bound(perFrame_.begin(), perFrame_.end(), c.joinOrder_, Before<Running>);
+    return at != perFrame_.end() && at->component == &c ? &*at : nullptr;
 }
 
-void Scene::Snooze(const Component& c, double until, const void* watched, std::size_t bytes) {
-    static_assert(Running::kWords == 2);
-    if (bytes != 8 && bytes != 16) return;
-    // Asked from the component's own hook, as a rule: its place is known.
-    Running* r = runningAt_ < perFrame_.size() && perFrame_[runningAt_].component == &c
-                     ? &perFrame_[runningAt_]
-                     : nullptr;
-    if (!r) {
-        auto at =
-            std::lower_bound(perFrame_.begin(), perFrame_.end(), c.joinOrder_, Before<Running>);
-        if (at == perFrame_.end() || at->component != &c) return;  // not running
-        r = &*at;
-    }
-    const auto* from = static_cast<const unsigned char*>(watched);
-    r->until = until;
-    r->watched[0] = from;
-    r->watched[1] = from + (bytes - 8);
-    std::memcpy(&r->seen[0], r->watched[0], 8);
-    std::memcpy(&r->seen[1], r->watched[1], 8);
+Scene::Running* Scene::RunningEntry(const Component& c) {
+    return const_cast<Running*>(std::as_const(*this).RunningEntry(c));
 }
 
 void Scene::Register(Component& c) {

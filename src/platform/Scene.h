@@ -83,20 +83,19 @@ private:
     void ActivityChanged(SceneObject& object);
     void Retagged(SceneObject& object, const std::string& before);
     void Untag(SceneObject& object, const std::string& tag);
-    // A component with a per-frame hook and what its snooze waits for: kept in the list the
-    // walk reads, so that a snoozing component is passed over without being looked at.
+    // A component with a per-frame hook and the time its sleep ends: kept in the list the walk
+    // reads, so that a sleeping component is passed over without being looked at.
     struct Running {
-        static constexpr std::size_t kWords = 2;
         explicit Running(Component* c);
-        bool Asleep(double now) const;
+        bool Asleep(double now) const { return now < until; }
         Component* component;
-        std::uint64_t order;                   // the component's joinOrder_
-        double until;                          // -infinity: awake
-        const unsigned char* watched[kWords];  // a one-word range is watched twice
-        std::uint64_t seen[kWords];
+        std::uint64_t order;  // the component's joinOrder_
+        double until;         // -infinity: awake
     };
     friend class Component;
-    void Snooze(const Component& c, double until, const void* watched, std::size_t bytes);
+    // The entry of a component whose PerFrame runs, or null.
+    Running* RunningEntry(const Component& c);
+    const Running* RunningEntry(const Component& c) const;
     static std::uint64_t OrderOf(const Component* c);
     static std::uint64_t OrderOf(const Running& r) { return r.order; }
     // The comparisons of a search by joining order.

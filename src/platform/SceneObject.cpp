@@ -1,15 +1,29 @@
 #include "platform/SceneObject.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
+#include "platform/Runtime.h"
 #include "platform/Scene.h"
 
 Scene& Component::scene() const {
     return owner_->scene();
 }
 
-void Component::SnoozePerFrame(double until, const void* watched, std::size_t bytes) {
-    scene().Snooze(*this, until, watched, bytes);
+// A component on no object runs in no frames: there is nothing to put to sleep or wake.
+void Component::SleepUntil(double time) {
+    if (auto* r = owner_ ? scene().RunningEntry(*this) : nullptr) r->until = time;
+}
+
+void Component::Wake() {
+    if (auto* r = owner_ ? scene().RunningEntry(*this) : nullptr)
+        r->until = -std::numeric_limits<double>::infinity();
+}
+
+bool Component::Sleeping() const {
+    const auto* r = owner_ ? std::as_const(scene()).RunningEntry(*this) : nullptr;
+    return r && r->Asleep(runtime().clock.RealtimeSinceStartup());
 }
 
 SceneObject* SceneObject::ChildAt(std::initializer_list<size_t> path) const {
@@ -37,7 +51,6 @@ void SceneObject::SetTag(std::string tag) {
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (parent_) ++parent_->childrenSwitches_;
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

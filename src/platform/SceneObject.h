@@ -43,8 +43,6 @@ public:
     // Counts the changes among the children: one made or removed, or a component added to
     // one. A caller that keeps what it found there looks again only when the count moves.
     std::uint64_t ChildrenChanges() const { return childrenChanges_; }
-    // Counts the changes of the children's own active flags (SetActive), for the same use.
-    std::uint64_t ChildrenSwitches() const { return childrenSwitches_; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -92,5 +90,4 @@ private:
     int hookedComponents_ = 0;  // joined components with a first-frame, per-frame or late hook
     std::uint64_t order_ = 0;   // place in scene order: objects are made in that order
     std::uint64_t childrenChanges_ = 0;
-    std::uint64_t childrenSwitches_ = 0;
 };

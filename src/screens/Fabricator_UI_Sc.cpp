@@ -230,6 +230,7 @@ void Fabricator_UI_Sc::CalculateNextNeedsSlider() {
 void Fabricator_UI_Sc::SetMultiplikator(int value) {
     if (!undead) return;
     undead->multiplikator = value;
+    undead->Wake();
     Show(undead);
 }
 

@@ -169,7 +169,10 @@ void Tutorial_Sc::Perform() {
         case 25:
             WithInput([&] {
                 if (!fabricatorScreen) return;
-                if (fabricatorScreen->undead) fabricatorScreen->undead->level = 10;
+                if (Fabricator_Sc* f = fabricatorScreen->undead) {
+                    f->level = 10;
+                    f->Wake();
+                }
                 fabricatorScreen->OpenResearchScreen();
             });
             PointerAt(-375, 60);

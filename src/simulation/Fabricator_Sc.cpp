@@ -117,19 +117,17 @@ void Fabricator_Sc::PerFrame() {
         UpdateFabricator(true);
     }
     ShowProgress(now);
-    SnoozeUntilDue();
+    SleepUntilDue();
 }
 
-void Fabricator_Sc::SnoozeUntilDue() {
-    // Nothing happens before the next production step or marker look, unless the level or
-    // the speed changes (a level bought shows at once). Due a millisecond early, so that
-    // rounding never makes a step late.
+void Fabricator_Sc::SleepUntilDue() {
+    // Nothing happens before the next production step or marker look; what moves them, or
+    // must show at once, wakes the fabricator. Due a millisecond early, so that rounding never
+    // makes a step late.
     constexpr double kEarly = 1e-3;
     double due = updateTime + static_cast<double>(speed + 0.3f * static_cast<float>(type));
     if (upgradeMarker_ && undeadArmy) due = std::min(due, progressTime_ + kProgressRefresh);
-    const auto* from = reinterpret_cast<const unsigned char*>(&level);
-    const auto* to = reinterpret_cast<const unsigned char*>(&speed + 1);
-    SnoozePerFrame(due - kEarly, from, static_cast<std::size_t>(to - from));
+    SleepUntil(due - kEarly);
 }
 
 void Fabricator_Sc::ShowProgress(double now) {
@@ -260,6 +258,7 @@ float Fabricator_Sc::SpeedOfLevel(int level) {
 
 void Fabricator_Sc::GetSpeed() {
     speed = SpeedOfLevel(level);
+    Wake();  // the next step moves, and a level bought (SetType) bumps the machine at once
 }
 
 float Fabricator_Sc::GetNextSpeed() const {
@@ -316,6 +315,7 @@ void Fabricator_Sc::UpdateFabricator(bool createUndead) {
 }
 
 void Fabricator_Sc::SetArmour() {
+    Wake();  // a research level done
     armour.fill(empty);
     Resources& res = runtime().resources;
     std::string suffix = std::to_string(type);

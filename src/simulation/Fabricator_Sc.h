@@ -14,6 +14,9 @@ class Fabricator_UI_Sc;
 
 // A fabricator: turns parts into walkers on its production timer. Locked (level 0) until
 // the fabricator screen releases it; each level raises needs, income and price.
+// Between production steps and marker looks it sleeps (SleepUntil): code that changes its
+// level or speed calls SetType or GetSpeed, research calls SetArmour, anything else the hook
+// reads (multiplikator, a level set without SetType) calls Wake; the change shows at once.
 class Fabricator_Sc : public ComponentOf<Fabricator_Sc> {
 public:
     Undead_Creation_Sc* undeadArmy = nullptr;  // the controller on "Main"
@@ -89,7 +92,7 @@ private:
     // What the player sees only: the machine bumps when its level rises, and a marker
     // stands over it while the next purchase is affordable.
     void ShowProgress(double now);
-    void SnoozeUntilDue();
+    void SleepUntilDue();
 
     TextLabel* levelLabel_ = nullptr;       // child 1
     SceneObject* needsMarker_ = nullptr;    // child 2

@@ -253,65 +253,75 @@ TEST_F(SceneTest, TagSearchesFollowRetaggingActivityCopiesAndRemoval) {
     EXPECT_EQ(scene.FindAllWithTag("f"), List{&copy});
 }
 
-// Snoozes after every PerFrame until `until`, watching its first `bytes` bytes of words.
+// Sleeps after every PerFrame until `until`.
 class Sleeper : public ComponentOf<Sleeper> {
 public:
-    std::uint64_t words[3] = {};
     double until = 1.0;
-    std::size_t bytes = 16;
     int runs = 0, lateRuns = 0;
     void PerFrame() override {
         ++runs;
-        SnoozePerFrame(until, words, bytes);
+        SleepUntil(until);
     }
     void LatePerFrame() override { ++lateRuns; }
 };
 
-// Changes a word of a sleeper from its own PerFrame, which comes first.
-class Poker : public ComponentOf<Poker> {
+// Wakes a sleeper from its own PerFrame.
+class Waker : public ComponentOf<Waker> {
 public:
     Sleeper* target = nullptr;
-    int word = -1;  // none
+    bool wake = false;
     void PerFrame() override {
-        if (word >= 0) ++target->words[word];
-        word = -1;
+        if (wake) target->Wake();
+        wake = false;
     }
 };
 
-TEST_F(SceneTest, ASnoozeSkipsPerFrameUntilItsTimeOrAWatchedWordChanges) {
+TEST_F(SceneTest, ASleepSkipsPerFrameUntilItsTimeOrAWake) {
     SceneObject& o = scene.CreateObject("O");
-    Poker& poker = o.Add<Poker>();
+    Waker& before = o.Add<Waker>();
     Sleeper& sleeper = o.Add<Sleeper>();
-    poker.target = &sleeper;
+    Waker& after = o.Add<Waker>();
+    before.target = after.target = &sleeper;
+    EXPECT_FALSE(sleeper.Sleeping()) << "not in the scene's frames yet";
     scene.Awake();
-    scene.Frame();  // runs once, then snoozes until 1.0
+    scene.Frame();  // runs once, then sleeps until 1.0
+    EXPECT_TRUE(sleeper.Sleeping());
     runtime.clock.Advance(0.5);
     scene.Frame();
     EXPECT_EQ(sleeper.runs, 1);
-    EXPECT_EQ(sleeper.lateRuns, 2) << "only PerFrame snoozes";
+    EXPECT_EQ(sleeper.lateRuns, 2) << "only PerFrame sleeps";
 
     const double tiny = std::ldexp(1.0, -20);  // sums stay exact
     runtime.clock.Advance(0.5 - tiny);         // just before its time
     scene.Frame();
     EXPECT_EQ(sleeper.runs, 1);
+    EXPECT_TRUE(sleeper.Sleeping());
     runtime.clock.Advance(tiny);
+    EXPECT_FALSE(sleeper.Sleeping());
     scene.Frame();
     EXPECT_EQ(sleeper.runs, 2) << "due at its time";
 
     sleeper.until = 10;
     scene.Frame();
     EXPECT_EQ(sleeper.runs, 3);
-    for (int word : {0, 1}) {
-        poker.word = word;  // changed earlier in the same frame: seen in that frame
-        scene.Frame();
-        EXPECT_EQ(sleeper.runs, 4 + word) << "word " << word;
-    }
-    poker.word = 2;  // outside the range
+    before.wake = true;  // woken earlier in the same frame: runs in that frame
+    scene.Frame();
+    EXPECT_EQ(sleeper.runs, 4);
+    EXPECT_TRUE(sleeper.Sleeping());
+    after.wake = true;  // woken after its turn: awake, runs in the next frame
+    scene.Frame();
+    EXPECT_EQ(sleeper.runs, 4);
+    EXPECT_FALSE(sleeper.Sleeping());
     scene.Frame();
     EXPECT_EQ(sleeper.runs, 5);
+    sleeper.Wake();  // between frames
+    scene.Frame();
+    EXPECT_EQ(sleeper.runs, 6);
+    scene.Frame();
+    EXPECT_EQ(sleeper.runs, 6);
 }
 
-TEST_F(SceneTest, ASnoozingComponentSwitchedOffAndOnOrCopiedStartsAwake) {
+TEST_F(SceneTest, ASleepingComponentSwitchedOffAndOnOrCopiedStartsAwake) {
     SceneObject& o = scene.CreateObject("O");
     Sleeper& sleeper = o.Add<Sleeper>();
     sleeper.until = 100;
@@ -320,6 +330,8 @@ TEST_F(SceneTest, ASnoozingComponentSwitchedOffAndOnOrCopiedStartsAwake) {
     scene.Frame();
     EXPECT_EQ(sleeper.runs, 1);
     o.SetActive(false);
+    EXPECT_FALSE(sleeper.Sleeping());
+    sleeper.Wake();  // not running: nothing to wake
     o.SetActive(true);
     scene.Frame();
     scene.Frame();
@@ -329,28 +341,12 @@ TEST_F(SceneTest, ASnoozingComponentSwitchedOffAndOnOrCopiedStartsAwake) {
     copy.runs = 0;
     scene.Frame();
     scene.Frame();
-    EXPECT_EQ(copy.runs, 1) << "runs once, then snoozes on its own words";
+    EXPECT_EQ(copy.runs, 1) << "runs once, then sleeps on its own";
     EXPECT_EQ(sleeper.runs, 2);
-    ++copy.words[0];
+    copy.Wake();
     scene.Frame();
     EXPECT_EQ(copy.runs, 2);
-    EXPECT_EQ(sleeper.runs, 2) << "the original watches its own words";
-}
-
-TEST_F(SceneTest, OnlyARangeOfOneOrTwoWordsIsWatched) {
-    const struct {
-        std::size_t bytes;
-        bool snoozes;
-    } cases[] = {{0, false},  {7, false}, {8, true},   {9, false},
-                 {15, false}, {16, true}, {17, false}, {24, false}};
-    for (const auto& c : cases) {
-        Scene s{runtime, "Ranges"};
-        Sleeper& sleeper = s.CreateObject("O").Add<Sleeper>();
-        sleeper.bytes = c.bytes;
-        s.Awake();
-        for (int k = 0; k < 3; ++k) s.Frame();
-        EXPECT_EQ(sleeper.runs, c.snoozes ? 1 : 3) << c.bytes << " bytes";
-    }
+    EXPECT_EQ(sleeper.runs, 2) << "the original sleeps on";
 }
 
 TEST_F(SceneTest, WorldPositionFollowsParents) {

@@ -315,6 +315,7 @@ TEST_F(FeedbackTest, AFabricatorThePlayerCanAffordToLevelIsMarkedAndAPurchaseBum
     Pulse& machine = Get<Pulse>("Fabricators/Fabricator 1/Machine");
     EXPECT_EQ(machine.plays, 0);  // not for the level the game started with
     Fab(1).level += 10;
+    Fab(1).SetType();
     Frame();
     EXPECT_EQ(machine.plays, 1);
     game().income = AlphabeticNotation(1e30);
