@@ -29,7 +29,12 @@ FrameDriver::End FrameDriver::Frame(FrameBackend& backend) {
     runtime.input.EndFrame();
 
     OpenNewUrls(backend);
-    if (!backend.AfterStep(runtime.app)) return End::Stopped;
+    if (!backend.AfterStep(runtime.app)) {
+        // The list points into the scene as it was before the step, which may have removed
+        // objects (or the whole scene): no tap may be matched against it any more.
+        shown_.Clear();
+        return End::Stopped;
+    }
 
     builder_.Build(*session_.scene(), size.width, size.height, shown_, size.safe);
     overlays_.Append(runtime, shown_);

@@ -52,7 +52,8 @@ public:
 // One frame of the game for every backend with a window or a canvas: the screen size and the
 // input reach the scene, the session steps, the game's requests go to the app, then the scene
 // and the engine's overlays are built into the draw list that the backend shows. The list
-// stays until the next frame's, as the one taps are matched against.
+// stays until the next frame's, as the one taps are matched against; a frame that steps and
+// ends undrawn empties it (it would point at what the step removed).
 class FrameDriver {
 public:
     enum class End {

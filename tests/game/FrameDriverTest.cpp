@@ -3,6 +3,7 @@
 // drawn last kept for the next frame's taps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,27 @@ TEST_F(FrameDriverTest, ALinkOpenedInAFrameThatStopsAtTheInputWaitsForTheNextSte
     backend.stopAtInput = false;
     driver.Frame(backend);
     EXPECT_EQ(backend.urls, std::vector<std::string>{"https://example.org/a"});
+}
+
+// The step removes what was destroyed in it; a frame that ends undrawn must not leave the next
+// frame's taps a list that points at it.
+TEST_F(FrameDriverTest, AFrameThatEndsUndrawnLeavesNoListPointingAtWhatItsStepRemoved) {
+    driver.Frame(backend);
+    SceneObject* target = nullptr;
+    for (const HitRegion& r : driver.shown().uiRegions)
+        if (r.target) target = r.target;
+    ASSERT_NE(target, nullptr);
+    scene().Destroy(*target);
+    backend.stopAfterStep = true;
+    driver.Frame(backend);
+
+    const std::vector<SceneObject*> alive = scene().AllObjects();
+    auto removed = [&](const SceneObject* o) {
+        return o && std::find(alive.begin(), alive.end(), o) == alive.end();
+    };
+    for (const HitRegion& r : driver.shown().uiRegions) EXPECT_FALSE(removed(r.target));
+    for (const HitRegion& r : driver.shown().worldRegions) EXPECT_FALSE(removed(r.target));
+    for (const DrawItem& i : driver.shown().items) EXPECT_FALSE(removed(i.object));
 }
 
 }  // namespace
