@@ -1113,7 +1113,8 @@ def gui():
 
 def modal(screen, queued=False):
     """A pop-up: the window beneath it dims and takes no taps. The queued ones open on
-    their own (not from a tap) and wait for each other."""
+    their own (not from a tap) and wait for each other. A screen the player opens also
+    takes the click lock (src/screens/HUD_UI.h says which screen uses what)."""
     m = {"component": "Modal", "backdrop": [8, 4, 16, 150]}
     if queued:
         m["queued"] = True

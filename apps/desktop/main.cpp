@@ -12,24 +12,23 @@
 #include <optional>
 
 #include "DemoWalkers.h"
+#include "DesktopFrame.h"
 #include "DesktopOptions.h"
 #include "DesktopScript.h"
 #include "game/BenchArmy.h"
+#include "game/FrameDriver.h"
 #include "game/GameSession.h"
 #include "game/SaveFiles.h"
 #include "platform/DrawList.h"
 #include "platform/FileLock.h"
-#include "platform/Overlays.h"
 #include "platform/SaveStore.h"
 #include "platform/SaveTransfer.h"
 #include "platform/Scene.h"
-#include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace {
 
-constexpr double kFixedStep = 1.0 / 60;
+constexpr double kFixedStep = DesktopFrame::kFixedStep;
 
 // Closing as a phone would: the app loses focus, goes to the background, then is saved; then
 // the save is copied where --export-save asks. False when the copy failed.
@@ -56,39 +55,6 @@ bool SetUpSaveFiles(GameSession& session, const DesktopOptions& options,
     if (!saveDir.empty())
         transfer.SetBackend(std::make_unique<FileSaveTransfer>(transfer, saveDir));
     return true;
-}
-
-// The window's life-cycle for the session: minimised is in the background (the game stops
-// and the time is offered on return); unfocused but in view plays on. True for quit.
-bool PassOn(SdlEvents::Result result, GameSession& session) {
-    switch (result) {
-        case SdlEvents::Result::Quit:
-            return true;
-        case SdlEvents::Result::Suspend:
-            session.Suspend();
-            break;
-        case SdlEvents::Result::Resume:
-            session.Resume();
-            break;
-        case SdlEvents::Result::FocusLost:
-            session.FocusLost();
-            break;
-        case SdlEvents::Result::FocusGained:
-            session.FocusGained();
-            break;
-        case SdlEvents::Result::None:
-            break;
-    }
-    return false;
-}
-
-DrawListBuilder MakeBuilder(Runtime& runtime, const SdlRenderer& draw) {
-    std::string error;
-    auto rig = RigLayout::Load(runtime.resources.AssetFile("rig/undead.json"), error);
-    if (!rig) runtime.log.Warning(error + "; characters are not drawn");
-    DrawListBuilder builder(std::move(rig));
-    builder.SetComposeCharacters(draw.CanCompose());
-    return builder;
 }
 
 bool SavePng(SDL_Renderer* renderer, int w, int h, const std::string& path) {
@@ -125,17 +91,8 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
     GameSession session(sessionOptions);
     if (!SetUpSaveFiles(session, options, sessionOptions.saveDir)) return 1;
     if (!session.LoadScene(options.walkers > 0 ? "MainScene" : options.scene)) return 1;
-    Runtime& runtime = session.runtime();
     AddDemoWalkers(*session.scene(), options.walkers, options.seed);
 
-    SdlRenderer draw(renderer, runtime.resources, runtime.log);
-    DrawListBuilder builder = MakeBuilder(runtime, draw);
-    SdlAudio audio(runtime.resources, runtime.log);
-    SdlEvents events;
-    DrawList shown;
-    Overlays overlays;
-    const bool fixedSteps = !options.screenshot.empty();
-    size_t urlsOpened = 0;
     DesktopScript script;
     if (!options.script.empty()) {
         std::string error;
@@ -144,57 +101,22 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
             return 2;
         }
     }
+    const bool fixedSteps = !options.screenshot.empty();
+    DesktopFrame frames(session, window, renderer, fixedSteps);
+    FrameDriver driver(session, frames.CanCompose());
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    const auto start = last;
-    // The steady clock stands still while the machine sleeps; the wall clock does not.
-    auto lastWall = std::chrono::system_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     for (long frame = 1;; ++frame) {
-        int w, h;
-        float pixelScale;
-        OutputSize(window, renderer, w, h, pixelScale);
-        runtime.input.screenWidth = static_cast<float>(w);
-        runtime.input.screenHeight = static_cast<float>(h);
-
-        Scene& scene = *session.scene();  // the start scene gives way to the main scene
-        bool quit = false;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
-                draw.DropPictures();
-            quit |= PassOn(events.Handle(e, scene, runtime.input, shown, pixelScale), session);
-        }
-        if (quit || runtime.app.quitRequested) return CloseGame(session, options) ? 0 : 1;
-
-        auto now = Clock::now();
-        auto wallNow = std::chrono::system_clock::now();
-        double dt = fixedSteps ? kFixedStep : std::chrono::duration<double>(now - last).count();
-        double wall =
-            fixedSteps ? kFixedStep : std::chrono::duration<double>(wallNow - lastWall).count();
-        last = now;
-        lastWall = wallNow;
-        // A machine asleep with the window in view was away: the session offers it once.
-        session.StepFrame(dt, wall);
-        runtime.input.EndFrame();
-
-        if (runtime.app.sentToBack) {
-            runtime.app.sentToBack = false;
-            SDL_MinimizeWindow(window);
-        }
-        for (; urlsOpened < runtime.app.openedUrls.size(); ++urlsOpened)
-            SDL_OpenURL(runtime.app.openedUrls[urlsOpened].c_str());
-
-        builder.Build(*session.scene(), w, h, shown);
-        overlays.Append(runtime, shown);
-        audio.Update(shown.audioSources);
-        draw.Draw(shown);
+        if (driver.Frame(frames) == FrameDriver::End::Stopped)
+            return CloseGame(session, options) ? 0 : 1;
+        const int w = frames.LastSize().width, h = frames.LastSize().height;
         if (fixedSteps && frame >= options.frames)
             return SavePng(renderer, w, h, options.screenshot) ? 0 : 1;
         if (!options.script.empty()) {
-            double since = std::chrono::duration<double>(Clock::now() - start).count();
+            double since =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             auto result = script.Advance(
-                since, session, shown, pixelScale,
+                since, session, driver.shown(), frames.PixelScale(),
                 [&](const std::string& file) { return SavePng(renderer, w, h, file); },
                 [&](int ww, int wh) { SDL_SetWindowSize(window, ww, wh); });
             if (result != DesktopScript::Result::Running) {
@@ -203,13 +125,7 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
             }
         }
         SDL_RenderPresent(renderer);
-
-        // Without vsync (or while minimised) do not spin: about 60 frames a second.
-        auto spent = Clock::now() - now;
-        auto budget = std::chrono::microseconds(events.Paused() ? 50000 : 16000);
-        if (!fixedSteps && spent < budget)
-            SDL_Delay(static_cast<Uint32>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent).count()));
+        frames.WaitForNextFrame();
     }
 }
 
@@ -234,7 +150,7 @@ int RunBench(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* re
         Scene& scene = *session.scene();
         BenchArmy army(scene, count, options.seed);
         SdlRenderer draw(renderer, session.runtime().resources, session.runtime().log);
-        DrawListBuilder builder = MakeBuilder(session.runtime(), draw);
+        DrawListBuilder builder = FrameDriver::MakeBuilder(session.runtime(), draw.CanCompose());
         DrawList list;
         using Clock = std::chrono::steady_clock;
         auto ms = [](Clock::duration d) {

@@ -46,18 +46,9 @@ GameSession::Options SessionOptions() {
     return o;
 }
 
-DrawListBuilder MakeBuilder(Runtime& runtime) {
-    std::string error;
-    auto rig = RigLayout::Load(runtime.resources.AssetFile("rig/undead.json"), error);
-    if (!rig) runtime.log.Warning(error + "; characters are not drawn");
-    DrawListBuilder builder(std::move(rig));
-    builder.SetComposeCharacters(true);
-    return builder;
-}
-
 }  // namespace
 
-WebGame::WebGame() : session_(SessionOptions()), builder_(MakeBuilder(session_.runtime())) {
+WebGame::WebGame() : session_(SessionOptions()), driver_(session_, true) {
     Runtime& runtime = session_.runtime();
     runtime.saveStore.SetMedium(std::make_unique<WebSaveMedium>());
     runtime.store.SetPendingMedium(std::make_unique<WebSaveMedium>(WebSaveMedium::kPurchasesKey));
@@ -74,37 +65,8 @@ bool WebGame::Start(const std::string& scene) {
 
 void WebGame::Frame(double nowMs) {
     if (Suspended()) return;
-    Runtime& runtime = session_.runtime();
-    int w = 0, h = 0;
-    float safe[4] = {};  // top, bottom, left, right
-    foundry_frame_size(&w, &h, &pixelScale_, safe);
-    runtime.input.screenWidth = static_cast<float>(w);
-    runtime.input.screenHeight = static_cast<float>(h);
-
-    input_.Deliver(*session_.scene(), runtime.input, shown_);
-    const double wallMs = PageWallMs();
-    const double wall = (wallMs - lastWallMs_) / 1000;
-    double step = lastFrameMs_ < 0 ? 0 : std::clamp((nowMs - lastFrameMs_) / 1000, 0.0, kMaxStep);
-    if (returning_) {
-        // Back from a break: the clock moves on by the wall clock's time since the last frame
-        // (the page's own clock may have stood still meanwhile), which the session offers once
-        // as offline income and runs as one ordinary frame.
-        step = std::max(0.0, wall);
-        returning_ = false;
-    }
-    lastFrameMs_ = nowMs;
-    lastWallMs_ = wallMs;
-    // A page in view that got no frames for a while (a sleeping phone, a frozen tab) was away.
-    session_.StepFrame(step, wall);
-    longestStep_ = std::max(longestStep_, static_cast<double>(runtime.clock.DeltaTime()));
-    runtime.input.EndFrame();
-    CarryOutAppRequests();
-    if (Suspended()) return;
-
-    builder_.Build(*session_.scene(), w, h, shown_, SafeInsets{safe[0], safe[1], safe[2], safe[3]});
-    overlays_.Append(runtime, shown_);
-    audio_.Update(shown_.audioSources);
-    canvas_.Draw(shown_);
+    nowMs_ = nowMs;
+    if (driver_.Frame(*this) == FrameDriver::End::Stopped) return;
     double spent = emscripten_get_now() - nowMs;
     ++work_.frames;
     work_.totalMs += spent;
@@ -115,12 +77,45 @@ void WebGame::Frame(double nowMs) {
     }
 }
 
-void WebGame::CarryOutAppRequests() {
-    App& app = session_.runtime().app;
-    for (; urlsOpened_ < app.openedUrls.size(); ++urlsOpened_)
-        foundry_open_url(app.openedUrls[urlsOpened_].c_str());
-    // A page cannot close itself or go to the background: the game is saved and waits for
-    // a tap, as a phone app sent back and opened again would.
+FrameSize WebGame::Size() {
+    int w = 0, h = 0;
+    float safe[4] = {};  // top, bottom, left, right
+    foundry_frame_size(&w, &h, &pixelScale_, safe);
+    return {w, h, SafeInsets{safe[0], safe[1], safe[2], safe[3]}};
+}
+
+bool WebGame::DeliverInput(Scene& scene, Input& input, const DrawList& shown) {
+    input_.Deliver(scene, input, shown);
+    return true;
+}
+
+// A page in view that got no frames for a while (a sleeping phone, a frozen tab) was away: the
+// session takes a long wall-clock gap as a break.
+FrameTime WebGame::Time() {
+    const double wallMs = PageWallMs();
+    const double wall = (wallMs - lastWallMs_) / 1000;
+    double step = lastFrameMs_ < 0 ? 0 : std::clamp((nowMs_ - lastFrameMs_) / 1000, 0.0, kMaxStep);
+    if (returning_) {
+        // Back from a break: the clock moves on by the wall clock's time since the last frame
+        // (the page's own clock may have stood still meanwhile), which the session offers once
+        // as offline income and runs as one ordinary frame.
+        step = std::max(0.0, wall);
+        returning_ = false;
+    }
+    lastFrameMs_ = nowMs_;
+    lastWallMs_ = wallMs;
+    return {step, wall};
+}
+
+void WebGame::OpenUrl(const std::string& url) {
+    foundry_open_url(url.c_str());
+}
+
+// A page cannot close itself or go to the background: the game is saved and waits for a tap,
+// as a phone app sent back and opened again would.
+bool WebGame::AfterStep(App& app) {
+    longestStep_ =
+        std::max(longestStep_, static_cast<double>(session_.runtime().clock.DeltaTime()));
     if (app.quitRequested || app.sentToBack) {
         app.quitRequested = app.sentToBack = false;
         if (!Suspended()) {
@@ -129,6 +124,12 @@ void WebGame::CarryOutAppRequests() {
             foundry_show_suspended(1);
         }
     }
+    return !Suspended();
+}
+
+void WebGame::Show(const DrawList& shown) {
+    audio_.Update(shown.audioSources);
+    canvas_.Draw(shown);
 }
 
 // Focus loss and pause go out and the game is saved (the session's break); no frame runs

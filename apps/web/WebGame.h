@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "game/FrameDriver.h"
 #include "game/GameSession.h"
 #include "platform/DrawList.h"
-#include "platform/Overlays.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebInput.h"
@@ -19,7 +19,7 @@
 // the session pays once as offline income, as one ordinary frame. A page in view that got no
 // frames for a while (GameSession::kLongestFrameGap) was away the same way. A page in view
 // that loses focus (another window) plays on.
-class WebGame {
+class WebGame : private FrameBackend {
 public:
     // Where the browser blocks storage (the player is told when the game starts).
     static constexpr const char* kNoticeStorageBlocked =
@@ -47,7 +47,7 @@ public:
     void Back();
 
     GameSession& session() { return session_; }
-    const DrawList& shown() const { return shown_; }
+    const DrawList& shown() const { return driver_.shown(); }
     WebInput& input() { return input_; }
     float PixelScale() const { return pixelScale_; }
     // The longest frame delta the game saw since the last call, seconds.
@@ -62,17 +62,23 @@ public:
     void AddWalkers(int count);
 
 private:
+    // The page's part of a frame (FrameDriver calls these in this order).
+    FrameSize Size() override;
+    bool DeliverInput(Scene& scene, Input& input, const DrawList& shown) override;
+    FrameTime Time() override;
+    void OpenUrl(const std::string& url) override;
+    bool AfterStep(App& app) override;
+    void Show(const DrawList& shown) override;
+
     void Suspend();
     void Unsuspend();
-    void CarryOutAppRequests();
 
     GameSession session_;
-    DrawListBuilder builder_;
-    DrawList shown_;
-    Overlays overlays_;
+    FrameDriver driver_;
     WebCanvas canvas_;
     WebInput input_;
     WebAudio audio_;
+    double nowMs_ = 0;         // the page's monotonic clock at this frame
     double lastFrameMs_ = -1;  // below 0: the next frame steps nothing
     double lastWallMs_ = 0;    // the page's wall clock at the last frame (or the start)
     bool returning_ = false;   // the next frame ends a break
@@ -80,6 +86,5 @@ private:
     double longestStep_ = 0;
     Work work_;
     float pixelScale_ = 1;
-    size_t urlsOpened_ = 0;
     std::string sceneShown_;  // the scene the page was last told of
 };

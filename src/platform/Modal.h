@@ -9,7 +9,8 @@
 
 // A pop-up of the user interface. While it is shown the rest of the window is dimmed and
 // takes no taps: the draw list puts a backdrop over the whole window beneath it, which
-// swallows every tap that misses the pop-up itself.
+// swallows every tap that misses the pop-up itself. (What the game's screens add to it, the
+// click lock and the input gate, is said in screens/HUD_UI.h.)
 class Modal : public ComponentOf<Modal> {
 public:
     Color32 backdrop{0, 0, 0, 150};

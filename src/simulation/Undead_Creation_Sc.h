@@ -26,7 +26,8 @@ using ArmourSet = std::array<Sprite, 14>;
 // research and boost ticks.
 class Undead_Creation_Sc : public ComponentOf<Undead_Creation_Sc> {
 public:
-    // Input gate for the screens' buttons and the camera; the tutorial clears it.
+    // Input gate for the screens' buttons and the camera; the tutorial clears it (which
+    // screens read it, beside the Modal and the click lock: screens/HUD_UI.h).
     static bool enableInput;
 
     // Walkers raised and not yet cashed in, oldest first. Changed only by the controller

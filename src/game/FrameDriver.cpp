@@ -1,0 +1,48 @@
+#include "game/FrameDriver.h"
+
+#include "game/GameSession.h"
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+
+FrameDriver::FrameDriver(GameSession& session, bool composeCharacters)
+    : session_(session), builder_(MakeBuilder(session.runtime(), composeCharacters)) {}
+
+DrawListBuilder FrameDriver::MakeBuilder(Runtime& runtime, bool composeCharacters) {
+    std::string error;
+    auto rig = RigLayout::Load(runtime.resources.AssetFile("rig/undead.json"), error);
+    if (!rig) runtime.log.Warning(error + "; characters are not drawn");
+    DrawListBuilder builder(std::move(rig));
+    builder.SetComposeCharacters(composeCharacters);
+    return builder;
+}
+
+FrameDriver::End FrameDriver::Frame(FrameBackend& backend) {
+    Runtime& runtime = session_.runtime();
+    const FrameSize size = backend.Size();
+    runtime.input.screenWidth = static_cast<float>(size.width);
+    runtime.input.screenHeight = static_cast<float>(size.height);
+
+    // The start scene gives way to the main scene during a step: the scene is asked afresh.
+    if (!backend.DeliverInput(*session_.scene(), runtime.input, shown_)) return End::Stopped;
+    const FrameTime time = backend.Time();
+    session_.StepFrame(time.frame, time.wall);
+    runtime.input.EndFrame();
+
+    OpenNewUrls(backend);
+    if (!backend.AfterStep(runtime.app)) {
+        // The list points into the scene as it was before the step, which may have removed
+        // objects (or the whole scene): no tap may be matched against it any more.
+        shown_.Clear();
+        return End::Stopped;
+    }
+
+    builder_.Build(*session_.scene(), size.width, size.height, shown_, size.safe);
+    overlays_.Append(runtime, shown_);
+    backend.Show(shown_);
+    return End::Shown;
+}
+
+void FrameDriver::OpenNewUrls(FrameBackend& backend) {
+    const std::vector<std::string>& urls = session_.runtime().app.openedUrls;
+    for (; urlsOpened_ < urls.size(); ++urlsOpened_) backend.OpenUrl(urls[urlsOpened_]);
+}
