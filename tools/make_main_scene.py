@@ -1271,7 +1271,9 @@ def frame_sizes():
 
 
 def main():
-    path = os.path.join(ROOT, "assets", "scenes", "MainScene.json")
+    # Another path than the shipped scene's: for a test comparing the two.
+    path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "scenes",
+                                                               "MainScene.json")
     with open(path, "w") as f:
         json.dump(scene(), f, indent=1)
         f.write("\n")
