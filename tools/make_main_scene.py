@@ -470,14 +470,15 @@ def hud_icon(name, sprite, x, y, size, anchor=None):
 
 # ---- the tutorial's frame
 #
-# The tutorial moves its pointer to fixed positions (its rules give them). Its object's
+# The tutorial moves its pointer to fixed positions, POINTER_SPOTS, read from the game's
+# src/screens/PointerSpots.h with the camera it uses meanwhile. Its object's
 # transform maps them onto the canvas: it is solved so that the gate's position lands on
 # "Deliveryman Gate" and Fabricator 1's on that machine, seen through the camera where the
 # tutorial puts it; the screens' buttons are then laid out under the other positions. The
 # canvas and the camera scale alike at every shape (both fit 9:16 whole), so what lines up
 # on one phone lines up on all.
 CANVAS_PER_WORLD = 1920 / 46  # canvas units per world unit: the view is 46 units tall
-TUTORIAL_CAMERA = TUTORIAL_CAMERA_AT[:2]
+TUTORIAL_CAMERA = TUTORIAL_CAMERA_AT[:2]  # x, y
 # Where the pointer's fabricator spot lands in the world. It is held here, not taken from
 # the machine, so that the screens laid out under the other spots keep their places; the
 # generator checks that it stays well inside the first machine.
@@ -1274,9 +1275,12 @@ def main():
     # Another path than the shipped scene's: for a test comparing the two.
     path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "scenes",
                                                                "MainScene.json")
-    with open(path, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
+    # The whole scene is built before the file is touched, and replaces it at once: a run
+    # that stops leaves the last scene as it was.
+    text = json.dumps(scene(), indent=1) + "\n"
+    with open(path + ".new", "w") as f:
+        f.write(text)
+    os.replace(path + ".new", path)
 
 
 if __name__ == "__main__":

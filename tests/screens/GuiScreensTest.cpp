@@ -100,6 +100,21 @@ TEST_F(SceneGeneratorTest, StopsWhenTheCanvasChildrenDifferFromTheTable) {
     EXPECT_NE(out.find("exit 1"), std::string::npos) << out;
 }
 
+TEST_F(SceneGeneratorTest, AStoppedRunLeavesTheSceneItWouldHaveWritten) {
+    std::filesystem::path out = dir / "MainScene.json";
+    std::ofstream(out) << "the last scene\n";
+    std::string run = Python(
+        "import make_main_scene as m\n"
+        "m.GUI_SCREENS = m.GUI_SCREENS[1:]\n"
+        "sys.argv = ['make_main_scene.py', '" +
+        out.string() +
+        "']\n"
+        "m.main()\n");
+    EXPECT_NE(run.find("exit 1"), std::string::npos) << run;
+    EXPECT_EQ(FileText(out), "the last scene\n");
+    EXPECT_FALSE(std::filesystem::exists(out.string() + ".new"));
+}
+
 TEST_F(SceneGeneratorTest, StopsWhenTheTableHasAChildTooMany) {
     std::string out = Python(
         "import make_main_scene as m\n"
