@@ -3,8 +3,9 @@
 
 The scene is data; this script only saves typing twenty fabricators and the screens by
 hand. Each part of the scene has its own function. Child order matters: the game finds
-screens and markers by child index: the children of "GUI" and the tutorial pointer's spots
-come from the game's own tables (src/screens/GuiScreens.h, src/screens/PointerSpots.h).
+screens and markers by child index. The places of the children of "GUI" and the tutorial
+pointer's spots come from the game's own tables (src/screens/GuiScreens.h and
+src/screens/PointerSpots.h), read here.
 """
 import json
 import math
@@ -89,6 +90,7 @@ GUI_INDEX = {name: i for i, (name, _) in enumerate(GUI_SCREENS)}
 def gui_path(screen):
     """The path the game finds a child of "GUI" by: "GUI/#4" for ShopScreen."""
     return "%s/#%d" % (GUI_OBJECT, GUI_INDEX[screen])
+
 
 # The walkers' route, in the units of "Piped Zombies" (the game's rules fix these).
 COLUMN_X = [-18.7, -10.69, -2.55, 5.43, 13.45]
