@@ -14,6 +14,7 @@
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "presentation/WaterRipple.h"
+#include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -117,7 +118,7 @@ void HeadlessFrame(benchmark::State& state) {
     Scene& scene = *session.scene();
     Undead_Creation_Sc* controller = scene.Find("Main")->Get<Undead_Creation_Sc>();
     controller->tutorial->phase = 29;
-    scene.FindPath("GUI/#5")->Get<Settings_UI_Sc>()->maxZombies = 500;
+    scene.FindPath(GuiPath(GuiScreen::SettingsScreen))->Get<Settings_UI_Sc>()->maxZombies = 500;
     session.Step(1.0 / 60);
     scene.Find("Deliveryman")->Get<Deliveryman_Sc>()->level = 1000;
     controller->parts = AlphabeticNotation(1.0, 200);

@@ -3,13 +3,94 @@
 
 The scene is data; this script only saves typing twenty fabricators and the screens by
 hand. Each part of the scene has its own function. Child order matters: the game finds
-screens and markers by child index.
+screens and markers by child index. The places of the children of "GUI" and the tutorial
+pointer's spots come from the game's own tables (src/screens/GuiScreens.h and
+src/screens/PointerSpots.h), read here.
 """
 import json
 import math
 import os
+import re
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+# ---------------------------------------------------------------- the game's tables
+
+class TableError(Exception):
+    pass
+
+
+def game_header(name):
+    with open(os.path.join(ROOT, "src", "screens", name)) as f:
+        return f.read()
+
+
+def number(literal):
+    """A C++ number as Python writes it back: 202 stays an int, 4.19f is 4.19."""
+    literal = literal.rstrip("f")
+    return float(literal) if "." in literal else int(literal)
+
+
+NUMBER = r"(-?\d+(?:\.\d+)?f?)"
+
+
+def enum_members(text, enum):
+    """The members of an enum class, each with its value, in order."""
+    found = re.search(r"enum class %s\b[^{]*\{(.*?)\};" % enum, text, re.S)
+    if not found:
+        raise TableError("no enum class %s" % enum)
+    members, value = [], 0
+    for m in re.finditer(r"^\s*(\w+)(?:\s*=\s*(\d+))?,", found.group(1), re.M):
+        value = int(m.group(2)) if m.group(2) else value
+        members.append((m.group(1), value))
+        value += 1
+    return members
+
+
+def table_rows(text, enum, row):
+    """The rows {Enum::Name, ...} of a table, each as (Name, its fields), checked to be one
+    row per member in the enum's order."""
+    rows = [(m.group(1), m.groups()[1:])
+            for m in re.finditer(r"\{%s::(\w+), %s\}" % (enum, row), text)]
+    members = enum_members(text, enum)
+    if [name for name, _ in rows] != [name for name, _ in members] or \
+            [value for _, value in members] != list(range(len(members))):
+        raise TableError("%s: the table's rows %s do not follow the enum %s one for one"
+                         % (enum, [name for name, _ in rows], members))
+    return rows
+
+
+def read_gui_screens(text):
+    """[(member, object name)] of the children of "GUI", in child order."""
+    return [(name, fields[0]) for name, fields in table_rows(text, "GuiScreen", r'"([^"]+)"')]
+
+
+def read_pointer_spots(text):
+    """{member: (x, y)} of the tutorial's pointer, and where the tutorial puts the camera."""
+    spots = {name: (number(x), number(y))
+             for name, (x, y) in table_rows(text, "PointerSpot", NUMBER + ", " + NUMBER)}
+    camera = re.search(r"kTutorialCamera\{%s, %s, %s\}" % (NUMBER, NUMBER, NUMBER), text)
+    if not camera:
+        raise TableError("no kTutorialCamera")
+    return spots, tuple(number(v) for v in camera.groups())
+
+
+try:
+    _GUI_HEADER = game_header("GuiScreens.h")
+    GUI_OBJECT = re.search(r'kGuiObject = "([^"]+)"', _GUI_HEADER).group(1)
+    GUI_SCREENS = read_gui_screens(_GUI_HEADER)
+    POINTER_SPOTS, TUTORIAL_CAMERA_AT = read_pointer_spots(game_header("PointerSpots.h"))
+except (OSError, AttributeError, TableError) as e:
+    sys.exit("make_main_scene.py: cannot read the game's tables: %s" % e)
+GUI_INDEX = {name: i for i, (name, _) in enumerate(GUI_SCREENS)}
+
+
+def gui_path(screen):
+    """The path the game finds a child of "GUI" by: "GUI/#4" for ShopScreen."""
+    return "%s/#%d" % (GUI_OBJECT, GUI_INDEX[screen])
+
 
 # The walkers' route, in the units of "Piped Zombies" (the game's rules fix these).
 COLUMN_X = [-18.7, -10.69, -2.55, 5.43, 13.45]
@@ -373,13 +454,13 @@ def hud():
             hud_icon("Parts Icon", "Scene/Parts/0", 445, 32, 66, "right"),
             hud_icon("Skulls Icon", "Scene/Skull/0", 445, -46, 56, "right"),
         ], y=bar_y, anchor="top stretch-x"),
-        ui_button("Ads Button", -380, HUD_BUTTON_Y, HUD_BUTTON, HUD_BUTTON, "GUI",
+        ui_button("Ads Button", -380, HUD_BUTTON_Y, HUD_BUTTON, HUD_BUTTON, GUI_OBJECT,
                   "HUD_UI.OpenAdsUI", sprite="Scene/Button/Video/0", anchor="bottom left"),
         # Beside its button, not above it: the bottom row stays one button high.
         label("Ads Timer Text", "00:00", -215, HUD_BUTTON_Y, 150, 50, 40, anchor="bottom left"),
-        ui_button("Shop Button", 0, HUD_BUTTON_Y, HUD_BUTTON, HUD_BUTTON, "GUI",
+        ui_button("Shop Button", 0, HUD_BUTTON_Y, HUD_BUTTON, HUD_BUTTON, GUI_OBJECT,
                   "HUD_UI.OpenShopUI", sprite="Scene/Button/Shop/0", anchor="bottom"),
-        ui_button("Settings Button", 380, HUD_BUTTON_Y, HUD_BUTTON, HUD_BUTTON, "GUI",
+        ui_button("Settings Button", 380, HUD_BUTTON_Y, HUD_BUTTON, HUD_BUTTON, GUI_OBJECT,
                   "HUD_UI.OpenSettingsUI", sprite="Scene/Button/Settings/0",
                   anchor="bottom right"),
     ])
@@ -391,24 +472,20 @@ def hud_icon(name, sprite, x, y, size, anchor=None):
 
 # ---- the tutorial's frame
 #
-# The tutorial moves its pointer to fixed positions (its rules give them). Its object's
+# The tutorial moves its pointer to fixed positions, POINTER_SPOTS, read from the game's
+# src/screens/PointerSpots.h with the camera it uses meanwhile. Its object's
 # transform maps them onto the canvas: it is solved so that the gate's position lands on
 # "Deliveryman Gate" and Fabricator 1's on that machine, seen through the camera where the
 # tutorial puts it; the screens' buttons are then laid out under the other positions. The
 # canvas and the camera scale alike at every shape (both fit 9:16 whole), so what lines up
 # on one phone lines up on all.
 CANVAS_PER_WORLD = 1920 / 46  # canvas units per world unit: the view is 46 units tall
-TUTORIAL_CAMERA = (4.19, 21.79)
+TUTORIAL_CAMERA = TUTORIAL_CAMERA_AT[:2]  # x, y
 # Where the pointer's fabricator spot lands in the world. It is held here, not taken from
 # the machine, so that the screens laid out under the other spots keep their places; the
 # generator checks that it stays well inside the first machine.
 TUTORIAL_FABRICATOR = (-5.45, 10.12)
 TUTORIAL_TURN = -30.0  # degrees; the spots' order on the screen needs a turned frame
-POINTER_SPOTS = {  # the tutorial's pointer positions, by what the step needs
-    "gate": (-835, 202), "fabricator": (-448, -264), "buy": (328, -373),
-    "research": (-14, -542), "research 1": (-375, 60), "running": (-492, 60),
-    "skip": (352, -401),
-}
 
 
 def world_on_canvas(x, y):
@@ -421,10 +498,10 @@ def solve_tutorial_frame():
     fab = TUTORIAL_FABRICATOR
     half = FACTORY_SCALE[0] * FABRICATOR_SIZE / 2
     assert all(abs(fab[i] - FABRICATOR_1[i]) < half / 3 for i in (0, 1)), "pointer off Fabricator 1"
-    targets = [("gate", world_on_canvas(GATE_POSITION[0], GATE_POSITION[1])),
-               ("fabricator", world_on_canvas(fab[0], fab[1]))]
+    targets = [("Gate", world_on_canvas(GATE_POSITION[0], GATE_POSITION[1])),
+               ("Fabricator", world_on_canvas(fab[0], fab[1]))]
     # x' = ox + c sx x - s sy y;  y' = oy + s sx x + c sy y
-    (x1, y1), (x2, y2) = POINTER_SPOTS["gate"], POINTER_SPOTS["fabricator"]
+    (x1, y1), (x2, y2) = POINTER_SPOTS["Gate"], POINTER_SPOTS["Fabricator"]
     (u1, v1), (u2, v2) = targets[0][1], targets[1][1]
     # Differences remove the offset: [c dx, -s dy; s dx, c dy] [sx, sy] = [du, dv]
     dx, dy, du, dv = x2 - x1, y2 - y1, u2 - u1, v2 - v1
@@ -476,7 +553,7 @@ def tutorial():
                         {"component": "Cursor_Sc"}], [
             frame("Frame 0", True),
             frame("Frame 1", False),
-        ], position=[*POINTER_SPOTS["gate"], 0]),
+        ], position=[*POINTER_SPOTS["Gate"], 0]),
     ], position=[round(ox, 1), round(oy, 1), 0], rotation=[0, 0, TUTORIAL_TURN],
         scale=[round(sx, 4), round(sy, 4), 1])
 
@@ -526,7 +603,7 @@ def placeholder_screen(name, components=None):
 SHEET_Y, SHEET_W, SHEET_H = -185, 1000, 1490
 SHEET_TOP = SHEET_H / 2
 
-FAB = "GUI/#1"
+FAB = gui_path("FabricatorScreen")
 FAB_UI = "Fabricator_UI_Sc."
 RESEARCH_CAPTIONS = [
     "Research 1: +25%\nArmour, 1 hour",
@@ -592,7 +669,7 @@ POINTER_HAND_DROP = 128
 
 
 def research_slot_y(k):
-    first = local_to(tutorial_spot("research 1"), (0, SHEET_Y))[1]
+    first = local_to(tutorial_spot("FirstResearch"), (0, SHEET_Y))[1]
     return round(first + 20 + k * RESEARCH_STEP, 1)
 
 
@@ -615,7 +692,7 @@ def research_slot(k):
 
 def speed_up_panel():
     y = -445  # its bottom on the sheet's
-    skip = local_to(tutorial_spot("skip"), (0, SHEET_Y + y))
+    skip = local_to(tutorial_spot("Skip"), (0, SHEET_Y + y))
     # The pointer's tip lands on Skip right of and below its middle, so the buttons stand
     # clear of the panel's bottom rim while the hand's tap area covers Skip's middle and
     # leaves Watch Ad alone; each caption keeps 20 units from its icon.
@@ -647,7 +724,7 @@ def speed_up_panel():
 
 def research_panel():
     # The info text (150 tall) starts 30 under the tutorial's hand pointing at Research 1.
-    hand_bottom = local_to(tutorial_spot("research 1"), (0, SHEET_Y))[1] - POINTER_HAND_DROP
+    hand_bottom = local_to(tutorial_spot("FirstResearch"), (0, SHEET_Y))[1] - POINTER_HAND_DROP
     return panel("Research", SHEET_W, SHEET_H, [
         obj("Header", [box(SHEET_W, 140)], [                                            # 0
             label("Title", "Research", 0, 0, 700, 90, 60),
@@ -684,8 +761,8 @@ def multiplier(value, x):
 
 
 def fabricator_screen():
-    buy = local_to(tutorial_spot("buy"), (0, SHEET_Y))
-    research = local_to(tutorial_spot("research"), (0, SHEET_Y))
+    buy = local_to(tutorial_spot("Buy"), (0, SHEET_Y))
+    research = local_to(tutorial_spot("Research"), (0, SHEET_Y))
     buy_at = [buy[0] + 110, buy[1], 0]  # the spot is on the button's left half
     return obj("Fabricator Screen", [box(SHEET_W, SHEET_H), image("Scene/Panel/0"),
                                      {"component": "Fabricator_UI_Sc"}], [
@@ -728,7 +805,7 @@ OFF_SWITCH = "Scene/Off/440x140/0"  # a switch that is off: grey, not the lit gr
 
 
 def settings_screen():
-    s = "GUI/#5"
+    s = gui_path("SettingsScreen")
     return obj("Settings Screen", [box(900, 1300), image("Scene/Panel/0"),
                                    {"component": "Settings_UI_Sc"}], [
         label("Title", "Settings", -40, 540, 640, 90, 64),
@@ -856,7 +933,7 @@ def deliveryman_portrait(position, scale=2.3):
 
 def deliveryman_screen():
     d = "Deliveryman Gate"
-    buy = local_to(tutorial_spot("buy"), (0, SHEET_Y))
+    buy = local_to(tutorial_spot("Buy"), (0, SHEET_Y))
     return obj("Deliveryman Screen", [box(SHEET_W, SHEET_H), image("Scene/Panel/0")], [
         label("Title", "Deliveryman", -40, SHEET_TOP - 90, 700, 90, 64),            # 0
         deliveryman_portrait([0, SHEET_TOP - 295, 0]),                          # 1
@@ -896,7 +973,7 @@ def close_button(x, y, target, method):
 
 
 def offline_screen():
-    s = "GUI/#8"
+    s = gui_path("OfflineIncomeScreen")
     return obj("Offline Income Screen", [box(900, 1000), {"component": "Offline_Income_Ui_Sc"}], [
         panel("Offer", 900, 1000, [                                               # 0
             obj("Icon", [box(160, 160), image("Scene/Income/0")], position=[0, 350, 0]),
@@ -916,7 +993,7 @@ def offline_screen():
 
 
 def ads_screen():
-    s = "GUI/#3"
+    s = gui_path("AdsScreen")
     # The marker's y (579) is fixed by the code, relative to the bar; the bar object is
     # moved down by as much so the track sits in the middle of the panel.
     bar_y = 579
@@ -942,7 +1019,7 @@ def ads_screen():
 
 
 def bat_screen():
-    s = "GUI/#6"
+    s = gui_path("BatScreen")
     return obj("Bat Screen", [box(900, 1000), {"component": "Bat_Ads_UI_Sc"}], [
         panel("Offer", 900, 1000, [                                               # 0
             obj("Bat", [box(320, 200), image("Scene/Bat/0")], position=[0, 300, 0]),
@@ -962,7 +1039,7 @@ STORE_PAGE_URL = "https://undeadfoundry.example/rate"
 
 
 def rating_prompt():
-    r = "GUI/#10"
+    r = gui_path("RatingPrompt")
     return obj("Rating Prompt", [box(900, 900),
                                  {"component": "Rate_UI_Sc", "storePageUrl": STORE_PAGE_URL}], [
         panel("Question", 900, 900, [
@@ -1004,7 +1081,7 @@ INCOME_PACKS = [(200, "15 min"), (375, "30 min"), (525, "1 hour"), (1400, "3 hou
 
 
 def shop_screen():
-    s = "GUI/#4"
+    s = gui_path("ShopScreen")
     gold = [255, 220, 120, 255]
     row_h, row_step = 168, 172  # a buy button's height and the rims above and below
 
@@ -1061,7 +1138,7 @@ def shop_screen():
         obj("Skull Page", [box(940, 1100)], [                                     # 1
             balance("Skulls Text"),                                               # 0
             rows(skull_row),                                                      # 1
-            ui_button("Restore Button", 0, -560, 440, TAP, "GUI/#11",              # 2
+            ui_button("Restore Button", 0, -560, 440, TAP, gui_path("Store"),         # 2
                       "MyStoreClass.RestorePurchases", caption="Restore purchases",
                       sprite="Scene/Button/Round/0", size=BODY_TEXT, active=False),
         ], position=[0, -90, 0]),
@@ -1080,7 +1157,7 @@ def store_object():
 def notice():
     # Over every screen: a short message for the player (a save that failed or was set aside).
     # The board stays active and shows its panel (child 0) for a few seconds; a tap hides it.
-    board = "GUI/#12"
+    board = gui_path("Notice")
     shown = panel("Notice Panel", 880, 136, [
         label("Notice Text", "", 0, 0, 840, 120, SMALL_TEXT, fit=True),      # 0
     ], y=470, active=False, anchor="top")  # under the tutorial's hint, which stays on screen
@@ -1092,23 +1169,38 @@ def notice():
 def gui():
     # The game's area is between 9:21 and 3:4: a wider window (a landscape desktop) shows
     # it in the middle, with bars beside it.
-    return obj("GUI", [{"component": "Canvas", "minAspect": round(9 / 21, 4), "maxAspect": 0.75},
-                       {"component": "HUD_UI"}, {"component": "ModalQueue"}], [
-        hud(),                                      # 0
-        modal(fabricator_screen()),                 # 1
-        modal(deliveryman_screen()),                # 2
-        modal(ads_screen()),                        # 3
-        modal(shop_screen()),                       # 4
-        modal(settings_screen()),                   # 5
-        modal(bat_screen()),                        # 6
-        tutorial(),                                 # 7
-        modal(offline_screen(), queued=True),       # 8
-        obj("Overlay", [box(1080, 1920, "stretch")]),  # 9
-        modal(rating_prompt(), queued=True),        # 10
-        store_object(),                             # 11
-        notice(),                                   # 12
-        tutorial_hint(),                            # 13
-    ])
+    # Each child beside its place in GuiScreens.h; the game finds them by those places.
+    children = [
+        ("Hud", hud()),
+        ("FabricatorScreen", modal(fabricator_screen())),
+        ("DeliverymanScreen", modal(deliveryman_screen())),
+        ("AdsScreen", modal(ads_screen())),
+        ("ShopScreen", modal(shop_screen())),
+        ("SettingsScreen", modal(settings_screen())),
+        ("BatScreen", modal(bat_screen())),
+        ("Tutorial", tutorial()),
+        ("OfflineIncomeScreen", modal(offline_screen(), queued=True)),
+        ("Overlay", obj("Overlay", [box(1080, 1920, "stretch")])),
+        ("RatingPrompt", modal(rating_prompt(), queued=True)),
+        ("Store", store_object()),
+        ("Notice", notice()),
+        ("TutorialHint", tutorial_hint()),
+    ]
+    check_gui_children(children, GUI_SCREENS)
+    return obj(GUI_OBJECT, [{"component": "Canvas", "minAspect": round(9 / 21, 4),
+                             "maxAspect": 0.75},
+                            {"component": "HUD_UI"}, {"component": "ModalQueue"}],
+               [o for _, o in children])
+
+
+def check_gui_children(children, table):
+    """Stops the generator unless child i is the table's screen i, under the table's name."""
+    built = [(screen, o["name"]) for screen, o in children]
+    if built != list(table):
+        wrong = [(i, b, t) for i, (b, t) in enumerate(zip(built, table)) if b != t]
+        sys.exit("make_main_scene.py: the children of %s differ from src/screens/GuiScreens.h: "
+                 "%d built, %d in the table; first differences (place, built, table): %s"
+                 % (GUI_OBJECT, len(built), len(table), wrong[:3] or "in length"))
 
 
 def modal(screen, queued=False):
@@ -1183,10 +1275,15 @@ def frame_sizes():
 
 
 def main():
-    path = os.path.join(ROOT, "assets", "scenes", "MainScene.json")
-    with open(path, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
+    # Another path than the shipped scene's: for a test comparing the two.
+    path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "scenes",
+                                                               "MainScene.json")
+    # The whole scene is built before the file is touched, and replaces it at once: a run
+    # that stops leaves the last scene as it was.
+    text = json.dumps(scene(), indent=1) + "\n"
+    with open(path + ".new", "w") as f:
+        f.write(text)
+    os.replace(path + ".new", path)
 
 
 if __name__ == "__main__":

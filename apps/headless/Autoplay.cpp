@@ -6,6 +6,7 @@
 #include "platform/Scene.h"
 #include "screens/Deliveryman_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -29,7 +30,7 @@ const std::string kFabricatorTag = "Fabricator";
 }  // namespace
 
 template <class T>
-T* Autoplay::Keep(T*& kept, const char* path) {
+T* Autoplay::Keep(T*& kept, const std::string& path) {
     if (!kept) kept = Find<T>(scene_, path);
     return kept;
 }
@@ -61,13 +62,13 @@ void Autoplay::Act(long when) {
 }
 
 bool Autoplay::PlayTutorial(long when) {
-    auto* tutorial = Keep(tutorial_, "GUI/#7");
+    auto* tutorial = Keep(tutorial_, GuiPath(GuiScreen::Tutorial));
     if (!tutorial || tutorial->phase >= Tutorial_Sc::kOver) return false;
     if (tutorial->phase != lastPhase_) {
         lastPhase_ = tutorial->phase;
         Say(when, "tutorial phase " + std::to_string(tutorial->phase));
     }
-    if (!pointer_) pointer_ = scene_.FindPath("GUI/#7/#0");
+    if (!pointer_) pointer_ = scene_.FindPath(GuiPath(GuiScreen::Tutorial) + "/#0");
     if (pointer_ && pointer_->ActiveInHierarchy()) scene_.Tap(*pointer_);
     return true;
 }
@@ -86,7 +87,7 @@ bool Autoplay::Release(long when) {
 
 bool Autoplay::StartResearch(long when) {
     Undead_Creation_Sc* game = game_;
-    auto* screen = Keep(screen_, "GUI/#1");
+    auto* screen = Keep(screen_, GuiPath(GuiScreen::FabricatorScreen));
     if (!screen || game->upgradeInProgress) return false;
     for (SceneObject* o : scene_.FindAllWithTag(kFabricatorTag)) {
         Fabricator_Sc* f = o->Get<Fabricator_Sc>();
@@ -129,7 +130,7 @@ bool Autoplay::NextLevelNeedsAllParts(Fabricator_Sc& f, bool asked) {
 
 bool Autoplay::BuyCheapestLevel(long when) {
     Undead_Creation_Sc* game = game_;
-    auto* screen = Keep(screen_, "GUI/#1");
+    auto* screen = Keep(screen_, GuiPath(GuiScreen::FabricatorScreen));
     auto* gate = Keep(gate_, "Deliveryman Gate");
     HUD_UI* hud = hud_;
     if (!screen || !gate || !game->deliveryMan) return false;

@@ -34,7 +34,7 @@ private:
     // and only ever adds objects and components after the others, so once a look-up finds
     // something, the same look-up finds it again for as long as the scene lives.
     template <class T>
-    T* Keep(T*& kept, const char* path);
+    T* Keep(T*& kept, const std::string& path);
     Fabricator_Sc* FabricatorNumber(int number);
 
     Scene& scene_;

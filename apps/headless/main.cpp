@@ -21,6 +21,7 @@
 #include "platform/SaveTransfer.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
+#include "screens/GuiScreens.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -110,7 +111,7 @@ size_t ArmySize(Scene& scene, Named& controller) {
 
 // The offline income the game offered at start-up; the bot collects it.
 void ReportOfflineIncome(Scene& scene, bool collect) {
-    SceneObject* o = scene.FindPath("GUI/#8");
+    SceneObject* o = scene.FindPath(GuiPath(GuiScreen::OfflineIncomeScreen));
     auto* offline = o ? o->Get<Offline_Income_Ui_Sc>() : nullptr;
     if (!offline || !o->ActiveSelf()) return;
     std::printf("offline income offered: %s\n", offline->offlineIncome.ToString().c_str());

@@ -11,6 +11,7 @@
 #include "persistence/SaveManager.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
+#include "screens/GuiScreens.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Fabricator_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -51,8 +52,9 @@ nlohmann::json GameState(Scene& scene) {
     j["date"] = scene.runtime().clock.Now().ToString();
     if (auto* f = Find<Fabricator_Sc>(scene, "Fabricators/Fabricator 1"))
         j["fabricator1"] = f->level;
-    if (auto* t = Find<Tutorial_Sc>(scene, "GUI/#7")) j["tutorialPhase"] = t->phase;
-    if (auto* o = Find<Offline_Income_Ui_Sc>(scene, "GUI/#8")) {
+    if (auto* t = Find<Tutorial_Sc>(scene, GuiPath(GuiScreen::Tutorial)))
+        j["tutorialPhase"] = t->phase;
+    if (auto* o = Find<Offline_Income_Ui_Sc>(scene, GuiPath(GuiScreen::OfflineIncomeScreen))) {
         j["offlineOffers"] = o->shows;
         j["offered"] = static_cast<double>(o->offlineIncome);
     }

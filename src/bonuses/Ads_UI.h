@@ -9,7 +9,7 @@
 class HUD_UI;
 class Undead_Creation_Sc;
 
-// The income-boost screen on "GUI" child 3: each video watched to the end adds an hour of
+// The income-boost screen on GuiScreen::AdsScreen: each video watched to the end adds an hour of
 // double income, up to `max` minutes. Children: 2 the bar (its child 2 the marker),
 // 3 the remaining-time label, 4 the watch button.
 class Ads_UI : public ComponentOf<Ads_UI>, public IRewardedVideoListener {

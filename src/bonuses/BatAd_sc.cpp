@@ -2,6 +2,7 @@
 
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Undead_Creation_Sc.h"
 
@@ -10,7 +11,6 @@ constexpr float kFlightTick = 0.03f;  // seconds
 constexpr float kStep = 0.1f;         // distance per tick
 constexpr float kArrived = 0.2f;
 constexpr double kAwayMinutes = 3;
-constexpr size_t kRewardScreen = 6;  // "GUI" child
 }  // namespace
 
 void BatAd_sc::Activated() {
@@ -22,7 +22,7 @@ void BatAd_sc::LookUp() {
     if (SceneObject* o = scene().Find("Main")) undeadArmy = o->Get<Undead_Creation_Sc>();
     if (SceneObject* gui = scene().Find("GUI")) {
         hud_ = gui->Get<HUD_UI>();
-        rewardScreen_ = gui->Child(kRewardScreen);
+        rewardScreen_ = GuiChild(*gui, GuiScreen::BatScreen);
     }
 }
 

@@ -6,7 +6,7 @@ class HUD_UI;
 class Undead_Creation_Sc;
 
 // The bat on "Main Camera" child 0: flies between two fixed points on its own tick and,
-// when tapped, opens the bat reward screen ("GUI" child 6). It hides itself when it
+// when tapped, opens the bat reward screen (GuiScreen::BatScreen). It hides itself when it
 // leaves and asks the controller to bring it back 3 minutes later.
 class BatAd_sc : public ComponentOf<BatAd_sc> {
 public:

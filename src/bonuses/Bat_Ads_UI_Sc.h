@@ -9,7 +9,7 @@
 class HUD_UI;
 class Undead_Creation_Sc;
 
-// The bat reward screen on "GUI" child 6: 500 seconds of the income rate for a video.
+// The bat reward screen on GuiScreen::BatScreen: 500 seconds of the income rate for a video.
 // Children: 0 the offer panel (label at child 1), 1 the result panel (label at child 1).
 class Bat_Ads_UI_Sc : public ComponentOf<Bat_Ads_UI_Sc>, public IRewardedVideoListener {
 public:

@@ -9,8 +9,8 @@
 class HUD_UI;
 class Undead_Creation_Sc;
 
-// The offline income screen on "GUI" child 8: the income earned while away, collected
-// once, or three times after a video. Children: 0 the offer panel, 1 the result panel
+// The offline income screen on GuiScreen::OfflineIncomeScreen: the income earned while away,
+// collected once, or three times after a video. Children: 0 the offer panel, 1 the result panel
 // (each with its label at child 1).
 class Offline_Income_Ui_Sc : public ComponentOf<Offline_Income_Ui_Sc>,
                              public IRewardedVideoListener {

@@ -1,6 +1,7 @@
 #include "game/BenchArmy.h"
 
 #include "platform/Scene.h"
+#include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Fabricator_Sc.h"
@@ -12,7 +13,7 @@ BenchArmy::BenchArmy(Scene& scene, int count, std::uint32_t seed) : count_(count
     controller_ = main ? main->Get<Undead_Creation_Sc>() : nullptr;
     if (!controller_) return;
     if (controller_->tutorial) controller_->tutorial->phase = 29;
-    if (SceneObject* s = scene.FindPath("GUI/#5"))
+    if (SceneObject* s = scene.FindPath(GuiPath(GuiScreen::SettingsScreen)))
         if (auto* settings = s->Get<Settings_UI_Sc>()) settings->maxZombies = count + 10;
     byType_.assign(20, nullptr);
     for (SceneObject* o : scene.FindAllWithTag("Fabricator"))

@@ -3,6 +3,7 @@
 #include "platform/Effects.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Deliveryman_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -10,7 +11,7 @@
 void Deliveryman_UI::Created() {
     if (SceneObject* o = scene().Find("Deliveryman")) deliveryman = o->Get<Deliveryman_Sc>();
     if (SceneObject* gui = scene().Find("GUI")) {
-        deliveryUI = gui->Child(2);
+        deliveryUI = GuiChild(*gui, GuiScreen::DeliverymanScreen);
         hud_ = gui->Get<HUD_UI>();
     }
     if (SceneObject* o = scene().Find("Main")) undeadArmy = o->Get<Undead_Creation_Sc>();

@@ -7,7 +7,7 @@ class Undead_Creation_Sc;
 class HUD_UI;
 
 // On "Deliveryman Gate": the first tap hires the deliveryman, later taps open his
-// screen ("GUI" child 2), where levels are bought.
+// screen (GuiScreen::DeliverymanScreen), where levels are bought.
 class Deliveryman_UI : public ComponentOf<Deliveryman_UI> {
 public:
     Deliveryman_Sc* deliveryman = nullptr;

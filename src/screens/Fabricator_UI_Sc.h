@@ -11,8 +11,8 @@ class Fabricator_Sc;
 class Undead_Creation_Sc;
 class HUD_UI;
 
-// The fabricator screen on "GUI" child 1: one screen for all fabricators, pointed at one
-// by Show. Buys levels, releases the next fabricator in line, and runs the research panel
+// The fabricator screen on GuiScreen::FabricatorScreen: one screen for all fabricators, pointed at
+// one by Show. Buys levels, releases the next fabricator in line, and runs the research panel
 // (child 9) with its speed-up panel (9/3), paid in skulls or shortened by a video.
 class Fabricator_UI_Sc : public ComponentOf<Fabricator_UI_Sc>, public IRewardedVideoListener {
 public:

@@ -1,30 +1,25 @@
 #include "screens/HUD_UI.h"
 
 #include "platform/Scene.h"
-
-namespace {
-constexpr size_t kAdsScreen = 3;
-constexpr size_t kShopScreen = 4;
-constexpr size_t kSettingsScreen = 5;
-}  // namespace
+#include "screens/GuiScreens.h"
 
 void HUD_UI::Created() {
     if (SceneObject* o = scene().Find("Click Sound")) clickSound_ = o->Get<AudioSource>();
 }
 
 void HUD_UI::OpenAdsUI() {
-    Open(kAdsScreen);
+    Open(GuiScreen::AdsScreen);
 }
 void HUD_UI::OpenShopUI() {
-    Open(kShopScreen);
+    Open(GuiScreen::ShopScreen);
 }
 void HUD_UI::OpenSettingsUI() {
-    Open(kSettingsScreen);
+    Open(GuiScreen::SettingsScreen);
 }
 
-void HUD_UI::Open(size_t child) {
+void HUD_UI::Open(GuiScreen screen) {
     if (disableUIClick) return;
     if (clickSound_) clickSound_->Play();
-    if (SceneObject* screen = object().Child(child)) screen->SetActive(true);
+    if (SceneObject* o = GuiChild(object(), screen)) o->SetActive(true);
     disableUIClick = true;
 }

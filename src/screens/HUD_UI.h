@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Widgets.h"
+#include "screens/GuiScreens.h"
 
 // The head-up display on "GUI", and the click lock that lets one screen open at a time.
 //
@@ -31,14 +32,14 @@ public:
 
     void Created() override;
 
-    // The head-up buttons: "GUI" child 3 (income-boost ads), 4 (shop), 5 (settings).
+    // The head-up buttons: the income-boost ads, shop and settings screens.
     // Ignored while the lock is set; otherwise click, show the screen, set the lock.
     void OpenAdsUI();
     void OpenShopUI();
     void OpenSettingsUI();
 
 private:
-    void Open(size_t child);
+    void Open(GuiScreen screen);
 
     AudioSource* clickSound_ = nullptr;  // on "Click Sound"
 };

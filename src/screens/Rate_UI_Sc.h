@@ -6,7 +6,7 @@
 
 class Undead_Creation_Sc;
 
-// The rating prompt on "GUI" child 10, shown by the game controller at start-up while the
+// The rating prompt on GuiScreen::RatingPrompt, shown by the game controller at start-up while the
 // player has not rated and the tutorial is in phase 28 or later.
 // Children: 0 the question panel (its child 2 is the price label), 1 the thank-you panel.
 class Rate_UI_Sc : public ComponentOf<Rate_UI_Sc> {

@@ -4,7 +4,7 @@
 
 class HUD_UI;
 
-// The settings screen on "GUI" child 5: music, sound and the army limit.
+// The settings screen on GuiScreen::SettingsScreen: music, sound and the army limit.
 // Children: 1 shown while music is on, 2 while it is off; 3 shown while sound is on,
 // 4 while it is off; 5 the army-limit group, whose child 1 is the number label.
 class Settings_UI_Sc : public ComponentOf<Settings_UI_Sc> {

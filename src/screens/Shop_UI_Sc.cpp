@@ -6,6 +6,7 @@
 #include "persistence/SaveBounds.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Undead_Creation_Sc.h"
 
@@ -40,7 +41,7 @@ SceneObject* FindShown(SceneObject& root, const std::string& name) {
 }  // namespace
 
 TextLabel* Shop_UI_Sc::ActiveLabel(Scene& scene, const std::string& name) {
-    SceneObject* shop = scene.FindPath("GUI/#4");
+    SceneObject* shop = scene.FindPath(GuiPath(GuiScreen::ShopScreen));
     SceneObject* found = shop && shop->ActiveInHierarchy() ? FindShown(*shop, name) : nullptr;
     return found ? found->Get<TextLabel>() : nullptr;
 }

@@ -10,7 +10,7 @@
 class HUD_UI;
 class Undead_Creation_Sc;
 
-// The shop on "GUI" child 4: skull packs bought with money (child 1, the skull page) and
+// The shop on GuiScreen::ShopScreen: skull packs bought with money (child 1, the skull page) and
 // income packs bought with skulls (child 2, the brains page). It always opens on the skull
 // page; the tab of the page shown (header child 1 or 2) is marked selected. Row r of the
 // skull page is child 1 / r, its price label child 1 / 0; row r of the brains page is

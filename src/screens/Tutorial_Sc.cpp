@@ -4,15 +4,16 @@
 #include "platform/Scene.h"
 #include "screens/Deliveryman_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
+#include "screens/PointerSpots.h"
 #include "simulation/Deliveryman_Sc.h"
 #include "simulation/Fabricator_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
 
 namespace {
 Fabricator_UI_Sc* FabricatorScreen(Scene& scene) {
-    SceneObject* gui = scene.Find("GUI");
-    SceneObject* screen = gui ? gui->Child(1) : nullptr;
+    SceneObject* screen = FindGuiScreen(scene, GuiScreen::FabricatorScreen);
     return screen ? screen->Get<Fabricator_UI_Sc>() : nullptr;
 }
 Deliveryman_UI* DeliverymanScreen(Scene& scene) {
@@ -81,8 +82,8 @@ void Tutorial_Sc::ShowTutorial(bool shown) {
     object().SetActive(shown);
 }
 
-void Tutorial_Sc::PointerAt(float x, float y) {
-    if (SceneObject* pointer = object().Child(0)) pointer->localPosition = {x, y, 0};
+void Tutorial_Sc::PointerAt(PointerSpot spot) {
+    if (SceneObject* pointer = object().Child(0)) pointer->localPosition = PointerPosition(spot);
 }
 
 void Tutorial_Sc::Lock(bool locked) {
@@ -115,8 +116,8 @@ void Tutorial_Sc::Perform() {
     switch (phase) {
         case 0:
             Lock(true);
-            MoveCamera({4.19f, 21.79f, -19.0f});
-            PointerAt(-835, 202);
+            MoveCamera(kTutorialCamera);
+            PointerAt(PointerSpot::Gate);
             break;
         case 1:
             ShowTutorial(false);
@@ -128,7 +129,7 @@ void Tutorial_Sc::Perform() {
             break;
         case 2:
             ShowTutorial(true);
-            PointerAt(-448, -264);
+            PointerAt(PointerSpot::Fabricator);
             break;
         case 3:
             ShowTutorial(false);
@@ -140,7 +141,7 @@ void Tutorial_Sc::Perform() {
         case 4:
             ShowTutorial(true);
             Lock(true);
-            PointerAt(-835, 202);
+            PointerAt(PointerSpot::Gate);
             break;
         case 5:
             Lock(false);
@@ -149,22 +150,22 @@ void Tutorial_Sc::Perform() {
             if (undeadArmy)
                 undeadArmy->income =
                     SaveBounds::Add(undeadArmy->income, AlphabeticNotation(2850.0));
-            PointerAt(328, -373);
+            PointerAt(PointerSpot::Buy);
             break;
         case 13:
             WithInput([&] {
                 if (deliverymanScreen) deliverymanScreen->Exit();
             });
-            PointerAt(-448, -264);
+            PointerAt(PointerSpot::Fabricator);
             break;
         case 14:
             Lock(true);
             if (fabricatorScreen) fabricatorScreen->Show(FirstFabricator(s));
             Lock(false);
-            PointerAt(328, -373);
+            PointerAt(PointerSpot::Buy);
             break;
         case 24:
-            PointerAt(-14, -542);
+            PointerAt(PointerSpot::Research);
             break;
         case 25:
             WithInput([&] {
@@ -175,20 +176,20 @@ void Tutorial_Sc::Perform() {
                 }
                 fabricatorScreen->OpenResearchScreen();
             });
-            PointerAt(-375, 60);
+            PointerAt(PointerSpot::FirstResearch);
             break;
         case 26:
             WithInput([&] {
                 if (fabricatorScreen) fabricatorScreen->BuyresearchUpgrade(1);
             });
-            PointerAt(-492, 60);
+            PointerAt(PointerSpot::Running);
             break;
         case 27:
             WithInput([&] {
                 if (undeadArmy) undeadArmy->skulls = SaveBounds::AddSkulls(undeadArmy->skulls, 60);
                 if (fabricatorScreen) fabricatorScreen->ShowSpeedUpResearchScreen();
             });
-            PointerAt(352, -401);
+            PointerAt(PointerSpot::Skip);
             break;
         case 28:
             Undead_Creation_Sc::enableInput = true;

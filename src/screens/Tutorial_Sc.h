@@ -1,13 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "platform/Widgets.h"
 
 class Undead_Creation_Sc;
+enum class PointerSpot : std::size_t;
 
-// The scripted tutorial on "GUI" child 7: phases 0 to 28, 29 and above when it is over.
+// The scripted tutorial on GuiScreen::Tutorial: phases 0 to 28, 29 and above when it is over.
 // Its child 0 is the pointer the player taps to let the tutorial perform the next step.
 class Tutorial_Sc : public ComponentOf<Tutorial_Sc> {
 public:
@@ -31,7 +33,7 @@ private:
     void ShowHint();
     // Leaves no screen of the last steps open once the tutorial is over.
     void CloseScreens();
-    void PointerAt(float x, float y);
+    void PointerAt(PointerSpot spot);
     void Lock(bool locked);
     void MoveCamera(Vec3 to);
     // Runs a screen operation with the input gate open, as the player's tap would.

@@ -9,6 +9,7 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "screens/Fabricator_UI_Sc.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "simulation/look_Sc.h"
 
@@ -98,7 +99,7 @@ void Fabricator_Sc::Created() {
     if (SceneObject* machine = o.Child(0)) machinePulse_ = machine->Get<Pulse>();
     if (SceneObject* gui = s.Find("GUI")) {
         hud_ = gui->Get<HUD_UI>();
-        if (SceneObject* screen = gui->Child(1))
+        if (SceneObject* screen = GuiChild(*gui, GuiScreen::FabricatorScreen))
             fabricatorScreen_ = screen->Get<Fabricator_UI_Sc>();
     }
 }

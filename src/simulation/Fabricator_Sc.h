@@ -105,5 +105,5 @@ private:
     };
     mutable NextPrice nextPrice_;                   // the last GetNextPrice and what it used
     HUD_UI* hud_ = nullptr;                         // on "GUI"
-    Fabricator_UI_Sc* fabricatorScreen_ = nullptr;  // "GUI" child 1
+    Fabricator_UI_Sc* fabricatorScreen_ = nullptr;  // GuiScreen::FabricatorScreen
 };

@@ -1,6 +1,7 @@
 #include "simulation/ObjectPool.h"
 
 #include "platform/Scene.h"
+#include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "simulation/Undead_Sc.h"
 
@@ -9,8 +10,8 @@ ObjectPool* ObjectPool::sharedinstance = nullptr;
 void ObjectPool::Created() {
     sharedinstance = this;
     parent = scene().Find("Piped Zombies");
-    if (SceneObject* gui = scene().Find("GUI"))
-        if (SceneObject* screen = gui->Child(5)) settings = screen->Get<Settings_UI_Sc>();
+    if (SceneObject* screen = FindGuiScreen(scene(), GuiScreen::SettingsScreen))
+        settings = screen->Get<Settings_UI_Sc>();
 }
 
 void ObjectPool::Destroyed() {

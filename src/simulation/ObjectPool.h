@@ -13,7 +13,7 @@ class ObjectPool : public ComponentOf<ObjectPool> {
 public:
     static ObjectPool* sharedinstance;
 
-    Settings_UI_Sc* settings = nullptr;  // "GUI" child 5: source of maxZombies
+    Settings_UI_Sc* settings = nullptr;  // GuiScreen::SettingsScreen: source of maxZombies
     std::vector<SceneObject*> pooledObjects;
     SceneObject* objectToPool = nullptr;  // the walker template
     int amountToPool = 0;

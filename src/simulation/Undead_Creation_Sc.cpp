@@ -7,6 +7,7 @@
 #include "platform/Effects.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -56,7 +57,7 @@ void Undead_Creation_Sc::Created() {
         deliverymanLoad_ = o->ChildAt({2, 0});
     }
     if (SceneObject* gui = Gui())
-        if (SceneObject* t = gui->Child(7)) tutorial = t->Get<Tutorial_Sc>();
+        if (SceneObject* t = GuiChild(*gui, GuiScreen::Tutorial)) tutorial = t->Get<Tutorial_Sc>();
     if (SceneObject* camera = scene().Find("Main Camera")) bat_ = camera->Child(0);
 }
 
@@ -75,10 +76,11 @@ void Undead_Creation_Sc::FirstFrame() {
     RefreshIncomeText(true);
     CalculateOfflineIncome();
     SceneObject* gui = Gui();
-    if (SceneObject* s = gui ? gui->Child(5) : nullptr)
+    if (SceneObject* s = gui ? GuiChild(*gui, GuiScreen::SettingsScreen) : nullptr)
         if (auto* settings = s->Get<Settings_UI_Sc>()) settings->LoadSettings();
     if (!rated && TutorialPhase() >= 28)
-        if (SceneObject* prompt = gui ? gui->Child(10) : nullptr) prompt->SetActive(true);
+        if (SceneObject* prompt = gui ? GuiChild(*gui, GuiScreen::RatingPrompt) : nullptr)
+            prompt->SetActive(true);
 }
 
 void Undead_Creation_Sc::RefreshIncomeText(bool refreshPerSec) {
@@ -136,7 +138,7 @@ void Undead_Creation_Sc::CalculateOfflineIncome() {
     if (adsMultiplikator != before) RefreshIncomeText(true);
     if (!(static_cast<double>(amount) > 0)) return;
     SceneObject* gui = Gui();
-    if (SceneObject* screen = gui ? gui->Child(8) : nullptr)
+    if (SceneObject* screen = gui ? GuiChild(*gui, GuiScreen::OfflineIncomeScreen) : nullptr)
         if (auto* offline = screen->Get<Offline_Income_Ui_Sc>()) offline->Show(amount);
 }
 

@@ -2,6 +2,7 @@
 
 #include "BonusFixture.h"
 #include "bonuses/Ads_UI.h"
+#include "screens/GuiScreens.h"
 
 namespace {
 
@@ -11,10 +12,10 @@ protected:
         BonusFixture::SetUp();
         Frame();
     }
-    Ads_UI& ads() { return Get<Ads_UI>("GUI/#3"); }
-    SceneObject& watchButton() { return At("GUI/#3/#4"); }
-    float MarkerX() { return At("GUI/#3/#2/#2").localPosition.x; }
-    std::string TimerText() { return Text("GUI/#3/#3"); }
+    Ads_UI& ads() { return Get<Ads_UI>(GuiPath(GuiScreen::AdsScreen)); }
+    SceneObject& watchButton() { return At(GuiPath(GuiScreen::AdsScreen) + "/#4"); }
+    float MarkerX() { return At(GuiPath(GuiScreen::AdsScreen) + "/#2/#2").localPosition.x; }
+    std::string TimerText() { return Text(GuiPath(GuiScreen::AdsScreen) + "/#3"); }
     double MinutesLeft() { return (game().bonusDateTimer - Now()).TotalMinutes(); }
 
     void Open() {
@@ -55,7 +56,7 @@ TEST_F(Ads_UITest, EachFinishedVideoAddsAnHourFromTheLaterOfNowAndTheEnd) {
             c.minutesLeftBefore > 0 ? c.minutesLeftAfter - clipMinutes : c.minutesLeftAfter;
         EXPECT_NEAR(MinutesLeft(), expected, 1e-6);
         EXPECT_EQ(game().ad, Ads_UI::kTag);
-        EXPECT_TRUE(At("GUI/#3").ActiveSelf());  // the screen stays open
+        EXPECT_TRUE(At(GuiPath(GuiScreen::AdsScreen)).ActiveSelf());  // the screen stays open
     }
 }
 
@@ -92,7 +93,7 @@ TEST_F(Ads_UITest, TheBarAndTheTimerShowTheTimeLeft) {
         Reopen();  // each opening recalculates
         EXPECT_EQ(TimerText(), c.text);
         EXPECT_NEAR(MarkerX(), c.markerX, 0.01);
-        EXPECT_FLOAT_EQ(At("GUI/#3/#2/#2").localPosition.y, 579);
+        EXPECT_FLOAT_EQ(At(GuiPath(GuiScreen::AdsScreen) + "/#2/#2").localPosition.y, 579);
     }
 }
 
@@ -203,9 +204,9 @@ TEST_F(Ads_UITest, ExitClicksClosesAndFreesTheLock) {
     Open();
     ASSERT_TRUE(hud().disableUIClick);
     int plays = click().plays;
-    scene().Tap(At("GUI/#3/#1"));
+    scene().Tap(At(GuiPath(GuiScreen::AdsScreen) + "/#1"));
     Frame();
-    EXPECT_FALSE(At("GUI/#3").ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::AdsScreen)).ActiveSelf());
     EXPECT_FALSE(hud().disableUIClick);
     EXPECT_EQ(click().plays, plays + 1);
 }

@@ -5,6 +5,7 @@
 #include "BonusFixture.h"
 #include "bonuses/BatAd_sc.h"
 #include "bonuses/Bat_Ads_UI_Sc.h"
+#include "screens/GuiScreens.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ class BatTest : public BonusFixture {
 protected:
     SceneObject& bat() { return At("Main Camera/#0"); }
     BatAd_sc& flight() { return Get<BatAd_sc>("Main Camera/#0"); }
-    Bat_Ads_UI_Sc& reward() { return Get<Bat_Ads_UI_Sc>("GUI/#6"); }
-    SceneObject& screen() { return At("GUI/#6"); }
+    Bat_Ads_UI_Sc& reward() { return Get<Bat_Ads_UI_Sc>(GuiPath(GuiScreen::BatScreen)); }
+    SceneObject& screen() { return At(GuiPath(GuiScreen::BatScreen)); }
 
     // Lets the controller's timer run out and shows the bat.
     void BringTheBat() {
@@ -139,11 +140,11 @@ TEST_F(BatTest, TheRewardIsFiveHundredSecondsOfTheRateFixedWhenTheScreenOpens) {
     int plays = click().plays;
     TapTheBat();
     EXPECT_EQ(click().plays, plays + 1);
-    EXPECT_TRUE(At("GUI/#6/#0").ActiveSelf());
-    EXPECT_FALSE(At("GUI/#6/#1").ActiveSelf());
-    EXPECT_EQ(Text("GUI/#6/#0/#1"), "Earn\n" + expected.ToString());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::BatScreen) + "/#0").ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::BatScreen) + "/#1").ActiveSelf());
+    EXPECT_EQ(Text(GuiPath(GuiScreen::BatScreen) + "/#0/#1"), "Earn\n" + expected.ToString());
 
-    scene().Tap(At("GUI/#6/Offer/Watch"));
+    scene().Tap(At(GuiPath(GuiScreen::BatScreen) + "/Offer/Watch"));
     Frame();
     EXPECT_EQ(game().ad, Bat_Ads_UI_Sc::kTag);
     // A level bought during the video changes the rate, not the offer.
@@ -153,9 +154,9 @@ TEST_F(BatTest, TheRewardIsFiveHundredSecondsOfTheRateFixedWhenTheScreenOpens) {
     PlayClip();
     EXPECT_EQ(game().income.ToString(), (AlphabeticNotation(1000) + expected).ToString());
     EXPECT_EQ(scene().Find("Income Text")->Get<TextLabel>()->text, game().income.ToString());
-    EXPECT_TRUE(At("GUI/#6/#1").ActiveSelf());
-    EXPECT_FALSE(At("GUI/#6/#0").ActiveSelf());
-    EXPECT_EQ(Text("GUI/#6/#1/#1"), "You earned\n" + expected.ToString());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::BatScreen) + "/#1").ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::BatScreen) + "/#0").ActiveSelf());
+    EXPECT_EQ(Text(GuiPath(GuiScreen::BatScreen) + "/#1/#1"), "You earned\n" + expected.ToString());
     EXPECT_FALSE(hud().disableUIClick);
 }
 
@@ -163,7 +164,8 @@ TEST_F(BatTest, WithNoIncomeRateTheOfferIsZero) {
     Frame();
     BringTheBat();
     TapTheBat();
-    EXPECT_EQ(Text("GUI/#6/#0/#1"), "Earn\n" + AlphabeticNotation::zero().ToString());
+    EXPECT_EQ(Text(GuiPath(GuiScreen::BatScreen) + "/#0/#1"),
+              "Earn\n" + AlphabeticNotation::zero().ToString());
 }
 
 TEST_F(BatTest, OnlyOurFinishedVideoPaysButEveryReportFreesTheLock) {
@@ -194,7 +196,7 @@ TEST_F(BatTest, OnlyOurFinishedVideoPaysButEveryReportFreesTheLock) {
         VideoFor(c.tag, c.result);
         AlphabeticNotation paid = c.paid ? offer : AlphabeticNotation::zero();
         EXPECT_EQ(game().income.ToString(), (AlphabeticNotation(1000) + paid).ToString());
-        EXPECT_EQ(At("GUI/#6/#1").ActiveSelf(), c.paid);
+        EXPECT_EQ(At(GuiPath(GuiScreen::BatScreen) + "/#1").ActiveSelf(), c.paid);
         EXPECT_FALSE(hud().disableUIClick);
         EXPECT_EQ(Logged("The ad did not finish due to an error."), c.warning);
         reward().Exit();
@@ -207,11 +209,11 @@ TEST_F(BatTest, NotReadyLogsAndKeepsTheOffer) {
     TapTheBat();
     video().SetAvailable(false);
     game().ad = 0;
-    scene().Tap(At("GUI/#6/Offer/Watch"));
+    scene().Tap(At(GuiPath(GuiScreen::BatScreen) + "/Offer/Watch"));
     PlayClip();
     EXPECT_TRUE(Logged("Rewarded video is not ready at the moment! Please try again later!"));
     EXPECT_EQ(game().ad, 0);
-    EXPECT_TRUE(At("GUI/#6/#0").ActiveSelf());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::BatScreen) + "/#0").ActiveSelf());
     EXPECT_TRUE(hud().disableUIClick);
 }
 
@@ -222,7 +224,7 @@ TEST_F(BatTest, ClosingForfeitsTheRewardAndFreesTheLock) {
     TapTheBat();
     AlphabeticNotation before = game().income;
     int plays = click().plays;
-    scene().Tap(At("GUI/#6/Offer/Close"));
+    scene().Tap(At(GuiPath(GuiScreen::BatScreen) + "/Offer/Close"));
     Frame();
     EXPECT_FALSE(screen().ActiveSelf());
     EXPECT_FALSE(hud().disableUIClick);

@@ -2,6 +2,7 @@
 
 #include "BonusFixture.h"
 #include "bonuses/Offline_Income_Ui_Sc.h"
+#include "screens/GuiScreens.h"
 
 namespace {
 
@@ -12,19 +13,21 @@ protected:
         Frame();
         game().income = AlphabeticNotation(1000);
     }
-    Offline_Income_Ui_Sc& offline() { return Get<Offline_Income_Ui_Sc>("GUI/#8"); }
-    SceneObject& screen() { return At("GUI/#8"); }
-    SceneObject& offer() { return At("GUI/#8/#0"); }
-    SceneObject& result() { return At("GUI/#8/#1"); }
-    std::string OfferText() { return Text("GUI/#8/#0/#1"); }
-    std::string ResultText() { return Text("GUI/#8/#1/#1"); }
+    Offline_Income_Ui_Sc& offline() {
+        return Get<Offline_Income_Ui_Sc>(GuiPath(GuiScreen::OfflineIncomeScreen));
+    }
+    SceneObject& screen() { return At(GuiPath(GuiScreen::OfflineIncomeScreen)); }
+    SceneObject& offer() { return At(GuiPath(GuiScreen::OfflineIncomeScreen) + "/#0"); }
+    SceneObject& result() { return At(GuiPath(GuiScreen::OfflineIncomeScreen) + "/#1"); }
+    std::string OfferText() { return Text(GuiPath(GuiScreen::OfflineIncomeScreen) + "/#0/#1"); }
+    std::string ResultText() { return Text(GuiPath(GuiScreen::OfflineIncomeScreen) + "/#1/#1"); }
     std::string Income() { return game().income.ToString(); }
     void Tap(const std::string& path) {
         scene().Tap(At(path));
         Frame();
     }
     void WatchToTheEnd() {
-        Tap("GUI/#8/Offer/Triple");
+        Tap(GuiPath(GuiScreen::OfflineIncomeScreen) + "/Offer/Triple");
         PlayClip();
     }
 };
@@ -60,7 +63,8 @@ TEST_F(Offline_Income_Ui_ScTest, CollectingGrantsOnceOrThreeTimesAfterAVideo) {
         }
         hud().disableUIClick = true;
         int plays = click().plays;
-        Tap(c.watch ? "GUI/#8/Result/Collect" : "GUI/#8/Offer/Collect");
+        Tap(c.watch ? GuiPath(GuiScreen::OfflineIncomeScreen) + "/Result/Collect"
+                    : GuiPath(GuiScreen::OfflineIncomeScreen) + "/Offer/Collect");
         EXPECT_EQ(Income(), c.income);
         EXPECT_EQ(scene().Find("Income Text")->Get<TextLabel>()->text, c.income);
         EXPECT_FALSE(screen().ActiveSelf());
@@ -105,7 +109,7 @@ TEST_F(Offline_Income_Ui_ScTest, NotReadyLogsAndKeepsTheOffer) {
     offline().Show(AlphabeticNotation(2500));
     video().SetAvailable(false);
     game().ad = 0;
-    Tap("GUI/#8/Offer/Triple");
+    Tap(GuiPath(GuiScreen::OfflineIncomeScreen) + "/Offer/Triple");
     PlayClip();
     EXPECT_TRUE(Logged("Rewarded video is not ready at the moment! Please try again later!"));
     EXPECT_EQ(game().ad, 0);
@@ -116,7 +120,7 @@ TEST_F(Offline_Income_Ui_ScTest, ASecondOfferReplacesTheFirst) {
     offline().Show(AlphabeticNotation(2500));
     offline().Show(AlphabeticNotation(2600));  // the same time away, offered again
     EXPECT_EQ(OfferText(), "Offline Income\n2.6K");
-    Tap("GUI/#8/Offer/Collect");
+    Tap(GuiPath(GuiScreen::OfflineIncomeScreen) + "/Offer/Collect");
     EXPECT_EQ(Income(), "3.6K");  // 1000 + 2600, not both
 }
 
@@ -128,7 +132,7 @@ TEST_F(Offline_Income_Ui_ScTest, AWatchedAmountIsGrantedWhenTheNextOneComes) {
     EXPECT_TRUE(offer().ActiveSelf());
     EXPECT_FALSE(result().ActiveSelf());
     EXPECT_EQ(OfferText(), "Offline Income\n500.00");
-    Tap("GUI/#8/Offer/Collect");
+    Tap(GuiPath(GuiScreen::OfflineIncomeScreen) + "/Offer/Collect");
     EXPECT_EQ(Income(), "9K");
 }
 
@@ -141,7 +145,7 @@ TEST_F(Offline_Income_Ui_ScTest, TheControllerOffersTheTimeAwayAtTheRate) {
     scene().SendFocus(true);
     ASSERT_TRUE(screen().ActiveSelf());
     EXPECT_EQ(OfferText(), "Offline Income\n" + (rate * 600.0).ToString());
-    Tap("GUI/#8/Offer/Collect");
+    Tap(GuiPath(GuiScreen::OfflineIncomeScreen) + "/Offer/Collect");
     EXPECT_EQ(Income(), (AlphabeticNotation(1000) + rate * 600.0).ToString());
 }
 

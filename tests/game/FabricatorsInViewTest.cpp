@@ -9,6 +9,7 @@
 #include "platform/DrawList.h"
 #include "platform/FontMetrics.h"
 #include "presentation/MouseCamera.h"
+#include "screens/GuiScreens.h"
 #include "simulation/Fabricator_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
 
@@ -76,10 +77,12 @@ protected:
     // The room between the head-up bar and the bottom buttons, inside the game's area.
     Rect ClearRoom(const DrawList& list) {
         const View& v = list.view;
-        Rect room{v.areaX, UiRect(list, "GUI/#0/#0").bottom, v.areaX + v.areaW, v.areaY + v.areaH};
+        Rect room{v.areaX, UiRect(list, GuiPath(GuiScreen::Hud) + "/#0").bottom, v.areaX + v.areaW,
+                  v.areaY + v.areaH};
         for (const char* pinned :
              {"Ads Button", "Ads Timer Text", "Shop Button", "Settings Button"})
-            room.bottom = std::min(room.bottom, UiRect(list, std::string("GUI/#0/") + pinned).top);
+            room.bottom = std::min(
+                room.bottom, UiRect(list, std::string(GuiPath(GuiScreen::Hud) + "/") + pinned).top);
         return room;
     }
 

@@ -15,6 +15,7 @@
 
 #include "CommandOutput.h"
 #include "game/GameSession.h"
+#include "screens/GuiScreens.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Fabricator_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -58,7 +59,8 @@ protected:
         GameSession session(o);
         ASSERT_TRUE(session.LoadMainScene());
         Scene& scene = *session.scene();
-        scene.FindPath("GUI/#7")->Get<Tutorial_Sc>()->phase = Tutorial_Sc::kOver;
+        scene.FindPath(GuiPath(GuiScreen::Tutorial))->Get<Tutorial_Sc>()->phase =
+            Tutorial_Sc::kOver;
         scene.FindPath("Fabricators/Fabricator 1")->Get<Fabricator_Sc>()->level = 30;
         session.Step(1.0 / 60);
         rate = scene.Find("Main")->Get<Undead_Creation_Sc>()->CalculateOverallIncome();

@@ -24,6 +24,7 @@
 #include "screens/Deliveryman_UI.h"
 #include "screens/EarlierSaves_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "screens/Rate_UI_Sc.h"
 #include "screens/SaveTransfer_UI.h"
@@ -92,60 +93,81 @@ TEST_F(SceneContractTest, TwentyFabricatorsWithTheirMarkers) {
 }
 
 TEST_F(SceneContractTest, ScreensUnderTheGui) {
-    Has<Fabricator_UI_Sc>("GUI/#1");
-    Has<Ads_UI>("GUI/#3");
-    Has<Settings_UI_Sc>("GUI/#5");
-    Has<SaveTransfer_UI>("GUI/#5/#7");
-    Has<EarlierSaves_UI>("GUI/#5/#8");
-    Has<Bat_Ads_UI_Sc>("GUI/#6");
-    Has<Tutorial_Sc>("GUI/#7");
-    Has<Cursor_Sc>("GUI/#7/#0");
-    Has<Offline_Income_Ui_Sc>("GUI/#8");
-    Has<Rate_UI_Sc>("GUI/#10");
-    for (int screen : {1, 2, 3, 4, 5, 6, 8, 10})
-        EXPECT_FALSE(At("GUI/#" + std::to_string(screen)).ActiveSelf()) << screen;
+    Has<Fabricator_UI_Sc>(GuiPath(GuiScreen::FabricatorScreen));
+    Has<Ads_UI>(GuiPath(GuiScreen::AdsScreen));
+    Has<Settings_UI_Sc>(GuiPath(GuiScreen::SettingsScreen));
+    Has<SaveTransfer_UI>(GuiPath(GuiScreen::SettingsScreen) + "/#7");
+    Has<EarlierSaves_UI>(GuiPath(GuiScreen::SettingsScreen) + "/#8");
+    Has<Bat_Ads_UI_Sc>(GuiPath(GuiScreen::BatScreen));
+    Has<Tutorial_Sc>(GuiPath(GuiScreen::Tutorial));
+    Has<Cursor_Sc>(GuiPath(GuiScreen::Tutorial) + "/#0");
+    Has<Offline_Income_Ui_Sc>(GuiPath(GuiScreen::OfflineIncomeScreen));
+    Has<Rate_UI_Sc>(GuiPath(GuiScreen::RatingPrompt));
+    for (GuiScreen screen :
+         {GuiScreen::FabricatorScreen, GuiScreen::DeliverymanScreen, GuiScreen::AdsScreen,
+          GuiScreen::ShopScreen, GuiScreen::SettingsScreen, GuiScreen::BatScreen,
+          GuiScreen::OfflineIncomeScreen, GuiScreen::RatingPrompt})
+        EXPECT_FALSE(At(GuiPath(screen)).ActiveSelf()) << GuiPath(screen);
 }
 
 TEST_F(SceneContractTest, ChildPathsTheScreensWriteTo) {
-    const char* texts[] = {
-        // fabricator screen
-        "GUI/#1/#1/#1", "GUI/#1/#2/#2/#0", "GUI/#1/#2/#2/#1", "GUI/#1/#3/#2/#0", "GUI/#1/#3/#2/#1",
-        "GUI/#1/#4/#2/#0", "GUI/#1/#4/#2/#1", "GUI/#1/#7/#3/#0", "GUI/#1/#9/#3/#1/#0/#0",
-        "GUI/#1/#9/#3/#1/#1/#0", "GUI/#1/#9/#3/#1/#2/#0",
-        // deliveryman screen
-        "GUI/#2/#3/#2/#0", "GUI/#2/#3/#2/#1", "GUI/#2/#4/#2/#0", "GUI/#2/#4/#2/#1",
-        "GUI/#2/#5/#3/#0",
-        // settings and rating prompt
-        "GUI/#5/#5/#1", "GUI/#10/#0/#2",
-        // save file transfer: the message line, the question's text
-        "GUI/#5/#7/#2", "GUI/#5/#7/#3/#0",
-        // earlier saves: the message line, the question's text
-        "GUI/#5/#8/#1/#2", "GUI/#5/#8/#1/#4/#0"};
-    for (const char* path : texts) Has<TextLabel>(path);
-    for (const char* path :
-         {"GUI/#1/#1/#0", "GUI/#1/#1/#2", "GUI/#1/#1/#3", "GUI/#1/#9/#3/#1/#0/#1"})
+    const std::string texts[] = {// fabricator screen
+                                 GuiPath(GuiScreen::FabricatorScreen) + "/#1/#1",
+                                 GuiPath(GuiScreen::FabricatorScreen) + "/#2/#2/#0",
+                                 GuiPath(GuiScreen::FabricatorScreen) + "/#2/#2/#1",
+                                 GuiPath(GuiScreen::FabricatorScreen) + "/#3/#2/#0",
+                                 GuiPath(GuiScreen::FabricatorScreen) + "/#3/#2/#1",
+                                 GuiPath(GuiScreen::FabricatorScreen) + "/#4/#2/#0",
+                                 GuiPath(GuiScreen::FabricatorScreen) + "/#4/#2/#1",
+                                 GuiPath(GuiScreen::FabricatorScreen) + "/#7/#3/#0",
+                                 GuiPath(GuiScreen::FabricatorScreen) + "/#9/#3/#1/#0/#0",
+                                 GuiPath(GuiScreen::FabricatorScreen) + "/#9/#3/#1/#1/#0",
+                                 GuiPath(GuiScreen::FabricatorScreen) + "/#9/#3/#1/#2/#0",
+                                 // deliveryman screen
+                                 GuiPath(GuiScreen::DeliverymanScreen) + "/#3/#2/#0",
+                                 GuiPath(GuiScreen::DeliverymanScreen) + "/#3/#2/#1",
+                                 GuiPath(GuiScreen::DeliverymanScreen) + "/#4/#2/#0",
+                                 GuiPath(GuiScreen::DeliverymanScreen) + "/#4/#2/#1",
+                                 GuiPath(GuiScreen::DeliverymanScreen) + "/#5/#3/#0",
+                                 // settings and rating prompt
+                                 GuiPath(GuiScreen::SettingsScreen) + "/#5/#1",
+                                 GuiPath(GuiScreen::RatingPrompt) + "/#0/#2",
+                                 // save file transfer: the message line, the question's text
+                                 GuiPath(GuiScreen::SettingsScreen) + "/#7/#2",
+                                 GuiPath(GuiScreen::SettingsScreen) + "/#7/#3/#0",
+                                 // earlier saves: the message line, the question's text
+                                 GuiPath(GuiScreen::SettingsScreen) + "/#8/#1/#2",
+                                 GuiPath(GuiScreen::SettingsScreen) + "/#8/#1/#4/#0"};
+    for (const std::string& path : texts) Has<TextLabel>(path);
+    for (const std::string& path : {GuiPath(GuiScreen::FabricatorScreen) + "/#1/#0",
+                                    GuiPath(GuiScreen::FabricatorScreen) + "/#1/#2",
+                                    GuiPath(GuiScreen::FabricatorScreen) + "/#1/#3",
+                                    GuiPath(GuiScreen::FabricatorScreen) + "/#9/#3/#1/#0/#1"})
         Has<Image>(path);
     for (int k = 0; k < 5; ++k) {
-        std::string slot = "GUI/#1/#9/#2/#" + std::to_string(k);
+        std::string slot = GuiPath(GuiScreen::FabricatorScreen) + "/#9/#2/#" + std::to_string(k);
         Has<Button>(slot);
         Has<Image>(slot + "/#1");
         Exists(slot + "/#2");
         Has<TextLabel>(slot + "/#3");
-        Has<Image>("GUI/#1/#9/#1/#" + std::to_string(k));
+        Has<Image>(GuiPath(GuiScreen::FabricatorScreen) + "/#9/#1/#" + std::to_string(k));
     }
-    Exists("GUI/#1/#5/#3");
-    Exists("GUI/#1/#5/#4");
-    Has<Button>("GUI/#1/#9/#3/#1/#1");
-    for (int child = 1; child <= 4; ++child) Exists("GUI/#5/#" + std::to_string(child));
-    Exists("GUI/#10/#1");
-    Exists("GUI/#5/#7/#3");
+    Exists(GuiPath(GuiScreen::FabricatorScreen) + "/#5/#3");
+    Exists(GuiPath(GuiScreen::FabricatorScreen) + "/#5/#4");
+    Has<Button>(GuiPath(GuiScreen::FabricatorScreen) + "/#9/#3/#1/#1");
+    for (int child = 1; child <= 4; ++child)
+        Exists(GuiPath(GuiScreen::SettingsScreen) + "/#" + std::to_string(child));
+    Exists(GuiPath(GuiScreen::RatingPrompt) + "/#1");
+    Exists(GuiPath(GuiScreen::SettingsScreen) + "/#7/#3");
     // earlier saves: the list, one row per save the ring and the imports can keep
-    Exists("GUI/#5/#8/#1");
-    EXPECT_EQ(At("GUI/#5/#8/#1/#1").Children().size(), SaveBackups::kMaxBackups);
+    Exists(GuiPath(GuiScreen::SettingsScreen) + "/#8/#1");
+    EXPECT_EQ(At(GuiPath(GuiScreen::SettingsScreen) + "/#8/#1/#1").Children().size(),
+              SaveBackups::kMaxBackups);
     for (size_t row = 0; row < SaveBackups::kMaxBackups; ++row) {
-        Has<Button>("GUI/#5/#8/#1/#1/#" + std::to_string(row));
-        Has<Image>("GUI/#5/#8/#1/#1/#" + std::to_string(row));
-        Has<TextLabel>("GUI/#5/#8/#1/#1/#" + std::to_string(row) + "/#0");
+        Has<Button>(GuiPath(GuiScreen::SettingsScreen) + "/#8/#1/#1/#" + std::to_string(row));
+        Has<Image>(GuiPath(GuiScreen::SettingsScreen) + "/#8/#1/#1/#" + std::to_string(row));
+        Has<TextLabel>(GuiPath(GuiScreen::SettingsScreen) + "/#8/#1/#1/#" + std::to_string(row) +
+                       "/#0");
     }
 }
 

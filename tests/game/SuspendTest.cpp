@@ -9,6 +9,7 @@
 #include "MainSceneFixture.h"
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "platform/Widgets.h"
+#include "screens/GuiScreens.h"
 #include "screens/Rate_UI_Sc.h"
 #include "simulation/Fabricator_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -18,7 +19,9 @@ namespace {
 class SuspendTest : public MainSceneFixture {
 protected:
     Undead_Creation_Sc& game() { return Get<Undead_Creation_Sc>("Main"); }
-    Offline_Income_Ui_Sc& offline() { return Get<Offline_Income_Ui_Sc>("GUI/#8"); }
+    Offline_Income_Ui_Sc& offline() {
+        return Get<Offline_Income_Ui_Sc>(GuiPath(GuiScreen::OfflineIncomeScreen));
+    }
     void SetUp() override {
         MainSceneFixture::SetUp();
         Get<Fabricator_Sc>("Fabricators/Fabricator 1").level = 30;
@@ -208,12 +211,12 @@ TEST_F(FirstFocusTest, AFocusLossAndGainBeforeTheFirstFrameKeepTheTimeSinceTheSa
 // Focus return in view still reaches the rest of the game: the rating prompt thanks the
 // player who went to the store page.
 TEST_F(SuspendTest, FocusReturnInViewStillReachesTheRatingPrompt) {
-    Get<Rate_UI_Sc>("GUI/#10").rate = true;
+    Get<Rate_UI_Sc>(GuiPath(GuiScreen::RatingPrompt)).rate = true;
     session.FocusLost();
     Run(1);
     session.FocusGained();
     Frame();
-    EXPECT_TRUE(At("GUI/#10/#1").ActiveSelf());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::RatingPrompt) + "/#1").ActiveSelf());
 }
 
 }  // namespace

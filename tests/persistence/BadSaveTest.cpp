@@ -4,6 +4,7 @@
 #include "SaveTestSupport.h"
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "persistence/SaveBounds.h"
+#include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -52,12 +53,12 @@ TEST_P(BadSaveTest, TheGameStartsTheFileIsKeptAsideAndTheLogSaysSo) {
     if (c.newGame) {
         EXPECT_EQ(m.loadOutcome, SaveManager::LoadOutcome::BrokenNewGame);
         EXPECT_NE(m.loadReport.find("a new game starts"), std::string::npos) << m.loadReport;
-        EXPECT_EQ(Get<Tutorial_Sc>(*game, "GUI/#7").phase, -1);
+        EXPECT_EQ(Get<Tutorial_Sc>(*game, GuiPath(GuiScreen::Tutorial)).phase, -1);
         EXPECT_EQ(game->runtime().notice.Text(), SaveManager::kNoticeUnreadableAside);
     } else {
         EXPECT_EQ(m.loadOutcome, SaveManager::LoadOutcome::LoadedSound);
         EXPECT_NE(m.loadReport.find("loaded what is sound"), std::string::npos) << m.loadReport;
-        EXPECT_EQ(Get<Tutorial_Sc>(*game, "GUI/#7").phase, c.phase);
+        EXPECT_EQ(Get<Tutorial_Sc>(*game, GuiPath(GuiScreen::Tutorial)).phase, c.phase);
         EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Delivery Road/Deliveryman").level, 4);
         EXPECT_EQ(game->runtime().notice.Text(), SaveManager::kNoticeUnsoundCopied);
     }
@@ -69,7 +70,7 @@ TEST_P(BadSaveTest, TheGameStartsTheFileIsKeptAsideAndTheLogSaysSo) {
     }
     EXPECT_TRUE(std::isfinite(g.income.coefficient));
     EXPECT_TRUE(std::isfinite(g.parts.coefficient));
-    int maxZombies = Get<Settings_UI_Sc>(*game, "GUI/#5").maxZombies;
+    int maxZombies = Get<Settings_UI_Sc>(*game, GuiPath(GuiScreen::SettingsScreen)).maxZombies;
     EXPECT_TRUE(maxZombies >= SaveBounds::kMinMaxZombies &&
                 maxZombies <= SaveBounds::kMaxMaxZombies)
         << maxZombies;
@@ -82,7 +83,7 @@ TEST_P(BadSaveTest, TheGameStartsTheFileIsKeptAsideAndTheLogSaysSo) {
     } else {
         EXPECT_EQ(Manager(*afterKill).loadOutcome, SaveManager::LoadOutcome::Loaded)
             << Manager(*afterKill).loadReport;
-        EXPECT_EQ(Get<Tutorial_Sc>(*afterKill, "GUI/#7").phase, c.phase);
+        EXPECT_EQ(Get<Tutorial_Sc>(*afterKill, GuiPath(GuiScreen::Tutorial)).phase, c.phase);
         EXPECT_EQ(Get<Deliveryman_Sc>(*afterKill, "Delivery Road/Deliveryman").level, 4);
     }
     EXPECT_EQ(KeptAside().size(), 1u);
@@ -210,7 +211,7 @@ TEST_F(SoundPartTest, TheRewrittenSaveKeepsTheLoadedOfflineDateSoTheTimeAwayIsSt
     auto game = Launch();
     EXPECT_EQ(Manager(*game).loadOutcome, SaveManager::LoadOutcome::Loaded);
     game->Step(1.0 / 60);
-    auto& offline = Get<Offline_Income_Ui_Sc>(*game, "GUI/#8");
+    auto& offline = Get<Offline_Income_Ui_Sc>(*game, GuiPath(GuiScreen::OfflineIncomeScreen));
     ASSERT_EQ(offline.shows, 1);
     const double rate =
         static_cast<double>(Get<Undead_Creation_Sc>(*game, "Main").CalculateOverallIncome());
@@ -228,7 +229,7 @@ TEST_F(SaveDepthTest, NestingUpToTheLimitStillLoads) {
     auto game = Launch();
     EXPECT_EQ(Manager(*game).loadOutcome, SaveManager::LoadOutcome::Loaded)
         << Manager(*game).loadReport;
-    EXPECT_EQ(Get<Tutorial_Sc>(*game, "GUI/#7").phase, 12);
+    EXPECT_EQ(Get<Tutorial_Sc>(*game, GuiPath(GuiScreen::Tutorial)).phase, 12);
     EXPECT_TRUE(KeptAside().empty());
 }
 

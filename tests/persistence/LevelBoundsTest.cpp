@@ -8,6 +8,7 @@
 #include "persistence/SavedRecords.h"
 #include "screens/Deliveryman_UI.h"
 #include "screens/FabricatorScreenFixture.h"
+#include "screens/GuiScreens.h"
 
 namespace {
 
@@ -135,7 +136,8 @@ TEST_F(LevelBoundsTest, TheDeliverymanStopsAtTheLastLevelWithRealValues) {
     screen.SetMultiplikator(1);
     screen.BuyOne();
     EXPECT_EQ(d.level, top);
-    TextLabel& price = *At("GUI/#2").ChildAt({5, 3, 0})->Get<TextLabel>();
+    TextLabel& price =
+        *At(GuiPath(GuiScreen::DeliverymanScreen)).ChildAt({5, 3, 0})->Get<TextLabel>();
     EXPECT_EQ(price.text, Deliveryman_UI::kMaxLevelText);
     screen.BuyOne();
     EXPECT_EQ(d.level, top);

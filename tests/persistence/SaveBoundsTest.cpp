@@ -10,6 +10,7 @@
 #include "persistence/SaveBounds.h"
 #include "persistence/SaveManager.h"
 #include "persistence/SavedRecords.h"
+#include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
 #include "simulation/Fabricator_Sc.h"
@@ -69,7 +70,7 @@ constexpr double kLongCoefficient = 3.0831457278495866e-236;
 TEST_F(LargestSaveTest, AFullArmyAtTheHighestLimitWithTheLongestNumbersFitsTheBound) {
     Frame();
     auto& g = Get<Undead_Creation_Sc>("Main");
-    Get<Settings_UI_Sc>("GUI/#5").maxZombies = SaveBounds::kMaxMaxZombies;
+    Get<Settings_UI_Sc>(GuiPath(GuiScreen::SettingsScreen)).maxZombies = SaveBounds::kMaxMaxZombies;
     for (int i = 0; i < SaveBounds::kMaxMaxZombies; ++i)
         g.CreateUndead(1 + i % 20, AlphabeticNotation(1.0), nullptr, ArmourSet{});
     ASSERT_EQ(g.undeadArmy.size(), static_cast<size_t>(SaveBounds::kMaxMaxZombies));

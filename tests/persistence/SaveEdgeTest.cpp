@@ -10,6 +10,7 @@
 #include "SaveTestSupport.h"
 #include "persistence/SaveBounds.h"
 #include "platform/Animator.h"
+#include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -176,7 +177,7 @@ const EdgeRow kRows[] = {
     // Army limits: the highest loads, one step more is beyond any game.
     {"ArmyLimitTheHighest", Game("", "", R"("maxZombies": 100000)"), true,
      [](GameSession& g) {
-         EXPECT_EQ(g.scene()->FindPath("GUI/#5")->Get<Settings_UI_Sc>()->maxZombies, 100000);
+         EXPECT_EQ(g.scene()->FindPath(GuiPath(GuiScreen::SettingsScreen))->Get<Settings_UI_Sc>()->maxZombies, 100000);
      }},
     {"ArmyLimitBeyondAnyGame", Game("", "", R"("maxZombies": 100001)"), false},
     // Research: on a released fabricator only; researchAds at most researchLvl.
@@ -235,7 +236,7 @@ TEST_P(SaveEdgeTest, TheLastValueLoadsAndTheFirstBeyondIsRefusedAlone) {
     }
     // The rest is loaded.
     EXPECT_EQ(Controller(*game).skulls, 77);
-    EXPECT_EQ(Get<Tutorial_Sc>(*game, "GUI/#7").phase, 29);
+    EXPECT_EQ(Get<Tutorial_Sc>(*game, GuiPath(GuiScreen::Tutorial)).phase, 29);
     row.check(*game);
 }
 

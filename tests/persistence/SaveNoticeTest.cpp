@@ -8,6 +8,7 @@
 #include "SaveTestSupport.h"
 #include "platform/FontMetrics.h"
 #include "platform/Widgets.h"
+#include "screens/GuiScreens.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
 #include "simulation/Undead_Sc.h"
@@ -16,7 +17,9 @@ namespace {
 
 class SaveNoticeTest : public SaveFolderTest {
 protected:
-    static SceneObject& Panel(GameSession& g) { return *g.scene()->FindPath("GUI/#12/#0"); }
+    static SceneObject& Panel(GameSession& g) {
+        return *g.scene()->FindPath(GuiPath(GuiScreen::Notice) + "/#0");
+    }
     static std::string Shown(GameSession& g) {
         SceneObject& p = Panel(g);
         return p.ActiveInHierarchy() ? p.Child(0)->Get<TextLabel>()->text : "";
@@ -99,7 +102,7 @@ TEST_F(SaveNoticeTest, ASaveSetAsideAtLaunchIsShownOnTheFirstFrames) {
 // stays, the player is told, and once the value is a number again the game saves.
 TEST_F(SaveNoticeTest, AValueNoSaveCanHoldFailsThatSaveAndKeepsTheOldOne) {
     auto game = Launch();
-    Get<Tutorial_Sc>(*game, "GUI/#7").phase = Tutorial_Sc::kOver;
+    Get<Tutorial_Sc>(*game, GuiPath(GuiScreen::Tutorial)).phase = Tutorial_Sc::kOver;
     game->Step(1.0 / 60);
     auto& g = Get<Undead_Creation_Sc>(*game, "Main");
     g.CreateUndead(3, AlphabeticNotation(30.0), nullptr, ArmourSet{});

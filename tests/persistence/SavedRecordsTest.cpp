@@ -6,6 +6,7 @@
 #include "SaveTestSupport.h"
 #include "persistence/SavedRecords.h"
 #include "platform/CharacterRig.h"
+#include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -153,11 +154,11 @@ TEST_F(SavedGameTest, EverySavedFieldSurvivesARestart) {
         f.researchAds = 1;
         f.upgradeDatetime = research;
         Get<Deliveryman_Sc>(*game, "Delivery Road/Deliveryman").level = 33;
-        auto& s = Get<Settings_UI_Sc>(*game, "GUI/#5");
+        auto& s = Get<Settings_UI_Sc>(*game, GuiPath(GuiScreen::SettingsScreen));
         s.musicOn = false;
         s.soundOn = false;
         s.maxZombies = 70;
-        Get<Tutorial_Sc>(*game, "GUI/#7").phase = 5;
+        Get<Tutorial_Sc>(*game, GuiPath(GuiScreen::Tutorial)).phase = 5;
         ASSERT_TRUE(game->Close());
     }
     auto game = Launch();
@@ -180,13 +181,13 @@ TEST_F(SavedGameTest, EverySavedFieldSurvivesARestart) {
     EXPECT_EQ(f.upgradeDatetime, research);
     EXPECT_EQ(Get<Fabricator_Sc>(*game, "Fabricators/Fabricator 4").level, 0);
     EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Delivery Road/Deliveryman").level, 33);
-    auto& s = Get<Settings_UI_Sc>(*game, "GUI/#5");
+    auto& s = Get<Settings_UI_Sc>(*game, GuiPath(GuiScreen::SettingsScreen));
     EXPECT_FALSE(s.musicOn);
     EXPECT_FALSE(s.soundOn);
     EXPECT_EQ(s.maxZombies, 70);
     // Saved in tutorial phase 5: loads phase 5 before any first frame (the replay is the
     // tutorial's).
-    EXPECT_EQ(Get<Tutorial_Sc>(*game, "GUI/#7").phase, 5);
+    EXPECT_EQ(Get<Tutorial_Sc>(*game, GuiPath(GuiScreen::Tutorial)).phase, 5);
     // The deliveryman's speed comes from the loaded level on his first frame.
     game->Step(1.0 / 60);
     EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Delivery Road/Deliveryman").speed,
@@ -218,10 +219,11 @@ TEST_F(SavedGameTest, UnknownPropertiesAreSkippedAndAbsentOnesKeepTheirValue) {
     EXPECT_TRUE(g.income.isZero());  // only "magnitude": zero
     EXPECT_EQ(g.adsMultiplikator, 1);
     EXPECT_EQ(Get<Deliveryman_Sc>(*game, "Delivery Road/Deliveryman").level, 0);
-    auto& s = Get<Settings_UI_Sc>(*game, "GUI/#5");
+    auto& s = Get<Settings_UI_Sc>(*game, GuiPath(GuiScreen::SettingsScreen));
     EXPECT_TRUE(s.musicOn);
     EXPECT_EQ(s.maxZombies, 80);
-    EXPECT_EQ(Get<Tutorial_Sc>(*game, "GUI/#7").phase, -1);  // no record: a new game's phase
+    EXPECT_EQ(Get<Tutorial_Sc>(*game, GuiPath(GuiScreen::Tutorial)).phase,
+              -1);  // no record: a new game's phase
     EXPECT_TRUE(KeptAside().empty());
 }
 
@@ -229,7 +231,7 @@ TEST_F(SavedGameTest, ThePhaseAboveTwentyNineLoadsAsTheEndOfTheTutorial) {
     WriteFile(R"({"format": "undead-foundry-save", "version": 1, "keys": {"MainScene": {
         "GUI/Tutorial": {"Tutorial_Sc": {"phase": 31}}}}})");
     auto game = Launch();
-    EXPECT_EQ(Get<Tutorial_Sc>(*game, "GUI/#7").phase, 29);
+    EXPECT_EQ(Get<Tutorial_Sc>(*game, GuiPath(GuiScreen::Tutorial)).phase, 29);
     EXPECT_EQ(Manager(*game).loadOutcome, SaveManager::LoadOutcome::Loaded);
 }
 
@@ -239,7 +241,7 @@ TEST_F(SavedGameTest, TheArmyComesBackAsLiveWalkersInTheSameOrder) {
     {
         auto game = Launch();
         auto& g = Get<Undead_Creation_Sc>(*game, "Main");
-        Get<Tutorial_Sc>(*game, "GUI/#7").phase = 29;
+        Get<Tutorial_Sc>(*game, GuiPath(GuiScreen::Tutorial)).phase = 29;
         game->Step(1.0 / 60);
         for (int type : {1, 7, 13, 20, 4}) {
             g.CreateUndead(type, AlphabeticNotation(10.0 * type), nullptr, ArmourSet{});
@@ -303,7 +305,7 @@ TEST_F(SavedGameTest, TheRestoredArmyWearsTheSpritesItWore) {
     {
         auto game = Launch();
         auto& g = Get<Undead_Creation_Sc>(*game, "Main");
-        Get<Tutorial_Sc>(*game, "GUI/#7").phase = 29;
+        Get<Tutorial_Sc>(*game, GuiPath(GuiScreen::Tutorial)).phase = 29;
         game->Step(1.0 / 60);
         // The first and last types too: each is dressed by its own fabricator.
         for (const char* path : {"Fabricators/Fabricator 3", "Fabricators/Fabricator 12",

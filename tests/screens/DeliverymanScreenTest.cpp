@@ -2,6 +2,7 @@
 
 #include "MainSceneFixture.h"
 #include "screens/Deliveryman_UI.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Deliveryman_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -17,7 +18,7 @@ protected:
     Deliveryman_UI& ui() { return Get<Deliveryman_UI>("Deliveryman Gate"); }
     Deliveryman_Sc& man() { return Get<Deliveryman_Sc>("Delivery Road/Deliveryman"); }
     Undead_Creation_Sc& game() { return Get<Undead_Creation_Sc>("Main"); }
-    SceneObject& panel() { return At("GUI/#2"); }
+    SceneObject& panel() { return At(GuiPath(GuiScreen::DeliverymanScreen)); }
     TextLabel& Text(std::initializer_list<size_t> path) {
         return *panel().ChildAt(path)->Get<TextLabel>();
     }

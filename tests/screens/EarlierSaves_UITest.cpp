@@ -6,16 +6,17 @@
 #include "persistence/SaveTestSupport.h"
 #include "platform/SaveBackups.h"
 #include "screens/EarlierSaves_UI.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
 
 namespace {
 
-const char* kGroup = "GUI/#5/#8";
-const char* kList = "GUI/#5/#8/#1";
-const char* kRows = "GUI/#5/#8/#1/#1";
-const char* kQuestion = "GUI/#5/#8/#1/#4";
+const std::string kGroup = GuiPath(GuiScreen::SettingsScreen) + "/#8";
+const std::string kList = GuiPath(GuiScreen::SettingsScreen) + "/#8/#1";
+const std::string kRows = GuiPath(GuiScreen::SettingsScreen) + "/#8/#1/#1";
+const std::string kQuestion = GuiPath(GuiScreen::SettingsScreen) + "/#8/#1/#4";
 
 class EarlierSavesTest : public SaveFolderTest {
 protected:
@@ -34,7 +35,7 @@ protected:
         s.Step(1.0 / 60);
         Get<HUD_UI>(s, "GUI").disableUIClick = false;
         Tap(s, "GUI/HUD/Settings Button");
-        ASSERT_TRUE(Active(s, "GUI/#5"));
+        ASSERT_TRUE(Active(s, GuiPath(GuiScreen::SettingsScreen)));
         Tap(s, std::string(kGroup) + "/Open");
         ASSERT_TRUE(Active(s, kList));
     }
@@ -58,7 +59,7 @@ protected:
     // The save file of a game past its tutorial with these skulls and that income.
     std::string GameWith(int skulls, double income) {
         auto game = Launch();
-        Get<Tutorial_Sc>(*game, "GUI/#7").phase = 29;
+        Get<Tutorial_Sc>(*game, GuiPath(GuiScreen::Tutorial)).phase = 29;
         Get<Undead_Creation_Sc>(*game, "Main").skulls = skulls;
         Get<Undead_Creation_Sc>(*game, "Main").income = AlphabeticNotation(income);
         game->Step(1.0 / 60);
@@ -107,8 +108,8 @@ TEST_F(EarlierSavesTest, TheListShowsEachEarlierSaveAsTheReaderFindsIt) {
     Tap(*game, std::string(kList) + "/Back");
     EXPECT_FALSE(Active(*game, kList));
     Tap(*game, std::string(kGroup) + "/Open");
-    Tap(*game, "GUI/#5/Close");
-    EXPECT_FALSE(Active(*game, "GUI/#5"));
+    Tap(*game, GuiPath(GuiScreen::SettingsScreen) + "/Close");
+    EXPECT_FALSE(Active(*game, GuiPath(GuiScreen::SettingsScreen)));
     EXPECT_FALSE(Active(*game, kList));
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "screens/FabricatorScreenFixture.h"
+#include "screens/GuiScreens.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST_F(FabricatorResearchTest, ClosingThePanelsShowsTheScreenAgain) {
     EXPECT_TRUE(Screen({9}).ActiveSelf());
     ui().CloseResearchScreen();
     EXPECT_FALSE(Screen({9}).ActiveSelf());
-    EXPECT_TRUE(At("GUI/#1").ActiveSelf());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::FabricatorScreen)).ActiveSelf());
 }
 
 // ---------------------------------------------------------------- speed-up with skulls
@@ -336,7 +337,7 @@ TEST_F(FabricatorResearchTest, TheScreenJoinsTheAdServiceWhenFirstShownAndLeaves
     EXPECT_EQ(ui().gameId, video.ConfiguredGameId());
     EXPECT_FALSE(video.TestMode());
 
-    scene().Destroy(At("GUI/#1"));
+    scene().Destroy(At(GuiPath(GuiScreen::FabricatorScreen)));
     Frame();
     video.Show("rewardedVideo");  // must reach no destroyed listener
     MainSceneFixture::Run(video.ClipSeconds() + 1);

@@ -4,6 +4,7 @@
 
 #include "MainSceneFixture.h"
 #include "screens/Fabricator_UI_Sc.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Deliveryman_Sc.h"
 #include "simulation/Fabricator_Sc.h"
@@ -12,7 +13,7 @@
 // The main scene after its first frame, with the fabricator screen at hand.
 class FabricatorScreenFixture : public MainSceneFixture {
 protected:
-    Fabricator_UI_Sc& ui() { return Get<Fabricator_UI_Sc>("GUI/#1"); }
+    Fabricator_UI_Sc& ui() { return Get<Fabricator_UI_Sc>(GuiPath(GuiScreen::FabricatorScreen)); }
     Undead_Creation_Sc& game() { return Get<Undead_Creation_Sc>("Main"); }
     Deliveryman_Sc& man() { return Get<Deliveryman_Sc>("Delivery Road/Deliveryman"); }
     HUD_UI& hud() { return Get<HUD_UI>("GUI"); }
@@ -20,7 +21,7 @@ protected:
         return Get<Fabricator_Sc>("Fabricators/Fabricator " + std::to_string(type));
     }
     SceneObject& Screen(std::initializer_list<size_t> path) {
-        return Found(At("GUI/#1").ChildAt(path),
+        return Found(At(GuiPath(GuiScreen::FabricatorScreen)).ChildAt(path),
                      "no child of the fabricator screen at " + PathName(path));
     }
     TextLabel& Text(std::initializer_list<size_t> path) {
@@ -29,9 +30,9 @@ protected:
     Image& Picture(std::initializer_list<size_t> path) {
         return Found(Screen(path).Get<Image>(), "no image at " + PathName(path));
     }
-    // "GUI/#1/#8/#0" for {8, 0}.
+    // The screen's path, then "/#8/#0" for {8, 0}.
     static std::string PathName(std::initializer_list<size_t> path) {
-        std::string name = "GUI/#1";
+        std::string name = GuiPath(GuiScreen::FabricatorScreen);
         for (size_t i : path) name += "/#" + std::to_string(i);
         return name;
     }

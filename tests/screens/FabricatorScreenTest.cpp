@@ -6,6 +6,7 @@
 
 #include "CaseName.h"
 #include "screens/FabricatorScreenFixture.h"
+#include "screens/GuiScreens.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/look_Sc.h"
 
@@ -96,7 +97,7 @@ TEST_P(FabricatorMarkerTest, MarkersShowConsumptionAgainstSupply) {
     man().partsIncome = AlphabeticNotation(now * GetParam().times * man().GetRealSpeed());
     ui().Exit();
     float asked = ui().NextNeedsMarkerX(f);  // asked while closed
-    EXPECT_FALSE(At("GUI/#1").ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::FabricatorScreen)).ActiveSelf());
     ui().Show(&f);
     Vec3 marker = Screen({5, 3}).localPosition;
     EXPECT_NEAR(marker.x, GetParam().x, 1e-3);
@@ -122,7 +123,7 @@ TEST_F(FabricatorScreenTest, ShowWritesNameFiguresAndPortrait) {
     game().adsMultiplikator = 2;
     ui().Show(&Fab(1));
     Fabricator_Sc& f = Fab(1);
-    EXPECT_TRUE(At("GUI/#1").ActiveSelf());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::FabricatorScreen)).ActiveSelf());
     EXPECT_EQ(ui().undead, &f);
     EXPECT_EQ(Text({1, 1}).text, "Old Veteran Lvl: 25");
     EXPECT_EQ(Text({2, 2, 0}).text, "Current Needs: " + f.needs.ToString());
@@ -179,13 +180,13 @@ TEST_F(FabricatorScreenTest, OnlyTheNextFabricatorInLineIsReleasedAndOnlyForMore
     EXPECT_EQ(Fab(2).level, 1);
     EXPECT_NEAR(static_cast<double>(game().income), 1.0, 1e-9);
     EXPECT_FALSE(hud().disableUIClick);
-    EXPECT_FALSE(At("GUI/#1").ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::FabricatorScreen)).ActiveSelf());
     EXPECT_EQ(game().higestFabLvl, 2);
 }
 
 TEST_F(FabricatorScreenTest, AnUnreleasableTapMovesTheTutorialOnFromPhase2Only) {
     Frame();
-    auto& tutorial = Get<Tutorial_Sc>("GUI/#7");
+    auto& tutorial = Get<Tutorial_Sc>(GuiPath(GuiScreen::Tutorial));
     tutorial.phase = 2;
     hud().disableUIClick = true;
     ui().Show(&Fab(1));  // no money
@@ -210,11 +211,11 @@ TEST_F(FabricatorScreenTest, BuyAndExitWaitForTheInputGateMultipliersDoNot) {
     ui().SetMultiplikator(10);
     EXPECT_EQ(Fab(1).level, 5);
     EXPECT_EQ(Fab(1).multiplikator, 10);
-    EXPECT_TRUE(At("GUI/#1").ActiveSelf());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::FabricatorScreen)).ActiveSelf());
 
     Undead_Creation_Sc::enableInput = true;
     ui().Exit();
-    EXPECT_FALSE(At("GUI/#1").ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::FabricatorScreen)).ActiveSelf());
     EXPECT_FALSE(hud().disableUIClick);
 }
 

@@ -18,6 +18,7 @@
 #include "presentation/MouseCamera.h"
 #include "screens/Deliveryman_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
+#include "screens/GuiScreens.h"
 #include "screens/Rate_UI_Sc.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Shop_UI_Sc.h"
@@ -148,7 +149,7 @@ TEST_F(FeedbackTest, TheDeliverymanWalksInHisRigFacingHisWayWithTheCrateOnlyWhil
 
 TEST_F(FeedbackTest, TheDeliverymanScreenShowsHisFace) {
     Frame();
-    SceneObject& portrait = *At("GUI/#2").Child(1);
+    SceneObject& portrait = *At(GuiPath(GuiScreen::DeliverymanScreen)).Child(1);
     std::vector<std::string> sprites;
     for (SceneObject* c : portrait.Children())
         if (Image* image = c->Get<Image>()) sprites.push_back(image->sprite.Path());
@@ -161,17 +162,19 @@ TEST_F(FeedbackTest, TheMultiplierInForceIsSelectedOnBothScreens) {
     Fab(1).level = 3;
     man().level = 3;
     Frame();
-    Fabricator_UI_Sc& fabScreen = Get<Fabricator_UI_Sc>("GUI/#1");
+    Fabricator_UI_Sc& fabScreen = Get<Fabricator_UI_Sc>(GuiPath(GuiScreen::FabricatorScreen));
     fabScreen.Show(&Fab(1));
     Deliveryman_UI& manScreen = Get<Deliveryman_UI>("Deliveryman Gate");
     manScreen.SetValues();
     struct Group {
-        const char* path;
+        std::string path;
         std::function<void(int)> choose;
     };
     const Group groups[] = {
-        {"GUI/#1/#6", [&](int v) { fabScreen.SetMultiplikator(v); }},
-        {"GUI/#2/#5", [&](int v) { manScreen.SetMultiplikator(v); }},
+        {GuiPath(GuiScreen::FabricatorScreen) + "/#6",
+         [&](int v) { fabScreen.SetMultiplikator(v); }},
+        {GuiPath(GuiScreen::DeliverymanScreen) + "/#5",
+         [&](int v) { manScreen.SetMultiplikator(v); }},
     };
     for (const Group& g : groups) {
         SCOPED_TRACE(g.path);
@@ -210,8 +213,9 @@ protected:
 
 TEST_F(ControlLookTest, TheShopLightsTheTabOfThePageItShowsAndDimsTheOther) {
     Open("Shop Button");
-    Shop_UI_Sc& shop = Get<Shop_UI_Sc>("GUI/#4");
-    SceneObject* tabs[] = {&At("GUI/#4/#0/#1"), &At("GUI/#4/#0/#2")};
+    Shop_UI_Sc& shop = Get<Shop_UI_Sc>(GuiPath(GuiScreen::ShopScreen));
+    SceneObject* tabs[] = {&At(GuiPath(GuiScreen::ShopScreen) + "/#0/#1"),
+                           &At(GuiPath(GuiScreen::ShopScreen) + "/#0/#2")};
     for (SceneObject* t : tabs) {
         ASSERT_FALSE(Chosen(*t).empty()) << t->name;
         EXPECT_NE(Chosen(*t), Plain(*t)) << t->name;
@@ -240,16 +244,18 @@ TEST_F(ControlLookTest, TheShopLightsTheTabOfThePageItShowsAndDimsTheOther) {
 TEST_F(ControlLookTest, TheMultiplierInForceIsFramedInItsOwnShapeWithoutAHalo) {
     Fab(1).level = 3;
     Frame();
-    Fabricator_UI_Sc& fabricators = Get<Fabricator_UI_Sc>("GUI/#1");
+    Fabricator_UI_Sc& fabricators = Get<Fabricator_UI_Sc>(GuiPath(GuiScreen::FabricatorScreen));
     fabricators.Show(&Fab(1));
-    At("GUI/#2").SetActive(true);
+    At(GuiPath(GuiScreen::DeliverymanScreen)).SetActive(true);
     Deliveryman_UI& deliveries = Get<Deliveryman_UI>("Deliveryman Gate");
     struct Screen {
-        const char* group;
+        std::string group;
         std::function<void(int)> choose;
     } screens[] = {
-        {"GUI/#1/#6", [&](int m) { fabricators.SetMultiplikator(m); }},
-        {"GUI/#2/#5", [&](int m) { deliveries.SetMultiplikator(m); }},
+        {GuiPath(GuiScreen::FabricatorScreen) + "/#6",
+         [&](int m) { fabricators.SetMultiplikator(m); }},
+        {GuiPath(GuiScreen::DeliverymanScreen) + "/#5",
+         [&](int m) { deliveries.SetMultiplikator(m); }},
     };
     for (const Screen& screen : screens)
         for (int chosen : {1, 10, 100}) {
@@ -273,16 +279,16 @@ TEST_F(ControlLookTest, ASwitchThatIsOffIsDrawnInTheOffArtNotInTheGreenOfOn) {
         const char* name;
         void (Settings_UI_Sc::*off)();
         void (Settings_UI_Sc::*on)();
-        const char *onPath, *offPath;
+        std::string onPath, offPath;
     };
     const Switch switches[] = {
-        {"music", &Settings_UI_Sc::DisableMusic, &Settings_UI_Sc::EnableMusic, "GUI/#5/#1",
-         "GUI/#5/#2"},
-        {"sound", &Settings_UI_Sc::DisableSound, &Settings_UI_Sc::EnableSound, "GUI/#5/#3",
-         "GUI/#5/#4"},
+        {"music", &Settings_UI_Sc::DisableMusic, &Settings_UI_Sc::EnableMusic,
+         GuiPath(GuiScreen::SettingsScreen) + "/#1", GuiPath(GuiScreen::SettingsScreen) + "/#2"},
+        {"sound", &Settings_UI_Sc::DisableSound, &Settings_UI_Sc::EnableSound,
+         GuiPath(GuiScreen::SettingsScreen) + "/#3", GuiPath(GuiScreen::SettingsScreen) + "/#4"},
     };
     Open("Settings Button");
-    Settings_UI_Sc& settings = Get<Settings_UI_Sc>("GUI/#5");
+    Settings_UI_Sc& settings = Get<Settings_UI_Sc>(GuiPath(GuiScreen::SettingsScreen));
     for (const Switch& s : switches) {
         SCOPED_TRACE(s.name);
         SceneObject &onControl = At(s.onPath), &offControl = At(s.offPath);
@@ -319,13 +325,13 @@ TEST_F(FeedbackTest, AFabricatorThePlayerCanAffordToLevelIsMarkedAndAPurchaseBum
     Frame();
     EXPECT_EQ(machine.plays, 1);
     game().income = AlphabeticNotation(1e30);
-    Fabricator_UI_Sc& fabScreen = Get<Fabricator_UI_Sc>("GUI/#1");
+    Fabricator_UI_Sc& fabScreen = Get<Fabricator_UI_Sc>(GuiPath(GuiScreen::FabricatorScreen));
     fabScreen.Show(&Fab(1));
     fabScreen.BuyOne();  // the open screen's portrait bumps too
-    EXPECT_EQ(Get<Pulse>("GUI/#1/#1").plays, 1);
+    EXPECT_EQ(Get<Pulse>(GuiPath(GuiScreen::FabricatorScreen) + "/#1").plays, 1);
     Deliveryman_UI& manScreen = Get<Deliveryman_UI>("Deliveryman Gate");
     manScreen.BuyOne();
-    EXPECT_EQ(Get<Pulse>("GUI/#2/#1").plays, 1);
+    EXPECT_EQ(Get<Pulse>(GuiPath(GuiScreen::DeliverymanScreen) + "/#1").plays, 1);
     fabScreen.Show(&Fab(2));  // the release
     Frame();
     EXPECT_EQ(Fab(2).level, 1);
@@ -334,8 +340,8 @@ TEST_F(FeedbackTest, AFabricatorThePlayerCanAffordToLevelIsMarkedAndAPurchaseBum
 
 class PopUpTest : public FeedbackTest {
 protected:
-    SceneObject& Offline() { return At("GUI/#8"); }
-    SceneObject& Prompt() { return At("GUI/#10"); }
+    SceneObject& Offline() { return At(GuiPath(GuiScreen::OfflineIncomeScreen)); }
+    SceneObject& Prompt() { return At(GuiPath(GuiScreen::RatingPrompt)); }
     // The middle of an object's tap region in the frame just built.
     bool CentreOf(const SceneObject& o, float& x, float& y) {
         for (const HitRegion& r : list.uiRegions)
@@ -369,13 +375,14 @@ TEST_F(PopUpTest, BehindAPopUpTheButtonsTheBatAndTheViewTakeNothing) {
         EXPECT_EQ(hit.target, nullptr);
     }
     float cx = 0, cy = 0;
-    ASSERT_TRUE(CentreOf(At("GUI/#8/Offer/Collect"), cx, cy));
-    EXPECT_EQ(list.HitTest(cx, cy).target, &At("GUI/#8/Offer/Collect"));  // the pop-up's own
+    ASSERT_TRUE(CentreOf(At(GuiPath(GuiScreen::OfflineIncomeScreen) + "/Offer/Collect"), cx, cy));
+    EXPECT_EQ(list.HitTest(cx, cy).target,
+              &At(GuiPath(GuiScreen::OfflineIncomeScreen) + "/Offer/Collect"));  // the pop-up's own
     Vec3 view = At("Main Camera").localPosition;
     DragUp();
     EXPECT_EQ(At("Main Camera").localPosition, view);
 
-    At("GUI/#8").Get<Offline_Income_Ui_Sc>()->ExitWithoutAd();
+    At(GuiPath(GuiScreen::OfflineIncomeScreen)).Get<Offline_Income_Ui_Sc>()->ExitWithoutAd();
     Frame();
     Build();
     EXPECT_EQ(list.HitTest(shopX, shopY).target, &shop);
@@ -429,7 +436,8 @@ TEST(BlendedMotion, DrawingEveryFrameLeavesTheGameExactlyAsItWouldBe) {
         GameSession session(o);
         EXPECT_TRUE(session.LoadMainScene());
         Scene& scene = *session.scene();
-        scene.FindPath("GUI/#7")->Get<Tutorial_Sc>()->phase = Tutorial_Sc::kOver;
+        scene.FindPath(GuiPath(GuiScreen::Tutorial))->Get<Tutorial_Sc>()->phase =
+            Tutorial_Sc::kOver;
         auto* game = scene.Find("Main")->Get<Undead_Creation_Sc>();
         game->rated = true;
         game->parts = AlphabeticNotation(1e6);

@@ -5,6 +5,7 @@
 
 #include "CaseName.h"
 #include "MainSceneFixture.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 
 namespace {
@@ -54,25 +55,25 @@ TEST_F(HUD_UITest, WithTheLockSetByAnOpenShopTheSettingsButtonDoesNothingAndPlay
     ASSERT_EQ(click().plays, 1);
 
     TapAndFrame("GUI/HUD/Settings Button");
-    EXPECT_FALSE(At("GUI/#5").ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::SettingsScreen)).ActiveSelf());
     EXPECT_EQ(click().plays, 1);
 
     TapAndFrame("GUI/HUD/Ads Button");
-    EXPECT_FALSE(At("GUI/#3").ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::AdsScreen)).ActiveSelf());
     EXPECT_EQ(click().plays, 1);
-    EXPECT_TRUE(At("GUI/#4").ActiveSelf());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::ShopScreen)).ActiveSelf());
     EXPECT_TRUE(hud().disableUIClick);
 }
 
 TEST_F(HUD_UITest, ClosingTheSettingsScreenFreesTheLockForTheNextButton) {
     TapAndFrame("GUI/HUD/Settings Button");
-    TapAndFrame("GUI/#5/Close");
-    EXPECT_FALSE(At("GUI/#5").ActiveSelf());
+    TapAndFrame(GuiPath(GuiScreen::SettingsScreen) + "/Close");
+    EXPECT_FALSE(At(GuiPath(GuiScreen::SettingsScreen)).ActiveSelf());
     EXPECT_FALSE(hud().disableUIClick);
     EXPECT_EQ(click().plays, 2);  // opening and closing
 
     TapAndFrame("GUI/HUD/Shop Button");
-    EXPECT_TRUE(At("GUI/#4").ActiveSelf());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::ShopScreen)).ActiveSelf());
     EXPECT_EQ(click().plays, 3);
 }
 
@@ -80,9 +81,9 @@ TEST_F(HUD_UITest, ALockSetElsewhereKeepsEveryHeadUpButtonQuiet) {
     hud().disableUIClick = true;  // as a tap on a fabricator would
     for (const char* b : {"GUI/HUD/Ads Button", "GUI/HUD/Shop Button", "GUI/HUD/Settings Button"})
         TapAndFrame(b);
-    EXPECT_FALSE(At("GUI/#3").ActiveSelf());
-    EXPECT_FALSE(At("GUI/#4").ActiveSelf());
-    EXPECT_FALSE(At("GUI/#5").ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::AdsScreen)).ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::ShopScreen)).ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::SettingsScreen)).ActiveSelf());
     EXPECT_EQ(click().plays, 0);
 }
 
@@ -99,7 +100,9 @@ TEST_F(HUD_UITest, EveryButtonOfTheseScreensIsBound) {
         }
         for (const SceneObject* c : o.Children()) walk(*c);
     };
-    for (const char* root : {"GUI/HUD", "GUI/#5", "GUI/#10"}) walk(At(root));
+    for (const std::string& root : {std::string("GUI/HUD"), GuiPath(GuiScreen::SettingsScreen),
+                                    GuiPath(GuiScreen::RatingPrompt)})
+        walk(At(root));
     // Settings: its own seven, the save file four, then the earlier saves: the button, seven
     // rows, back, and the question's two.
     EXPECT_EQ(buttons, 3 + 7 + 4 + 1 + 7 + 1 + 2 + 3);

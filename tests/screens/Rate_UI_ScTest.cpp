@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MainSceneFixture.h"
+#include "screens/GuiScreens.h"
 #include "screens/Rate_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -18,17 +19,17 @@ class Rate_UI_ScTest : public MainSceneFixture {
 protected:
     // The tutorial phase and rated flag as a restored saved game would set them.
     void Start(int phase, bool rated = false) {
-        Get<Tutorial_Sc>("GUI/#7").phase = phase;
+        Get<Tutorial_Sc>(GuiPath(GuiScreen::Tutorial)).phase = phase;
         controller().rated = rated;
         Frame();
         Frame();  // the prompt, shown during the first frame, starts on the next
     }
     Undead_Creation_Sc& controller() { return Get<Undead_Creation_Sc>("Main"); }
-    Rate_UI_Sc& prompt() { return Get<Rate_UI_Sc>("GUI/#10"); }
-    bool PromptShown() { return At("GUI/#10").ActiveSelf(); }
-    bool QuestionShown() { return At("GUI/#10/#0").ActiveSelf(); }
-    bool ThanksShown() { return At("GUI/#10/#1").ActiveSelf(); }
-    TextLabel& priceLabel() { return Get<TextLabel>("GUI/#10/#0/#2"); }
+    Rate_UI_Sc& prompt() { return Get<Rate_UI_Sc>(GuiPath(GuiScreen::RatingPrompt)); }
+    bool PromptShown() { return At(GuiPath(GuiScreen::RatingPrompt)).ActiveSelf(); }
+    bool QuestionShown() { return At(GuiPath(GuiScreen::RatingPrompt) + "/#0").ActiveSelf(); }
+    bool ThanksShown() { return At(GuiPath(GuiScreen::RatingPrompt) + "/#1").ActiveSelf(); }
+    TextLabel& priceLabel() { return Get<TextLabel>(GuiPath(GuiScreen::RatingPrompt) + "/#0/#2"); }
     // The store wrapper never starts: no store controller this run, so the price source
     // stays whatever the test sets.
     void KeepStoreUnconnected() { At("GUI/Store").SetActive(false); }
@@ -67,7 +68,7 @@ TEST_F(Rate_UI_ScTest, TheSceneSetsTheStorePageLink) {
 
 TEST_F(Rate_UI_ScTest, DoItOpensTheStorePage) {
     Start(28);
-    TapAndFrame("GUI/#10/Question/Rate");
+    TapAndFrame(GuiPath(GuiScreen::RatingPrompt) + "/Question/Rate");
     EXPECT_TRUE(prompt().rate);
     ASSERT_EQ(runtime().app.openedUrls.size(), 1u);
     EXPECT_EQ(runtime().app.openedUrls[0], kStorePage);
@@ -78,7 +79,7 @@ TEST_F(Rate_UI_ScTest, DoItOpensTheStorePage) {
 TEST_F(Rate_UI_ScTest, ComingBackFromTheStoreShowsThanksAndGrants800Skulls) {
     Start(28);
     controller().skulls = 5;
-    TapAndFrame("GUI/#10/Question/Rate");
+    TapAndFrame(GuiPath(GuiScreen::RatingPrompt) + "/Question/Rate");
     LeaveAndComeBack();
     EXPECT_FALSE(QuestionShown());
     EXPECT_TRUE(ThanksShown());
@@ -90,7 +91,7 @@ TEST_F(Rate_UI_ScTest, ComingBackFromTheStoreShowsThanksAndGrants800Skulls) {
 TEST_F(Rate_UI_ScTest, TheRewardStopsAtTheTopOfTheSkullBalance) {
     Start(28);
     controller().skulls = std::numeric_limits<int>::max() - 799;
-    TapAndFrame("GUI/#10/Question/Rate");
+    TapAndFrame(GuiPath(GuiScreen::RatingPrompt) + "/Question/Rate");
     LeaveAndComeBack();
     EXPECT_EQ(controller().skulls, std::numeric_limits<int>::max());
 }
@@ -99,7 +100,7 @@ TEST_F(Rate_UI_ScTest, TheRewardStopsAtTheTopOfTheSkullBalance) {
 // open used to add another 800 skulls.
 TEST_F(Rate_UI_ScTest, LaterReturnsWhileThePromptStaysOpenGrantNothingMore) {
     Start(28);
-    TapAndFrame("GUI/#10/Question/Rate");
+    TapAndFrame(GuiPath(GuiScreen::RatingPrompt) + "/Question/Rate");
     for (int i = 0; i < 4; ++i) LeaveAndComeBack();
     EXPECT_EQ(controller().skulls, 800);
     EXPECT_TRUE(ThanksShown());
@@ -119,16 +120,16 @@ TEST_F(Rate_UI_ScTest, ComingBackWithoutHavingRatedChangesNothing) {
 
 TEST_F(Rate_UI_ScTest, ExitOnTheThankYouPanelHidesThePrompt) {
     Start(28);
-    TapAndFrame("GUI/#10/Question/Rate");
+    TapAndFrame(GuiPath(GuiScreen::RatingPrompt) + "/Question/Rate");
     LeaveAndComeBack();
-    TapAndFrame("GUI/#10/Thanks/Close");
+    TapAndFrame(GuiPath(GuiScreen::RatingPrompt) + "/Thanks/Close");
     EXPECT_FALSE(PromptShown());
     EXPECT_EQ(controller().skulls, 800);
 }
 
 TEST_F(Rate_UI_ScTest, NoHidesThePromptForThisRunOnly) {
     Start(28);
-    TapAndFrame("GUI/#10/Question/No");
+    TapAndFrame(GuiPath(GuiScreen::RatingPrompt) + "/Question/No");
     EXPECT_FALSE(PromptShown());
     EXPECT_TRUE(runtime().app.openedUrls.empty());
     LeaveAndComeBack();

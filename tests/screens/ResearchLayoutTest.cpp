@@ -8,6 +8,7 @@
 #include "MainSceneFixture.h"
 #include "platform/DrawList.h"
 #include "screens/Fabricator_UI_Sc.h"
+#include "screens/GuiScreens.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Fabricator_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -56,7 +57,9 @@ Rect GlyphsOf(const DrawItem& i) {
 class ResearchLayoutTest : public MainSceneFixture {
 protected:
     Fabricator_Sc& first() { return Get<Fabricator_Sc>("Fabricators/Fabricator 1"); }
-    Fabricator_UI_Sc& screen() { return Get<Fabricator_UI_Sc>("GUI/#1"); }
+    Fabricator_UI_Sc& screen() {
+        return Get<Fabricator_UI_Sc>(GuiPath(GuiScreen::FabricatorScreen));
+    }
 
     // The first research running on a fabricator that has reached it and no other.
     void StartFirstResearch() {
@@ -103,7 +106,8 @@ TEST_F(ResearchLayoutTest, TagsKeepClearOfCaptionsAndInsideTheirSlot) {
     for (auto [w, h] : kShapes) {
         Build(w, h);
         for (int k = 0; k < 5; ++k) {
-            std::string slot = "GUI/#1/#9/#2/#" + std::to_string(k);
+            std::string slot =
+                GuiPath(GuiScreen::FabricatorScreen) + "/#9/#2/#" + std::to_string(k);
             SCOPED_TRACE(slot + " at " + std::to_string(w) + "x" + std::to_string(h));
             Rect inner = BoxOf(Box(slot)).Inset(kRim * unit);
             Rect caption = GlyphsOf(Text(slot + "/#0"));
@@ -132,7 +136,7 @@ TEST_F(ResearchLayoutTest, SpeedUpButtonsKeepInsideThePanelFrame) {
     StartFirstResearch();
     screen().BuyresearchUpgrade(1);  // the running one: its speed-up panel
     Frame();
-    const std::string panel = "GUI/#1/#9/#3", body = panel + "/#1";
+    const std::string panel = GuiPath(GuiScreen::FabricatorScreen) + "/#9/#3", body = panel + "/#1";
     for (auto [w, h] : kShapes) {
         Build(w, h);
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -160,12 +164,14 @@ TEST_F(ResearchLayoutTest, ResearchCloseAndSlotsKeepInsideTheSheetFrame) {
     for (auto [w, h] : kShapes) {
         Build(w, h);
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        Rect inner = BoxOf(Box("GUI/#1/#9")).Inset(kRim * unit);
-        EXPECT_TRUE(BoxOf(Box("GUI/#1/#9/#0/#1")).Inside(inner));
+        Rect inner = BoxOf(Box(GuiPath(GuiScreen::FabricatorScreen) + "/#9")).Inset(kRim * unit);
+        EXPECT_TRUE(BoxOf(Box(GuiPath(GuiScreen::FabricatorScreen) + "/#9/#0/#1")).Inside(inner));
         for (int k = 0; k < 5; ++k) {
-            std::string slot = "GUI/#1/#9/#2/#" + std::to_string(k);
+            std::string slot =
+                GuiPath(GuiScreen::FabricatorScreen) + "/#9/#2/#" + std::to_string(k);
             EXPECT_TRUE(BoxOf(Box(slot)).Inside(inner)) << slot;
-            EXPECT_TRUE(Apart(BoxOf(Box(slot)), BoxOf(Box("GUI/#1/#9/#1/#" + std::to_string(k)))))
+            EXPECT_TRUE(Apart(BoxOf(Box(slot)), BoxOf(Box(GuiPath(GuiScreen::FabricatorScreen) +
+                                                          "/#9/#1/#" + std::to_string(k)))))
                 << "the icon beside " << slot;
         }
     }
@@ -180,17 +186,19 @@ protected:
 };
 
 TEST_P(ResearchTutorialLayoutTest, TheHandCoversNoneOfTheInfoText) {
-    Get<Tutorial_Sc>("GUI/#7").phase = GetParam();  // as a saved game restores it
+    Get<Tutorial_Sc>(GuiPath(GuiScreen::Tutorial)).phase =
+        GetParam();  // as a saved game restores it
     first().level = 10;
     Frame();
-    ASSERT_TRUE(At("GUI/#1/#9").ActiveInHierarchy());
+    ASSERT_TRUE(At(GuiPath(GuiScreen::FabricatorScreen) + "/#9").ActiveInHierarchy());
     for (auto [w, h] : kShapes) {
         Build(w, h);
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        const DrawItem* hand = Drawn("GUI/#7/#0/#0", DrawItem::Kind::Sprite);
-        if (!hand) hand = Drawn("GUI/#7/#0/#1", DrawItem::Kind::Sprite);
+        const DrawItem* hand =
+            Drawn(GuiPath(GuiScreen::Tutorial) + "/#0/#0", DrawItem::Kind::Sprite);
+        if (!hand) hand = Drawn(GuiPath(GuiScreen::Tutorial) + "/#0/#1", DrawItem::Kind::Sprite);
         ASSERT_TRUE(hand) << "no pointer drawn";
-        Rect info = GlyphsOf(Text("GUI/#1/#9/#0/#2"));
+        Rect info = GlyphsOf(Text(GuiPath(GuiScreen::FabricatorScreen) + "/#9/#0/#2"));
         EXPECT_FALSE(BoxOf(*hand).Overlaps(info)) << BoxOf(*hand) << " over " << info;
     }
 }

@@ -6,6 +6,7 @@
 #include "game/SaveFiles.h"
 #include "persistence/SaveTestSupport.h"
 #include "platform/SaveTransfer.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "screens/SaveTransfer_UI.h"
 #include "screens/Tutorial_Sc.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-const char* kGroup = "GUI/#5/#7";
-const char* kQuestion = "GUI/#5/#7/#3";
+const std::string kGroup = GuiPath(GuiScreen::SettingsScreen) + "/#7";
+const std::string kQuestion = GuiPath(GuiScreen::SettingsScreen) + "/#7/#3";
 
 struct Progress {
     AlphabeticNotation income;
@@ -62,7 +63,7 @@ protected:
     static void OpenSettings(GameSession& s) {
         s.Step(1.0 / 60);
         Tap(s, "GUI/HUD/Settings Button");
-        ASSERT_TRUE(s.scene()->FindPath("GUI/#5")->ActiveSelf());
+        ASSERT_TRUE(s.scene()->FindPath(GuiPath(GuiScreen::SettingsScreen))->ActiveSelf());
     }
     static SaveTransfer_UI& Ui(GameSession& s) { return Get<SaveTransfer_UI>(s, kGroup); }
     static bool Asking(GameSession& s) { return s.scene()->FindPath(kQuestion)->ActiveSelf(); }
@@ -89,7 +90,7 @@ protected:
         auto& g = Get<Undead_Creation_Sc>(s, "Main");
         Progress p{g.income,
                    g.skulls,
-                   Get<Tutorial_Sc>(s, "GUI/#7").phase,
+                   Get<Tutorial_Sc>(s, GuiPath(GuiScreen::Tutorial)).phase,
                    Get<Fabricator_Sc>(s, "Fabricators/Fabricator 1").level,
                    Get<Fabricator_Sc>(s, "Fabricators/Fabricator 2").level,
                    {},
@@ -104,7 +105,7 @@ protected:
     // A game in progress on the second device, saved: 321 skulls, tutorial over.
     std::unique_ptr<GameSession> OtherGameInProgress() {
         auto game = Open(other);
-        Get<Tutorial_Sc>(*game, "GUI/#7").phase = 29;
+        Get<Tutorial_Sc>(*game, GuiPath(GuiScreen::Tutorial)).phase = 29;
         Get<Undead_Creation_Sc>(*game, "Main").skulls = 321;
         OpenSettings(*game);
         EXPECT_TRUE(Manager(*game).SaveNow());
@@ -115,7 +116,8 @@ protected:
 TEST_F(SaveTransferTest, AnExportedGameInProgressContinuesOnAnotherDevice) {
     // Device one: mid-tutorial, levels bought, walkers on their way.
     auto first = Open(dir);
-    Get<Tutorial_Sc>(*first, "GUI/#7").phase = 12;  // before the first frame, as a load would
+    Get<Tutorial_Sc>(*first, GuiPath(GuiScreen::Tutorial)).phase =
+        12;  // before the first frame, as a load would
     auto& g = Get<Undead_Creation_Sc>(*first, "Main");
     g.income = AlphabeticNotation(1234567.0);
     g.skulls = 77;
@@ -265,7 +267,7 @@ TEST_F(SaveTransferTest, CancelOrLeavingTheScreenKeepsTheCurrentGame) {
     // Asked again, then the settings screen closed: the same as Cancel.
     Tap(*game, std::string(kGroup) + "/Import");
     ASSERT_TRUE(Asking(*game));
-    Tap(*game, "GUI/#5/Close");
+    Tap(*game, GuiPath(GuiScreen::SettingsScreen) + "/Close");
     Tap(*game, "GUI/HUD/Settings Button");
     EXPECT_FALSE(Asking(*game));
     Tap(*game, std::string(kQuestion) + "/Replace");
@@ -289,7 +291,7 @@ TEST_F(SaveTransferTest, WithNoFileToImportTheScreenSaysWhereToPutIt) {
 TEST_F(SaveTransferTest, WithoutABackendTheButtonsSaySoAndChangeNothing) {
     auto game = Launch();  // no transfer backend, as on the headless runner
     game->Step(1.0 / 60);
-    Get<Tutorial_Sc>(*game, "GUI/#7").phase = 29;
+    Get<Tutorial_Sc>(*game, GuiPath(GuiScreen::Tutorial)).phase = 29;
     Get<HUD_UI>(*game, "GUI").disableUIClick = false;
     Tap(*game, "GUI/HUD/Settings Button");
     Tap(*game, std::string(kGroup) + "/Export");

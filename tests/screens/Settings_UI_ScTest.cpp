@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MainSceneFixture.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "screens/Settings_UI_Sc.h"
 
@@ -8,11 +9,15 @@ namespace {
 
 class Settings_UI_ScTest : public MainSceneFixture {
 protected:
-    Settings_UI_Sc& settings() { return Get<Settings_UI_Sc>("GUI/#5"); }
+    Settings_UI_Sc& settings() { return Get<Settings_UI_Sc>(GuiPath(GuiScreen::SettingsScreen)); }
     AudioSource& music() { return Get<AudioSource>("Main"); }
     AudioSource& click() { return Get<AudioSource>("Click Sound"); }
-    TextLabel& maxZombiesLabel() { return Get<TextLabel>("GUI/#5/#5/#1"); }
-    bool Shown(int child) { return At("GUI/#5/#" + std::to_string(child)).ActiveSelf(); }
+    TextLabel& maxZombiesLabel() {
+        return Get<TextLabel>(GuiPath(GuiScreen::SettingsScreen) + "/#5/#1");
+    }
+    bool Shown(int child) {
+        return At(GuiPath(GuiScreen::SettingsScreen) + "/#" + std::to_string(child)).ActiveSelf();
+    }
     void TapAndFrame(const std::string& path) {
         scene().Tap(At(path));
         Frame();
@@ -20,12 +25,12 @@ protected:
 };
 
 TEST_F(Settings_UI_ScTest, TheSceneLaysOutTheChildrenTheScreenUses) {
-    EXPECT_EQ(At("GUI/#5/#1").name, "Music On");
-    EXPECT_EQ(At("GUI/#5/#2").name, "Music Off");
-    EXPECT_EQ(At("GUI/#5/#3").name, "Sound On");
-    EXPECT_EQ(At("GUI/#5/#4").name, "Sound Off");
-    EXPECT_EQ(At("GUI/#5/#5").name, "Max Zombies");
-    EXPECT_EQ(At("GUI/#5/#5/#1").name, "Value");
+    EXPECT_EQ(At(GuiPath(GuiScreen::SettingsScreen) + "/#1").name, "Music On");
+    EXPECT_EQ(At(GuiPath(GuiScreen::SettingsScreen) + "/#2").name, "Music Off");
+    EXPECT_EQ(At(GuiPath(GuiScreen::SettingsScreen) + "/#3").name, "Sound On");
+    EXPECT_EQ(At(GuiPath(GuiScreen::SettingsScreen) + "/#4").name, "Sound Off");
+    EXPECT_EQ(At(GuiPath(GuiScreen::SettingsScreen) + "/#5").name, "Max Zombies");
+    EXPECT_EQ(At(GuiPath(GuiScreen::SettingsScreen) + "/#5/#1").name, "Value");
 }
 
 struct LimitCase {
@@ -68,10 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ArmyLimit,
 TEST_F(Settings_UI_ScTest, TheLimitButtonsOfTheSceneAddAndSubtract) {
     Frame();
     TapAndFrame("GUI/HUD/Settings Button");
-    TapAndFrame("GUI/#5/Max Zombies/More");
+    TapAndFrame(GuiPath(GuiScreen::SettingsScreen) + "/Max Zombies/More");
     EXPECT_EQ(settings().maxZombies, 60);
-    TapAndFrame("GUI/#5/Max Zombies/Less");
-    TapAndFrame("GUI/#5/Max Zombies/Less");
+    TapAndFrame(GuiPath(GuiScreen::SettingsScreen) + "/Max Zombies/Less");
+    TapAndFrame(GuiPath(GuiScreen::SettingsScreen) + "/Max Zombies/Less");
     EXPECT_EQ(settings().maxZombies, 40);
     EXPECT_EQ(maxZombiesLabel().text, "40");
 }
@@ -81,14 +86,14 @@ TEST_F(Settings_UI_ScTest, TurningSoundOffThenOnPlaysTheClickOnlyWhenTurnedOn) {
     TapAndFrame("GUI/HUD/Settings Button");
     const int plays = click().plays, audible = click().audible;
 
-    TapAndFrame("GUI/#5/Sound On");  // turns the sound off
+    TapAndFrame(GuiPath(GuiScreen::SettingsScreen) + "/Sound On");  // turns the sound off
     EXPECT_FALSE(settings().soundOn);
     EXPECT_TRUE(click().mute);
     EXPECT_EQ(click().plays, plays);
     EXPECT_FALSE(Shown(3));
     EXPECT_TRUE(Shown(4));
 
-    TapAndFrame("GUI/#5/Sound Off");  // turns it on again
+    TapAndFrame(GuiPath(GuiScreen::SettingsScreen) + "/Sound Off");  // turns it on again
     EXPECT_TRUE(settings().soundOn);
     EXPECT_FALSE(click().mute);
     EXPECT_EQ(click().plays, plays + 1);
@@ -102,14 +107,14 @@ TEST_F(Settings_UI_ScTest, MusicOffAndOnSwitchTheSourceOnMainWithAClickEachTime)
     TapAndFrame("GUI/HUD/Settings Button");
     const int plays = click().plays;
 
-    TapAndFrame("GUI/#5/Music On");
+    TapAndFrame(GuiPath(GuiScreen::SettingsScreen) + "/Music On");
     EXPECT_FALSE(settings().musicOn);
     EXPECT_FALSE(music().enabled);
     EXPECT_FALSE(Shown(1));
     EXPECT_TRUE(Shown(2));
     EXPECT_EQ(click().plays, plays + 1);
 
-    TapAndFrame("GUI/#5/Music Off");
+    TapAndFrame(GuiPath(GuiScreen::SettingsScreen) + "/Music Off");
     EXPECT_TRUE(settings().musicOn);
     EXPECT_TRUE(music().enabled);
     EXPECT_TRUE(Shown(1));
@@ -149,7 +154,7 @@ TEST_F(Settings_UI_ScTest, ExitClicksHidesTheScreenAndClearsTheLock) {
     TapAndFrame("GUI/HUD/Settings Button");
     ASSERT_TRUE(Get<HUD_UI>("GUI").disableUIClick);
     settings().Exit();
-    EXPECT_FALSE(At("GUI/#5").ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::SettingsScreen)).ActiveSelf());
     EXPECT_FALSE(Get<HUD_UI>("GUI").disableUIClick);
     EXPECT_EQ(click().plays, 2);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MainSceneFixture.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "screens/MyStoreClass.h"
 #include "screens/Shop_UI_Sc.h"
@@ -21,7 +22,7 @@ class ShopTest : public MainSceneFixture {
 protected:
     // A player past the tutorial who has rated: no prompt or tutorial step in the way.
     void Start() {
-        Get<Tutorial_Sc>("GUI/#7").phase = 29;
+        Get<Tutorial_Sc>(GuiPath(GuiScreen::Tutorial)).phase = 29;
         game().rated = true;
         Frame();  // the store wrapper starts and asks the store to initialise
         Frame();  // the store reports
@@ -34,13 +35,17 @@ protected:
         Get<Button>(path).Click();
         Frame();
     }
-    static std::string SkullRow(int r) { return "GUI/#4/#1/#1/#" + std::to_string(r); }
-    static std::string IncomeRow(int r) { return "GUI/#4/#2/#1/#" + std::to_string(r); }
+    static std::string SkullRow(int r) {
+        return GuiPath(GuiScreen::ShopScreen) + "/#1/#1/#" + std::to_string(r);
+    }
+    static std::string IncomeRow(int r) {
+        return GuiPath(GuiScreen::ShopScreen) + "/#2/#1/#" + std::to_string(r);
+    }
     Undead_Creation_Sc& game() { return Get<Undead_Creation_Sc>("Main"); }
-    Shop_UI_Sc& shop() { return Get<Shop_UI_Sc>("GUI/#4"); }
+    Shop_UI_Sc& shop() { return Get<Shop_UI_Sc>(GuiPath(GuiScreen::ShopScreen)); }
     MyStoreClass& storeWrapper() { return Get<MyStoreClass>("GUI/Store"); }
     std::string Text(const std::string& path) { return Get<TextLabel>(path).text; }
-    std::string SkullsText() { return Text("GUI/#4/#1/#0/Skulls Text"); }
+    std::string SkullsText() { return Text(GuiPath(GuiScreen::ShopScreen) + "/#1/#0/Skulls Text"); }
     bool Logged(const std::string& line) { return runtime().log.Contains(line); }
 };
 
@@ -67,7 +72,7 @@ TEST_P(ShopRestore, IsAskedForOnlyWhereTheStoreSupportsItAndSoIsItsButton) {
     EXPECT_TRUE(Logged(GetParam().line));
     EXPECT_EQ(Logged("RestorePurchases started ..."), GetParam().supported);
     Open();
-    EXPECT_EQ(At("GUI/#4/#1/#2").ActiveSelf(), GetParam().supported);
+    EXPECT_EQ(At(GuiPath(GuiScreen::ShopScreen) + "/#1/#2").ActiveSelf(), GetParam().supported);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,7 +91,7 @@ TEST_F(ShopTest, AFailedInitialisationIsLoggedAndEveryPurchaseAndRestoreIsRefuse
     EXPECT_TRUE(Logged("OnInitializeFailed InitializationFailureReason:AppNotKnown"));
     game().skulls = 42;
     Open();
-    EXPECT_TRUE(At("GUI/#4/#1").ActiveSelf());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::ShopScreen) + "/#1").ActiveSelf());
     EXPECT_EQ(SkullsText(), "42");
     EXPECT_EQ(Text(SkullRow(2) + "/#1/#0"), "-");  // the price label keeps its text
     Click(SkullRow(0) + "/#1");
@@ -100,9 +105,9 @@ TEST_F(ShopTest, OpensOnTheSkullPageWithTheBalanceAndTheStorePrices) {
     Start();
     game().skulls = 123;
     Open();
-    EXPECT_TRUE(At("GUI/#4").ActiveSelf());
-    EXPECT_TRUE(At("GUI/#4/#1").ActiveSelf());
-    EXPECT_FALSE(At("GUI/#4/#2").ActiveSelf());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::ShopScreen)).ActiveSelf());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::ShopScreen) + "/#1").ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::ShopScreen) + "/#2").ActiveSelf());
     EXPECT_EQ(SkullsText(), "123");
     const char* prices[] = {"0.99", "3.99", "9.99", "19.99", "49.99", "99.99"};
     for (int r = 0; r < 6; ++r) EXPECT_EQ(Text(SkullRow(r) + "/#1/#0"), prices[r]) << r;
@@ -159,7 +164,7 @@ TEST_F(ShopTest, APurchaseCompletedWhileTheShopIsClosedStillCreditsItsSkulls) {
     Start();
     Open();
     Click(SkullRow(3) + "/#1");
-    Click("GUI/#4/#0/Close");
+    Click(GuiPath(GuiScreen::ShopScreen) + "/#0/Close");
     runtime().store.Confirm();
     Frame();
     EXPECT_EQ(game().skulls, 1700);
@@ -227,7 +232,7 @@ const IncomePack kIncomePacks[] = {{7, 200, 900},     {8, 375, 1800},    {9, 525
 TEST_F(ShopIncome, EachIncomePackCostsItsSkullsOnlyAboveTheExactBalanceAndPaysItsSeconds) {
     StartWithIncome();
     Open();
-    Click("GUI/#4/#0/Brains Tab");
+    Click(GuiPath(GuiScreen::ShopScreen) + "/#0/Brains Tab");
     for (const IncomePack& pack : kIncomePacks) {
         SCOPED_TRACE(pack.product);
         const int row = pack.product - 7;
@@ -240,7 +245,7 @@ TEST_F(ShopIncome, EachIncomePackCostsItsSkullsOnlyAboveTheExactBalanceAndPaysIt
         game().skulls = pack.price + 1;
         Click(IncomeRow(row) + "/#2");
         EXPECT_EQ(game().skulls, 1);
-        EXPECT_EQ(Text("GUI/#4/#2/#0/Skulls Text 2"), "1");
+        EXPECT_EQ(Text(GuiPath(GuiScreen::ShopScreen) + "/#2/#0/Skulls Text 2"), "1");
         EXPECT_DOUBLE_EQ(static_cast<double>(game().income),
                          static_cast<double>(AlphabeticNotation(1000) + rate * pack.seconds));
         EXPECT_EQ(scene().Find("Income Text")->Get<TextLabel>()->text, game().income.ToString());
@@ -250,9 +255,9 @@ TEST_F(ShopIncome, EachIncomePackCostsItsSkullsOnlyAboveTheExactBalanceAndPaysIt
 TEST_F(ShopIncome, TheBrainsPageShowsTheAmountsOfTheRateWhenItIsShown) {
     StartWithIncome();
     Open();
-    Click("GUI/#4/#0/Brains Tab");
-    EXPECT_TRUE(At("GUI/#4/#2").ActiveSelf());
-    EXPECT_FALSE(At("GUI/#4/#1").ActiveSelf());
+    Click(GuiPath(GuiScreen::ShopScreen) + "/#0/Brains Tab");
+    EXPECT_TRUE(At(GuiPath(GuiScreen::ShopScreen) + "/#2").ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::ShopScreen) + "/#1").ActiveSelf());
     for (const IncomePack& pack : kIncomePacks)
         EXPECT_EQ(Text(IncomeRow(pack.product - 7) + "/#2/#0"), (rate * pack.seconds).ToString());
     EXPECT_TRUE(shop().GetIncome(6).isZero());
@@ -273,12 +278,12 @@ TEST_F(ShopTest, ExitHidesTheShopAndFreesTheClickLockWithoutAClick) {
     Open();
     AudioSource& click = Get<AudioSource>("Click Sound");
     const int plays = click.plays;
-    Click("GUI/#4/#0/Close");
-    EXPECT_FALSE(At("GUI/#4").ActiveSelf());
+    Click(GuiPath(GuiScreen::ShopScreen) + "/#0/Close");
+    EXPECT_FALSE(At(GuiPath(GuiScreen::ShopScreen)).ActiveSelf());
     EXPECT_FALSE(Get<HUD_UI>("GUI").disableUIClick);
     EXPECT_EQ(click.plays, plays);
     Open();  // and it opens again on the skull page
-    EXPECT_TRUE(At("GUI/#4/#1").ActiveSelf());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::ShopScreen) + "/#1").ActiveSelf());
 }
 
 TEST_F(ShopTest, DiagnosticsModeAppendsProgressToTheDebugText) {

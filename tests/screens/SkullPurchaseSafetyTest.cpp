@@ -11,6 +11,7 @@
 #include "game/GameSession.h"
 #include "persistence/SaveManager.h"
 #include "platform/SaveStore.h"
+#include "screens/GuiScreens.h"
 #include "screens/MyStoreClass.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -44,7 +45,7 @@ protected:
         s->runtime().saveStore.SetMedium(std::move(medium));
         EXPECT_TRUE(s->LoadMainScene());
         Game(*s).rated = true;
-        s->scene()->FindPath("GUI/#7")->Get<Tutorial_Sc>()->phase = 29;
+        s->scene()->FindPath(GuiPath(GuiScreen::Tutorial))->Get<Tutorial_Sc>()->phase = 29;
         s->Step(1.0 / 60);
         s->Step(1.0 / 60);  // connected; purchases still pending are delivered
         return s;

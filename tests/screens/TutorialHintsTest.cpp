@@ -9,6 +9,7 @@
 #include "platform/DrawList.h"
 #include "platform/Overlays.h"
 #include "platform/TapGesture.h"
+#include "screens/GuiScreens.h"
 #include "screens/Tutorial_Sc.h"
 
 namespace {
@@ -45,7 +46,7 @@ class TutorialHintsTest : public MainSceneFixture, public ::testing::WithParamIn
 protected:
     TutorialHintsTest() { tutorialOver = false; }
 
-    Tutorial_Sc& tutorial() { return Get<Tutorial_Sc>("GUI/#7"); }
+    Tutorial_Sc& tutorial() { return Get<Tutorial_Sc>(GuiPath(GuiScreen::Tutorial)); }
 
     // The frame the player sees now, as a backend builds it.
     const DrawList& Shown() {
@@ -62,13 +63,13 @@ protected:
             case Target::Fabricator1:
                 return &At("Fabricators/Fabricator 1");
             case Target::Hand: {  // the frame of the blinking hand drawn now
-                SceneObject& pointer = At("GUI/#7/#0");
+                SceneObject& pointer = At(GuiPath(GuiScreen::Tutorial) + "/#0");
                 return pointer.Child(0)->ActiveSelf() ? pointer.Child(0) : pointer.Child(1);
             }
             case Target::Research:
-                return &At("GUI/#1/#8/#1");
+                return &At(GuiPath(GuiScreen::FabricatorScreen) + "/#8/#1");
             case Target::Skip:
-                return &At("GUI/#1/#9/#3/#1/#2");
+                return &At(GuiPath(GuiScreen::FabricatorScreen) + "/#9/#3/#1/#2");
             case Target::Wait:
                 break;
         }
@@ -97,7 +98,7 @@ protected:
     // box, where nothing else covers it: a tap meant for it would move the tutorial on.
     std::string AlsoUnderTheHand(const SceneObject& named) {
         DrawList list = Shown();
-        SceneObject* pointer = &At("GUI/#7/#0");
+        SceneObject* pointer = &At(GuiPath(GuiScreen::Tutorial) + "/#0");
         float px, py, pw, ph;
         if (!list.RectOf(pointer, px, py, pw, ph)) return "";
         std::erase_if(list.uiRegions, [&](const HitRegion& r) { return r.target == pointer; });

@@ -7,6 +7,7 @@
 #include "MainSceneFixture.h"
 #include "platform/DrawList.h"
 #include "screens/Fabricator_UI_Sc.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -19,11 +20,11 @@ namespace {
 class TutorialTest : public MainSceneFixture {
 protected:
     TutorialTest() { tutorialOver = false; }
-    Tutorial_Sc& tutorial() { return Get<Tutorial_Sc>("GUI/#7"); }
+    Tutorial_Sc& tutorial() { return Get<Tutorial_Sc>(GuiPath(GuiScreen::Tutorial)); }
     Undead_Creation_Sc& game() { return Get<Undead_Creation_Sc>("Main"); }
     Deliveryman_Sc& man() { return Get<Deliveryman_Sc>("Delivery Road/Deliveryman"); }
     Fabricator_Sc& first() { return Get<Fabricator_Sc>("Fabricators/Fabricator 1"); }
-    SceneObject& pointer() { return At("GUI/#7/#0"); }
+    SceneObject& pointer() { return At(GuiPath(GuiScreen::Tutorial) + "/#0"); }
     bool PointerShown() { return pointer().ActiveInHierarchy(); }
     void TapPointer() {
         scene().Tap(pointer());
@@ -49,7 +50,7 @@ TEST_F(TutorialTest, AFinishedTutorialNeverShows) {
     tutorial().phase = 31;
     Frame();
     EXPECT_TRUE(Undead_Creation_Sc::enableInput);
-    EXPECT_FALSE(At("GUI/#7").ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::Tutorial)).ActiveSelf());
     EXPECT_EQ(tutorial().phase, 31);
 }
 
@@ -89,7 +90,8 @@ TEST_F(TutorialTest, ASavedPhaseIsPerformedAgainAtStartUp) {
     man().level = 8;
     Frame();
     EXPECT_EQ(tutorial().phase, 5);
-    EXPECT_TRUE(At("GUI/#2").ActiveSelf());  // the deliveryman screen opened again
+    EXPECT_TRUE(At(GuiPath(GuiScreen::DeliverymanScreen))
+                    .ActiveSelf());  // the deliveryman screen opened again
     EXPECT_EQ(game().income.ToString(), "2.8K");
     EXPECT_TRUE(Get<HUD_UI>("GUI").disableUIClick);
 }
@@ -132,19 +134,19 @@ TEST_F(TutorialTest, TheWholeTutorialFromANewGameToPhase29) {
     EXPECT_FALSE(game().income.isZero());
 
     TapPointer();  // 4 → 5: the deliveryman screen opens, 2850 more income
-    EXPECT_TRUE(At("GUI/#2").ActiveSelf());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::DeliverymanScreen)).ActiveSelf());
     for (int phase = 5; phase < 13; ++phase) TapPointer();  // 5..12: seven purchases, 13: close
     EXPECT_EQ(tutorial().phase, 13);
     EXPECT_EQ(man().level, 8);
-    EXPECT_FALSE(At("GUI/#2").ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::DeliverymanScreen)).ActiveSelf());
 
     TapPointer();  // 14: the fabricator screen for the first fabricator
-    EXPECT_TRUE(At("GUI/#1").ActiveSelf());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::FabricatorScreen)).ActiveSelf());
     for (int phase = 14; phase < 23; ++phase) TapPointer();  // 15..23: nine purchases
     EXPECT_EQ(first().level, 10);
     TapPointer();  // 24
     TapPointer();  // 25: level 10, research panel
-    EXPECT_TRUE(At("GUI/#1/#9").ActiveSelf());
+    EXPECT_TRUE(At(GuiPath(GuiScreen::FabricatorScreen) + "/#9").ActiveSelf());
     TapPointer();  // 26: research 1 starts
     EXPECT_EQ(game().upgradeInProgress, &first());
     TapPointer();  // 27: 60 skulls, speed-up panel
@@ -156,7 +158,7 @@ TEST_F(TutorialTest, TheWholeTutorialFromANewGameToPhase29) {
     EXPECT_EQ(game().upgradeInProgress, nullptr);
     EXPECT_EQ(game().skulls, 1);  // 60 minus the 59 whole minutes left
     EXPECT_TRUE(Undead_Creation_Sc::enableInput);
-    EXPECT_FALSE(At("GUI/#7").ActiveSelf());
+    EXPECT_FALSE(At(GuiPath(GuiScreen::Tutorial)).ActiveSelf());
     EXPECT_EQ(At("Main Camera").localPosition, (Vec3{1.6f, 23.27f, -15.22f}));
     // It ends on the factory, with no screen of its last steps left open.
     for (size_t screen : {1, 2, 3, 4, 5, 6, 8, 10})
@@ -174,11 +176,11 @@ TEST_F(TutorialTest, ThePointerStandsOnWhatEachStepNeedsAtEveryShape) {
     auto target = [](int phase) -> std::string {
         if (phase == 0 || phase == 4) return "Deliveryman Gate";
         if (phase == 2 || phase == 13) return "Fabricators/Fabricator 1";
-        if (phase >= 5 && phase <= 12) return "GUI/#2/#5/#3";
-        if (phase >= 14 && phase <= 23) return "GUI/#1/#7/#3";
-        if (phase == 24) return "GUI/#1/#8/#1";
-        if (phase == 25 || phase == 26) return "GUI/#1/#9/#2/#0";
-        return "GUI/#1/#9/#3/#1/#2";  // 27: skip
+        if (phase >= 5 && phase <= 12) return GuiPath(GuiScreen::DeliverymanScreen) + "/#5/#3";
+        if (phase >= 14 && phase <= 23) return GuiPath(GuiScreen::FabricatorScreen) + "/#7/#3";
+        if (phase == 24) return GuiPath(GuiScreen::FabricatorScreen) + "/#8/#1";
+        if (phase == 25 || phase == 26) return GuiPath(GuiScreen::FabricatorScreen) + "/#9/#2/#0";
+        return GuiPath(GuiScreen::FabricatorScreen) + "/#9/#3/#1/#2";  // 27: skip
     };
     auto region = [](const DrawList& list, const SceneObject* o) -> const HitRegion* {
         for (const HitRegion& r : list.uiRegions)
@@ -259,9 +261,9 @@ TEST_P(TutorialReplayTest, ASavedPhaseCompletesAsItWouldHave) {
     const int levelBefore = first().level;
     Frame();
 
-    Fabricator_UI_Sc& screen = Get<Fabricator_UI_Sc>("GUI/#1");
+    Fabricator_UI_Sc& screen = Get<Fabricator_UI_Sc>(GuiPath(GuiScreen::FabricatorScreen));
     if (saved <= 27) {
-        EXPECT_TRUE(At("GUI/#1").ActiveSelf());
+        EXPECT_TRUE(At(GuiPath(GuiScreen::FabricatorScreen)).ActiveSelf());
         EXPECT_EQ(screen.undead, &first());
     }
     if (saved <= 23) {
@@ -269,7 +271,8 @@ TEST_P(TutorialReplayTest, ASavedPhaseCompletesAsItWouldHave) {
     } else if (saved == 26) {
         EXPECT_EQ(game().upgradeInProgress, &first());
     } else if (saved == 27) {
-        EXPECT_TRUE(At("GUI/#1/#9/#3").ActiveSelf());  // the speed-up panel
+        EXPECT_TRUE(At(GuiPath(GuiScreen::FabricatorScreen) + "/#9/#3")
+                        .ActiveSelf());  // the speed-up panel
     }
 
     for (int taps = 0; taps < 20 && tutorial().phase < Tutorial_Sc::kOver; ++taps) TapPointer();

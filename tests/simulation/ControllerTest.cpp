@@ -4,6 +4,7 @@
 
 #include "MainSceneFixture.h"
 #include "bonuses/Offline_Income_Ui_Sc.h"
+#include "screens/GuiScreens.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Fabricator_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -16,7 +17,9 @@ protected:
     Fabricator_Sc& fabricator(int type) {
         return Get<Fabricator_Sc>("Fabricators/Fabricator " + std::to_string(type));
     }
-    Offline_Income_Ui_Sc& offline() { return Get<Offline_Income_Ui_Sc>("GUI/#8"); }
+    Offline_Income_Ui_Sc& offline() {
+        return Get<Offline_Income_Ui_Sc>(GuiPath(GuiScreen::OfflineIncomeScreen));
+    }
     std::string Text(const std::string& name) { return scene().Find(name)->Get<TextLabel>()->text; }
     DateTime Now() { return runtime().clock.Now(); }
     // Leaves the game for some seconds: focus lost, wall clock moves, focus back.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MainSceneFixture.h"
+#include "screens/GuiScreens.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -11,7 +12,9 @@ class DeliverymanTest : public MainSceneFixture {
 protected:
     Deliveryman_Sc& man() { return Get<Deliveryman_Sc>("Delivery Road/Deliveryman"); }
     Undead_Creation_Sc& game() { return Get<Undead_Creation_Sc>("Main"); }
-    std::string PartsText() { return Get<TextLabel>("GUI/#0/Top Bar/Parts Text").text; }
+    std::string PartsText() {
+        return Get<TextLabel>(GuiPath(GuiScreen::Hud) + "/Top Bar/Parts Text").text;
+    }
 };
 
 TEST_F(DeliverymanTest, LevelZeroStandsStillAndBringsNothing) {

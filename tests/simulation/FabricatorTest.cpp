@@ -4,6 +4,7 @@
 
 #include "MainSceneFixture.h"
 #include "screens/Fabricator_UI_Sc.h"
+#include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "screens/Settings_UI_Sc.h"
 #include "simulation/Fabricator_Sc.h"
@@ -48,7 +49,8 @@ TEST_F(FabricatorSceneTest, Type1AtLevel1RaisesAWalkerEvery2Point5SecondsAndPays
     EXPECT_EQ(main().undeadArmy[0]->type, 1);
     ExpectSame(main().undeadArmy[0]->income, f.income);
     ExpectSame(main().parts, AlphabeticNotation(100.0) - f.needs);
-    EXPECT_EQ(Get<TextLabel>("GUI/#0/Top Bar/Parts Text").text, main().parts.ToString());
+    EXPECT_EQ(Get<TextLabel>(GuiPath(GuiScreen::Hud) + "/Top Bar/Parts Text").text,
+              main().parts.ToString());
 }
 
 TEST_F(FabricatorSceneTest, Type20WaitsSpeedPlus6Seconds) {
@@ -76,7 +78,7 @@ TEST_F(FabricatorSceneTest, PartsAreTakenEvenWhenTheWalkerIsCashedInAtOnce) {
     main().parts = 100.0;
     Frame();
     // Army limit 0 and another type's turn: the pool gives none.
-    Get<Settings_UI_Sc>("GUI/#5").maxZombies = 0;
+    Get<Settings_UI_Sc>(GuiPath(GuiScreen::SettingsScreen)).maxZombies = 0;
     Get<ObjectPool>("Pool").typeCount = 2;
     Run(2.6);
     EXPECT_FALSE(Get<ObjectPool>("Pool").pooledObjects.empty());
@@ -131,7 +133,7 @@ TEST_F(FabricatorSceneTest, ATapOpensTheFabricatorScreenOnlyWhileTheClickLockIsC
     Fab(2).level = 1;
     Frame();
     auto& hud = Get<HUD_UI>("GUI");
-    auto& screen = Get<Fabricator_UI_Sc>("GUI/#1");
+    auto& screen = Get<Fabricator_UI_Sc>(GuiPath(GuiScreen::FabricatorScreen));
     scene().Tap(Fab(1).object());
     Frame();
     EXPECT_TRUE(hud.disableUIClick);

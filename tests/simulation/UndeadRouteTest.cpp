@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MainSceneFixture.h"
+#include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/ObjectPool.h"
@@ -238,7 +239,7 @@ TEST_F(UndeadRouteTest, AnUnknownTypeStandsAtTheOrigin) {
 }
 
 TEST_F(UndeadRouteTest, WithNoFreeObjectTheUndeadIsCashedInAtOnce) {
-    Get<Settings_UI_Sc>("GUI/#5").maxZombies = 3;
+    Get<Settings_UI_Sc>(GuiPath(GuiScreen::SettingsScreen)).maxZombies = 3;
     for (int i = 0; i < 3; ++i) Raise(1);
     game().CreateUndead(2, AlphabeticNotation(7), nullptr, ArmourSet{});
     EXPECT_EQ(game().undeadArmy.size(), 3u);
@@ -256,7 +257,7 @@ TEST_F(UndeadRouteTest, PoolGrowsOneObjectAtATimeUpToTheLimit) {
 
 TEST_F(UndeadRouteTest, WhileTheArmyIsFullTheTurnPassesFromTypeToType) {
     ObjectPool& pool = *ObjectPool::sharedinstance;
-    Get<Settings_UI_Sc>("GUI/#5").maxZombies = 30;
+    Get<Settings_UI_Sc>(GuiPath(GuiScreen::SettingsScreen)).maxZombies = 30;
     // Army list full (30) while the pool holds more objects, as after lowering the limit.
     for (int i = 0; i < 30; ++i) Raise(1);
     pool.CreateObject();  // a spare inactive object

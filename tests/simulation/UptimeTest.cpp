@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MainSceneFixture.h"
+#include "screens/GuiScreens.h"
 #include "simulation/Fabricator_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
 
@@ -25,7 +26,7 @@ TickCounts OneMinuteAt(double uptime) {
     session.runtime().clock = Clock(options.launchDate, uptime);
     EXPECT_TRUE(session.LoadMainScene());
     Scene& scene = *session.scene();
-    scene.FindPath("GUI/#7")->Get<Tutorial_Sc>()->phase = Tutorial_Sc::kOver;
+    scene.FindPath(GuiPath(GuiScreen::Tutorial))->Get<Tutorial_Sc>()->phase = Tutorial_Sc::kOver;
     auto* game = scene.Find("Main")->Get<Undead_Creation_Sc>();
     std::vector<Fabricator_Sc*> fabricators;
     for (SceneObject* o : scene.FindAllWithTag("Fabricator"))

@@ -14,6 +14,7 @@
 #include "game/SaveFiles.h"
 #include "platform/FileLock.h"
 #include "platform/sdl/KeptPictures.h"
+#include "screens/GuiScreens.h"
 
 namespace {
 
@@ -85,8 +86,10 @@ std::map<std::string, Rect> Layouts(const std::string& out) {
 TEST_F(DesktopSaveFiles, TheButtonsFitPhoneWindowsWithFingerSizedTargets) {
     const fs::path shots = work / "shots";
     fs::create_directories(shots);
-    const char* buttons[] = {"GUI/#5/#7/Export", "GUI/#5/#7/Import", "GUI/#5/#7/#3/Replace",
-                             "GUI/#5/#7/#3/Cancel"};
+    const std::string buttons[] = {GuiPath(GuiScreen::SettingsScreen) + "/#7/Export",
+                                   GuiPath(GuiScreen::SettingsScreen) + "/#7/Import",
+                                   GuiPath(GuiScreen::SettingsScreen) + "/#7/#3/Replace",
+                                   GuiPath(GuiScreen::SettingsScreen) + "/#7/#3/Cancel"};
     for (auto [w, h] : {std::pair{360, 640}, std::pair{390, 844}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         SCOPED_TRACE(size);
@@ -112,7 +115,7 @@ TEST_F(DesktopSaveFiles, TheButtonsFitPhoneWindowsWithFingerSizedTargets) {
                   0)
             << out;
         auto layouts = Layouts(out);
-        for (const char* b : buttons) {
+        for (const std::string& b : buttons) {
             SCOPED_TRACE(b);
             ASSERT_TRUE(layouts.count(b)) << out;
             Rect r = layouts[b];
@@ -124,8 +127,10 @@ TEST_F(DesktopSaveFiles, TheButtonsFitPhoneWindowsWithFingerSizedTargets) {
             EXPECT_LE(r.y + r.h / 2, h);
         }
         // The two side by side do not overlap.
-        EXPECT_LE(layouts["GUI/#5/#7/Export"].x + layouts["GUI/#5/#7/Export"].w / 2,
-                  layouts["GUI/#5/#7/Import"].x - layouts["GUI/#5/#7/Import"].w / 2);
+        EXPECT_LE(layouts[GuiPath(GuiScreen::SettingsScreen) + "/#7/Export"].x +
+                      layouts[GuiPath(GuiScreen::SettingsScreen) + "/#7/Export"].w / 2,
+                  layouts[GuiPath(GuiScreen::SettingsScreen) + "/#7/Import"].x -
+                      layouts[GuiPath(GuiScreen::SettingsScreen) + "/#7/Import"].w / 2);
         // (Byte for byte it is the save of that moment; the game saved again when it quit.)
         EXPECT_NE(Bytes(save / "export" / "save.json").find("\"skulls\":75"), std::string::npos);
         EXPECT_TRUE(fs::exists(settings));
