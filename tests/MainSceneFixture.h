@@ -7,6 +7,7 @@
 
 #include "game/GameSession.h"
 #include "platform/Scene.h"
+#include "screens/GuiScreens.h"
 #include "screens/Tutorial_Sc.h"
 
 // Loads the main scene headless; the test may set fields (as a saved game would) before
@@ -27,7 +28,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(session.LoadMainScene());
-        if (tutorialOver) Get<Tutorial_Sc>("GUI/#7").phase = Tutorial_Sc::kOver;
+        if (tutorialOver) Get<Tutorial_Sc>(GuiPath(GuiScreen::Tutorial)).phase = Tutorial_Sc::kOver;
     }
     void TearDown() override { GameSession::ResetClassState(); }
 

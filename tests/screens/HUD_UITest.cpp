@@ -26,28 +26,29 @@ protected:
 
 struct HeadUpButton {
     const char* button;
-    const char* screen;
+    GuiScreen screen;
 };
 
 class HeadUpButtonOpens : public HUD_UITest, public ::testing::WithParamInterface<HeadUpButton> {};
 
 TEST_P(HeadUpButtonOpens, ItsScreenWithAClickAndSetsTheLock) {
-    ASSERT_FALSE(At(GetParam().screen).ActiveSelf());
+    ASSERT_FALSE(At(GuiPath(GetParam().screen)).ActiveSelf());
     TapAndFrame(GetParam().button);
-    EXPECT_TRUE(At(GetParam().screen).ActiveSelf());
+    EXPECT_TRUE(At(GuiPath(GetParam().screen)).ActiveSelf());
     EXPECT_TRUE(hud().disableUIClick);
     EXPECT_EQ(click().plays, 1);
     EXPECT_EQ(click().audible, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(ThreeButtons, HeadUpButtonOpens,
-                         ::testing::Values(HeadUpButton{"GUI/HUD/Ads Button", "GUI/#3"},
-                                           HeadUpButton{"GUI/HUD/Shop Button", "GUI/#4"},
-                                           HeadUpButton{"GUI/HUD/Settings Button", "GUI/#5"}),
-                         [](const auto& info) {
-                             std::string button = info.param.button;
-                             return CaseName(button.substr(button.rfind('/') + 1));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ThreeButtons, HeadUpButtonOpens,
+    ::testing::Values(HeadUpButton{"GUI/HUD/Ads Button", GuiScreen::AdsScreen},
+                      HeadUpButton{"GUI/HUD/Shop Button", GuiScreen::ShopScreen},
+                      HeadUpButton{"GUI/HUD/Settings Button", GuiScreen::SettingsScreen}),
+    [](const auto& info) {
+        std::string button = info.param.button;
+        return CaseName(button.substr(button.rfind('/') + 1));
+    });
 
 TEST_F(HUD_UITest, WithTheLockSetByAnOpenShopTheSettingsButtonDoesNothingAndPlaysNoClick) {
     TapAndFrame("GUI/HUD/Shop Button");

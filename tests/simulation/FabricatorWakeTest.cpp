@@ -34,7 +34,7 @@ public:
     using FabricatorScreenFixture::Get;
     using FabricatorScreenFixture::ui;
 
-    Tutorial_Sc& tutorial() { return Get<Tutorial_Sc>("GUI/#7"); }
+    Tutorial_Sc& tutorial() { return Get<Tutorial_Sc>(GuiPath(GuiScreen::Tutorial)); }
     // Fabricator 1 at `level`, its screen open.
     void Open(int level) {
         Fab(1).level = level;
