@@ -19,12 +19,12 @@
 #include "game/FrameDriver.h"
 #include "game/GameSession.h"
 #include "game/SaveFiles.h"
-#include "platform/DrawList.h"
-#include "platform/FileLock.h"
-#include "platform/SaveStore.h"
-#include "platform/SaveTransfer.h"
-#include "platform/Scene.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Scene.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/services/FileLock.h"
+#include "platform/services/SaveStore.h"
+#include "platform/services/SaveTransfer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "screens/Deliveryman_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
 #include "screens/GuiScreens.h"

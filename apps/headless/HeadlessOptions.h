@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/DateTime.h"
+#include "platform/services/DateTime.h"
 
 // Command line of the headless game.
 struct HeadlessOptions {

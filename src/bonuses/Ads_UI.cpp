@@ -1,8 +1,8 @@
 #include "bonuses/Ads_UI.h"
 
 #include "bonuses/BonusScreen.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Undead_Creation_Sc.h"
 

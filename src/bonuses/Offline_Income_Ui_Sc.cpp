@@ -2,8 +2,8 @@
 
 #include "bonuses/BonusScreen.h"
 #include "persistence/SaveBounds.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Undead_Creation_Sc.h"
 

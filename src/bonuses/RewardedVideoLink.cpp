@@ -1,6 +1,6 @@
 #include "bonuses/RewardedVideoLink.h"
 
-#include "platform/Runtime.h"
+#include "platform/engine/Runtime.h"
 #include "simulation/Undead_Creation_Sc.h"
 
 void RewardedVideoLink::Connect(RewardedVideo& service, IRewardedVideoListener& listener,

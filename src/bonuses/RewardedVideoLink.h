@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/RewardedVideo.h"
+#include "platform/services/RewardedVideo.h"
 
 struct Runtime;
 class Undead_Creation_Sc;

@@ -1,8 +1,8 @@
 #include "game/FrameDriver.h"
 
 #include "game/GameSession.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 
 FrameDriver::FrameDriver(GameSession& session, bool composeCharacters)
     : session_(session), builder_(MakeBuilder(session.runtime(), composeCharacters)) {}

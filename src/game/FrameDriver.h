@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/DrawList.h"
-#include "platform/Overlays.h"
+#include "platform/engine/DrawList.h"
+#include "platform/ui/Overlays.h"
 
 class GameSession;
 class Scene;

@@ -4,8 +4,8 @@
 
 #include "game/GameComponents.h"
 #include "persistence/SaveManager.h"
-#include "platform/SceneFile.h"
-#include "platform/ServiceSettings.h"
+#include "platform/engine/SceneFile.h"
+#include "platform/engine/ServiceSettings.h"
 #include "screens/MyStoreClass.h"
 #include "simulation/ObjectPool.h"
 #include "simulation/Undead_Creation_Sc.h"

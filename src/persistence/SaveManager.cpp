@@ -4,8 +4,8 @@
 
 #include "persistence/SaveBounds.h"
 #include "persistence/SavedRecords.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/MyStoreClass.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"

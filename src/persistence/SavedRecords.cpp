@@ -4,7 +4,7 @@
 #include <set>
 
 #include "persistence/SaveBounds.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "screens/MyStoreClass.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"

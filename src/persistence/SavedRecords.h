@@ -6,9 +6,9 @@
 
 #include "numbers/AlphabeticNotation.h"
 #include "numbers/LargeNumber.h"
-#include "platform/DateTime.h"
-#include "platform/Math.h"
-#include "platform/SaveRecord.h"
+#include "platform/engine/Math.h"
+#include "platform/services/DateTime.h"
+#include "platform/services/SaveRecord.h"
 
 class Scene;
 class Undead_Creation_Sc;

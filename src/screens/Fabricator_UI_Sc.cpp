@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Effects.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Effects.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/HUD_UI.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"

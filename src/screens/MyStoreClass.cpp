@@ -5,8 +5,8 @@
 
 #include "persistence/SaveBounds.h"
 #include "persistence/SaveManager.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/Shop_UI_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
 

@@ -1,8 +1,8 @@
 #include "screens/Rate_UI_Sc.h"
 
 #include "persistence/SaveBounds.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "simulation/Undead_Creation_Sc.h"
 
 namespace {

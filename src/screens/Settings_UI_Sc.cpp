@@ -4,7 +4,7 @@
 #include <string>
 
 #include "persistence/SaveBounds.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "screens/HUD_UI.h"
 
 namespace {

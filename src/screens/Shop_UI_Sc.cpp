@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "persistence/SaveBounds.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Undead_Creation_Sc.h"

@@ -1,7 +1,7 @@
 #include "screens/Tutorial_Sc.h"
 
 #include "persistence/SaveBounds.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "screens/Deliveryman_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
 #include "screens/GuiScreens.h"

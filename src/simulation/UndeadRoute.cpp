@@ -1,8 +1,8 @@
 // The walkers' route: raising a walker and the state machine of its stretches.
 #include "persistence/SaveBounds.h"
-#include "platform/Effects.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Effects.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/ObjectPool.h"
 #include "simulation/Undead_Creation_Sc.h"

@@ -4,9 +4,9 @@
 
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "persistence/SaveBounds.h"
-#include "platform/Effects.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Effects.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "numbers/AlphabeticNotation.h"
-#include "platform/DateTime.h"
-#include "platform/DeferredTransforms.h"
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
-#include "platform/Widgets.h"
+#include "platform/engine/DeferredTransforms.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Widgets.h"
+#include "platform/services/DateTime.h"
 #include "simulation/WalkerMotion.h"
 
 class Undead_Sc;

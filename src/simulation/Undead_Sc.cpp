@@ -1,6 +1,6 @@
 #include "simulation/Undead_Sc.h"
 
-#include "platform/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 #include "simulation/ObjectPool.h"
 
 void Undead_Sc::Created() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "numbers/AlphabeticNotation.h"
-#include "platform/CharacterRig.h"
-#include "platform/Math.h"
+#include "platform/engine/CharacterRig.h"
+#include "platform/engine/Math.h"
 #include "simulation/Undead_Creation_Sc.h"
 
 class ObjectPool;

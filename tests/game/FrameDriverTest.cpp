@@ -9,7 +9,7 @@
 
 #include "MainSceneFixture.h"
 #include "game/FrameDriver.h"
-#include "platform/Runtime.h"
+#include "platform/engine/Runtime.h"
 
 namespace {
 

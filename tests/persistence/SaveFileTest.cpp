@@ -15,10 +15,10 @@
 
 #include "SaveTestSupport.h"
 #include "persistence/SaveImport.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/SaveStore.h"
-#include "platform/SaveTransfer.h"
+#include "platform/engine/Runtime.h"
+#include "platform/services/Log.h"
+#include "platform/services/SaveStore.h"
+#include "platform/services/SaveTransfer.h"
 #include "simulation/Undead_Creation_Sc.h"
 
 namespace {

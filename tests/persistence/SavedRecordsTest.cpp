@@ -5,7 +5,7 @@
 
 #include "SaveTestSupport.h"
 #include "persistence/SavedRecords.h"
-#include "platform/CharacterRig.h"
+#include "platform/engine/CharacterRig.h"
 #include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"

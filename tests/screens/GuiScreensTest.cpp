@@ -10,7 +10,7 @@
 
 #include "CommandOutput.h"
 #include "MainSceneFixture.h"
-#include "platform/Runtime.h"
+#include "platform/engine/Runtime.h"
 #include "screens/GuiScreens.h"
 #include "screens/PointerSpots.h"
 

@@ -5,7 +5,7 @@
 
 #include "game/SaveFiles.h"
 #include "persistence/SaveTestSupport.h"
-#include "platform/SaveTransfer.h"
+#include "platform/services/SaveTransfer.h"
 #include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "screens/SaveTransfer_UI.h"
