@@ -81,11 +81,17 @@ void Army::Clear() {
 void Army::Reroute(Undead_Sc& undead, Route& route) {
     size_t i = PlaceOf(undead);
     const bool packed = i < motion_.Size();
+    const bool arriving = ticking_ && i == cursor_;
     if (packed) motion_.WriteBack(i);
     routing_.push_back(&undead);
     route.NextStretch(undead);
     routing_.pop_back();
     if (!packed) return;
+    if (arriving) {
+        // The tick knows where the walker stands, and whether it left (the most common way).
+        if (!cursorLeft_) Pack(cursor_);
+        return;
+    }
     i = PlaceOf(undead);
     if (i < motion_.Size()) Pack(i);
 }
@@ -105,6 +111,7 @@ void Army::Tick(Route& route) {
     // walker i moves to place `kept`.
     static const float kArrival = Vec3::SquaredLimit(0.2f);  // nearer than 0.2: arrived
     ticking_ = true;
+    if (!walkers_.empty()) objectsCurrent_ = false;
     size_t size = walkers_.size(), packed = motion_.Size();
     Undead_Sc** army = walkers_.data();
     auto reload = [&] {
@@ -164,7 +171,6 @@ void Army::Tick(Route& route) {
     kept_ = kNowhere;
     gap_ = 0;
     cursorLeft_ = false;
-    if (!walkers_.empty()) objectsCurrent_ = false;
 }
 
 void Army::WriteBack() const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -207,6 +208,8 @@ TEST_F(UndeadRouteTest, AWalkerJoiningOrLeavingDuringATickMovesNoOtherOne) {
                           : c.change == MidTick::LeaveAhead ? w[4]
                                                             : nullptr;
         Undead_Sc* joined = nullptr;
+        std::vector<Undead_Sc*> seen;  // the list as the route sees it, halfway through
+        std::vector<Vec3> seenAt;      // where the walkers' objects stand then
         w[1]->object().Add<OnCashIn>().then = [&] {
             if (gone) {
                 gone->state = 5;  // at the end point: cashed in there
@@ -215,10 +218,14 @@ TEST_F(UndeadRouteTest, AWalkerJoiningOrLeavingDuringATickMovesNoOtherOne) {
                 game().CreateUndead(20, AlphabeticNotation(3), nullptr, ArmourSet{});
                 joined = game().undeadArmy.back();
             }
+            seen = Walkers(game());
+            game().SyncArmy();
+            for (Undead_Sc* u : w) seenAt.push_back(u->object().localPosition);
         };
-        std::vector<Vec3> expected;
+        std::vector<Vec3> before, expected;
         for (Undead_Sc* u : w) {
             Vec3 at = PositionOf(*u);
+            before.push_back(at);
             expected.push_back(u == w[2] ? at : Vec3::MoveTowards(at, u->targetLocation, u->speed));
         }
         game().MovementTick();
@@ -227,6 +234,16 @@ TEST_F(UndeadRouteTest, AWalkerJoiningOrLeavingDuringATickMovesNoOtherOne) {
         for (Undead_Sc* u : w)
             if (u != w[1] && u != gone) left.push_back(u);
         if (joined) left.push_back(joined);
+        EXPECT_EQ(seen, left);
+        // Halfway: walker 0 has moved, those after walker 1 have not yet.
+        ASSERT_EQ(seenAt.size(), w.size());
+        for (size_t i = 2; i < w.size(); ++i)
+            if (w[i] != gone) {
+                EXPECT_EQ(seenAt[i], before[i]) << "walker " << i << " halfway";
+            }
+        if (w[0] != gone) {
+            EXPECT_EQ(seenAt[0], expected[0]) << "walker 0 halfway";
+        }
         ASSERT_EQ(Walkers(game()), left);
         for (size_t i = 0; i < w.size(); ++i) {
             if (w[i] == w[1] || w[i] == gone) continue;
@@ -286,6 +303,22 @@ TEST_F(UndeadRouteTest, AWalkerTakenOutBetweenTicksLeavesTheOthersMovingFromWher
     EXPECT_EQ(PositionOf(b), Vec3::MoveTowards(at, b.targetLocation, b.speed));
     EXPECT_TRUE(a.object().ActiveSelf());  // out of the list, left as it was
     EXPECT_EQ(a.object().localPosition, aAt);
+}
+
+TEST_F(UndeadRouteTest, TheArmyAnswersForEachPlaceAndRefusesThePlacePastItsEnd) {
+    Undead_Sc& a = Raise(1);
+    Undead_Sc& b = Raise(2);
+    const Army& army = game().undeadArmy;
+    ASSERT_EQ(army.size(), 2u);
+    EXPECT_EQ(army[0], &a);
+    EXPECT_EQ(army.at(1), &b);
+    EXPECT_EQ(army.back(), &b);
+    EXPECT_THROW(army.at(2), std::out_of_range);
+    EXPECT_EQ(Walkers(game()), (std::vector<Undead_Sc*>{&a, &b}));
+    game().undeadArmy.Leave(a);
+    game().undeadArmy.Leave(a);  // no longer in it: nothing changes
+    EXPECT_EQ(Walkers(game()), (std::vector<Undead_Sc*>{&b}));
+    EXPECT_THROW(army.at(1), std::out_of_range);
 }
 
 TEST_F(UndeadRouteTest, ThePoolHandsOutTheFirstInactiveObjectInItsOrder) {
