@@ -38,7 +38,7 @@ int Undead_Creation_Sc::TutorialPhase() const {
 }
 
 void Undead_Creation_Sc::Created() {
-    undeadArmy.Clear();
+    undeadArmy = Army();  // a copy of the controller starts with no walkers of its own
     syncBeforeDraw_.handle = runtime().deferredTransforms.Add([this] { SyncArmy(); });
     incomeText = LabelNamed(scene(), "Income Text");
     partsText = LabelNamed(scene(), "Parts Text");
