@@ -84,7 +84,8 @@ void TickArmy(benchmark::State& state, bool synced) {
         army.Refill();
         if (synced) game.SyncArmy();
         made += AllocationCount() - before;
-        benchmark::DoNotOptimize(game.undeadArmy.data());
+        size_t left = game.undeadArmy.size();
+        benchmark::DoNotOptimize(left);
     }
     double n = static_cast<double>(walkers), ticks = static_cast<double>(state.iterations());
     state.counters["walkers"] = n;

@@ -55,7 +55,7 @@ void Undead_Creation_Sc::CreateUndead(int type, AlphabeticNotation walkerIncome,
         return;
     }
     o->SetActive(true);
-    JoinArmy(*u);
+    undeadArmy.Join(*u);
     u->type = type;
     if (look && u->model) look->CreateUndeadLook(*u->model);
     u->ArmourUp(armour);
@@ -63,25 +63,8 @@ void Undead_Creation_Sc::CreateUndead(int type, AlphabeticNotation walkerIncome,
     GetPath(*u);
 }
 
-void Undead_Creation_Sc::RemoveFromArmy(Undead_Sc& undead) {
-    if (ticking_ && tickIndex_ < undeadArmy.size() && undeadArmy[tickIndex_] == &undead) {
-        undeadArmy[tickIndex_] = nullptr;  // closed up by the tick
-        return;
-    }
-    for (size_t i = 0; i < undeadArmy.size(); ++i)
-        if (undeadArmy[i] == &undead) {
-            if (i < motion_.Size()) {
-                if (undead.packed_) motion_.WriteBack(i);
-                motion_.Erase(i);
-            }
-            undead.packed_ = false;
-            undeadArmy.erase(undeadArmy.begin() + static_cast<long>(i));
-            return;
-        }
-}
-
 void Undead_Creation_Sc::CashIn(Undead_Sc& undead) {
-    RemoveFromArmy(undead);
+    undeadArmy.Leave(undead);
     income = SaveBounds::Add(income, undead.income);
     RefreshIncomeText(false);
     undead.object().SetActive(false);
@@ -89,23 +72,7 @@ void Undead_Creation_Sc::CashIn(Undead_Sc& undead) {
 }
 
 void Undead_Creation_Sc::GetPath(Undead_Sc& u) {
-    if (ticking_ || !u.packed_) {
-        NextStretch(u);
-        return;
-    }
-    // Called from outside the tick on a packed walker: the route sees its current object, and
-    // its packed state takes what the route set. Walkers asked for last are found first.
-    size_t i = motion_.Size();
-    while (i > 0 && motion_.Object(i - 1) != &u.object()) --i;
-    if (i == 0) {
-        NextStretch(u);
-        return;
-    }
-    --i;
-    motion_.WriteBack(i);
-    u.packed_ = false;
-    NextStretch(u);
-    if (i < undeadArmy.size() && undeadArmy[i] == &u) Pack(i);
+    undeadArmy.Reroute(u, *this);
 }
 
 void Undead_Creation_Sc::NextStretch(Undead_Sc& u) {

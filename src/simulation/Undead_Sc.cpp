@@ -6,7 +6,6 @@
 void Undead_Sc::Created() {
     model = object().Get<CharacterRig>();
     pool_ = nullptr;  // a copy of a pooled walker is not in the pool until it joins
-    packed_ = false;  // nor in an army
     poolSlot_ = -1;
 }
 
