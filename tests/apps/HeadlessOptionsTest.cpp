@@ -60,4 +60,25 @@ TEST(HeadlessOptionsTest, TheResumeDateNeverPassesTheLastDateASaveHolds) {
               DateTime::FromCivil(2026, 1, 1, 1));
 }
 
+TEST(HeadlessOptionsTest, AModelIsNamedAsTheModelTableSaysAndImpliesTheAutoplayer) {
+    for (const PlayerModelInfo& m : PlayerModels()) {
+        SCOPED_TRACE(std::string(m.name));
+        std::string error;
+        auto o = Parse({"--model", std::string(m.name)}, error);
+        ASSERT_TRUE(o.has_value()) << error;
+        EXPECT_EQ(o->model, m.model);
+        EXPECT_TRUE(o->autoplay);
+    }
+    for (const char* bad : {"", "Cheapest", "cheapest ", "nobody"}) {
+        SCOPED_TRACE(bad);
+        std::string error;
+        EXPECT_FALSE(Parse({"--model", bad}, error).has_value());
+        EXPECT_NE(error.find("model"), std::string::npos) << error;
+    }
+    std::string error;
+    auto plain = Parse({"--autoplay"}, error);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain->model, PlayerModel::Autoplay);
+}
+
 }  // namespace
