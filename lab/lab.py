@@ -233,22 +233,25 @@ def cmd_onoff(args):
 
 
 def onoff_table(rows, models):
-    out = [["model", "runs", "played", "online earned", "offline earned", "offline/online",
-            "range"]]
+    out = [["model", "runs", "played, then", "online", "online idle", "offline",
+            "offline/online", "offline/idle"]]
     for model in models:
         mine = [r for r in rows if r["model"] == model]
         if not mine:
             continue
-        ratios = sorted(float(r["offline_over_online"]) for r in mine)
+
+        def median(key):
+            return statistics.median(float(r[key]) for r in mine)
+
         out.append([model, str(len(mine)),
-                    f"{labstats.clock(float(mine[0]['played_seconds']))} then "
+                    f"{labstats.clock(float(mine[0]['played_seconds']))}, "
                     f"{labstats.clock(float(mine[0]['away_seconds']))}",
-                    f"{statistics.median(float(r['online_earned']) for r in mine):.3g}",
-                    f"{statistics.median(float(r['offline_earned']) for r in mine):.3g}",
-                    f"{statistics.median(ratios):.3f}", f"{ratios[0]:.3f}-{ratios[-1]:.3f}"])
+                    f"{median('online_earned'):.3g}", f"{median('online_idle_earned'):.3g}",
+                    f"{median('offline_earned'):.3g}", f"{median('offline_over_online'):.3g}",
+                    f"{median('offline_over_idle'):.3g}"])
     return labstats._table(out) + (
-        "\nmedians over the seeds: all income that came in while playing the hours, against "
-        "the offline income collected after spending them away\n")
+        "\nmedians over the seeds of what the hours earned: played by the model (all income "
+        "that came in), played buying nothing, and spent away (the offline income collected)\n")
 
 
 def main(argv=None):

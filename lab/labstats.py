@@ -64,11 +64,24 @@ def group_name(model, duration, durations):
     return model if len(durations) == 1 else f"{model}@{duration}"
 
 
+def magnitude_of(letters):
+    """The power of 1000 a magnitude name stands for: K 1, M 2, B 3, T 4, a 5 ... z 30, aa 31."""
+    standard = ["K", "M", "B", "T"]
+    if letters in standard:
+        return standard.index(letters) + 1
+    value = 0
+    for c in letters:  # bijective base 26
+        value = value * 26 + (ord(c) - ord("a") + 1)
+    return value + 4
+
+
 def milestone_order(name):
     """Releases by number, research by fabricator and level, then amounts and tiers."""
     kinds = ["release", "research", "income", "deliveryman"]
     head = name.split(" ")[0]
     rank = kinds.index(head) if head in kinds else len(kinds)
+    if head == "income" and re.fullmatch(r"income ([KMBT]|[a-z]+)", name):
+        return (rank, [magnitude_of(name.split(" ")[1])], name)
     numbers = [float(x) for x in re.findall(r"\d+(?:\.\d+)?", name)]
     return (rank, numbers, name)
 

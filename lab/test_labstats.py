@@ -55,10 +55,18 @@ class SummaryTest(unittest.TestCase):
 
     def test_milestones_come_in_the_game_order_not_the_alphabet(self):
         names = ["income K", "release 10", "deliveryman tier 2", "research 2.1", "release 2",
-                 "research 10.1", "income M"]
+                 "research 10.1", "income M", "income aa", "income z", "income a", "income T",
+                 "income B", "deliveryman tier 2 walking", "deliveryman tier 10"]
         self.assertEqual(sorted(names, key=labstats.milestone_order),
                          ["release 2", "release 10", "research 2.1", "research 10.1", "income K",
-                          "income M", "deliveryman tier 2"])
+                          "income M", "income B", "income T", "income a", "income z",
+                          "income aa", "deliveryman tier 2", "deliveryman tier 2 walking",
+                          "deliveryman tier 10"])
+
+    def test_magnitude_letters_count_on_from_the_standard_names(self):
+        for letters, magnitude in [("K", 1), ("T", 4), ("a", 5), ("z", 30), ("aa", 31),
+                                   ("az", 56), ("ba", 57), ("zz", 706), ("aaa", 707)]:
+            self.assertEqual(labstats.magnitude_of(letters), magnitude, letters)
 
 
 class ComparisonTest(unittest.TestCase):
@@ -135,6 +143,24 @@ class FilesTest(unittest.TestCase):
         for bad in ["", ",", "a"]:
             with self.subTest(bad=bad), self.assertRaises(Exception):
                 lab.seeds_of(bad)
+
+
+class OnlineOfflineTest(unittest.TestCase):
+    def test_the_table_gives_the_medians_per_model(self):
+        def row(model, seed, online, idle, offline):
+            return {"model": model, "seed": str(seed), "played_seconds": "7200",
+                    "away_seconds": "28800", "online_earned": str(online),
+                    "online_idle_earned": str(idle), "offline_earned": str(offline),
+                    "offline_over_online": str(offline / online),
+                    "offline_over_idle": str(offline / idle)}
+        rows = [row("saver", 1, 100, 50, 10), row("saver", 2, 300, 50, 30),
+                row("saver", 3, 200, 50, 20), row("videos", 1, 10, 10, 40)]
+        table = lab.onoff_table(rows, ["saver", "idler", "videos"])
+        lines = table.splitlines()
+        self.assertEqual(lines[2].split(), ["saver", "3", "2h00m,", "8h00m", "200", "50", "20",
+                                            "0.1", "0.4"])
+        self.assertEqual(lines[3].split()[0], "videos")  # the idler has no rows
+        self.assertEqual(lines[3].split()[-2:], ["4", "4"])
 
 
 class SweepTest(unittest.TestCase):

@@ -258,9 +258,10 @@ bool Autoplay::BuyAsModel(long when) {
 bool Autoplay::CollectOfflineIncome(long when) {
     auto* offline = Keep(offline_, GuiPath(GuiScreen::OfflineIncomeScreen));
     if (!offline || !offline->object().ActiveSelf()) return false;
-    std::string amount = offline->offlineIncome.ToString();
+    AlphabeticNotation amount = offline->offlineIncome;
     offline->ExitWithoutAd();
-    Say(when, "collected offline income " + amount);
+    offlineCollected_ += static_cast<double>(amount);
+    Say(when, "collected offline income " + amount.ToString());
     return true;
 }
 
@@ -283,10 +284,11 @@ bool Autoplay::FollowUpVideo(long when) {
         case Video::Offline:
             if (!offline_->object().ActiveSelf()) return false;
             if (resultShown(offline_->object())) {
-                std::string amount =
-                    (offline_->offlineIncome * Offline_Income_Ui_Sc::kVideoFactor).ToString();
+                AlphabeticNotation amount =
+                    offline_->offlineIncome * Offline_Income_Ui_Sc::kVideoFactor;
                 offline_->Exit();
-                Say(when, "collected offline income " + amount + " after a video");
+                offlineCollected_ += static_cast<double>(amount);
+                Say(when, "collected offline income " + amount.ToString() + " after a video");
                 return true;
             }
             return CollectOfflineIncome(when);
@@ -392,34 +394,41 @@ bool Autoplay::BuyCheapestThing(long when) {
     return BuyLevel(*cheapest, best, when);
 }
 
+// "/S" gained per price, of each level and of the next release. A level that would need all
+// the parts the deliveryman brings is paid with his next level too: buying him comes first.
 bool Autoplay::BuyBestPayback(long when) {
-    // "/S" gained per price, of each level and of the next release.
     Fabricator_Sc* best = nullptr;
+    bool bestIsMan = false;
     double bestRatio = 0;
-    AlphabeticNotation bestPrice;
     auto rate = [](AlphabeticNotation income, float speed) {
         return static_cast<double>(income) / speed / speed;
     };
-    auto consider = [&](Fabricator_Sc* f, AlphabeticNotation price, double gain) {
+    auto consider = [&](Fabricator_Sc* f, bool man, AlphabeticNotation price, double gain) {
         double ratio = gain / static_cast<double>(price);
-        if (!best || ratio > bestRatio) {
-            best = f;
+        if (!(best || bestIsMan) || ratio > bestRatio) {
+            best = man ? nullptr : f;
+            bestIsMan = man;
             bestRatio = ratio;
-            bestPrice = price;
         }
     };
-    int boost = std::max(game_->adsMultiplikator, 1);
-    for (Fabricator_Sc* f : Released())
-        consider(f, f->GetNextPrice(),
-                 rate(f->GetNextIncome(), f->GetNextSpeed()) -
-                     rate(f->income / static_cast<double>(boost), f->speed));
+    const AlphabeticNotation manPrice = game_->deliveryMan->GetNextPrice();
+    const int boost = std::max(game_->adsMultiplikator, 1);
+    for (Fabricator_Sc* f : Released()) {
+        double gain = rate(f->GetNextIncome(), f->GetNextSpeed()) -
+                      rate(f->income / static_cast<double>(boost), f->speed);
+        bool needsMan =
+            screen_->undeadArmy && screen_->NextNeedsMarkerX(*f) >= Fabricator_UI_Sc::kMarkerRight;
+        consider(f, needsMan, needsMan ? f->GetNextPrice() + manPrice : f->GetNextPrice(), gain);
+    }
     Fabricator_Sc* next = FabricatorNumber(game_->higestFabLvl + 1);
     bool nextLocked = next && next->level == 0;
     if (nextLocked)
-        consider(next, next->releasePrice, rate(next->GetNextIncome(), next->GetNextSpeed()));
+        consider(next, false, next->releasePrice,
+                 rate(next->GetNextIncome(), next->GetNextSpeed()));
+    if (bestIsMan) return BuyDeliveryman(manPrice, when);
     if (!best) return false;
     if (best == next && nextLocked) return Release(when);
-    return BuyLevel(*best, bestPrice, when);
+    return BuyLevel(*best, best->GetNextPrice(), when);
 }
 
 bool Autoplay::SaveForRelease(long when) {

@@ -34,6 +34,8 @@ public:
     // Collects the offline income on offer, once; the other models do it in Act. False when
     // none is offered.
     bool CollectOfflineIncome(long when);
+    // All the offline income collected so far (tripled by a video where one was watched).
+    double OfflineCollected() const { return offlineCollected_; }
 
 private:
     bool PlayTutorial(long when);
@@ -85,4 +87,5 @@ private:
     enum class Video { None, Offline, Bat, Boost, Research } pending_ = Video::None;
     int lastPhase_ = -2;
     int purchases_ = 0;
+    double offlineCollected_ = 0;
 };

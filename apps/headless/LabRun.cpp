@@ -147,12 +147,13 @@ bool LabRunner::PlaySession(double from, double until, bool untilTutorialOver) {
         double gain = static_cast<double>(controller->income - before);
         if (gain > 0) record_.Earned(gain), result_.earned += gain;
         if (now + 1e-9 >= nextSecond) {
-            before = controller->income;
             // The runner's own player leaves the offer to the runner, as a plain run does.
             if (o_.model == PlayerModel::Autoplay) bot.CollectOfflineIncome(nextSecond);
             bot.Act(nextSecond);
-            double got = static_cast<double>(controller->income - before);
-            if (got > 0) record_.Collected(got), collected += got;
+            if (double got = bot.OfflineCollected() - collected; got > 0) {
+                record_.Collected(got);
+                collected += got;
+            }
             record_.Check(nextSecond);
             ++nextSecond;
             if (untilTutorialOver && controller->tutorial &&
@@ -196,34 +197,41 @@ OnlineOfflineResult RunOnlineOffline(const LabRunOptions& options, double awaySe
         return result;
     }
     constexpr double kCollectSeconds = 10;  // launch, collect, close
-    LabRunOptions online = warmup, offline = warmup;
+    LabRunOptions online = warmup, idle = warmup, offline = warmup;
     online.out = options.out / "online";
     online.from = options.duration;
     online.duration = options.duration + awaySeconds;
+    idle.out = options.out / "online-idle";
+    idle.model = PlayerModel::Idler;  // plays the same hours, buying nothing
+    idle.from = online.from;
+    idle.duration = online.duration;
     offline.out = options.out / "offline";
     offline.from = online.duration;
     offline.duration = online.duration + kCollectSeconds;
-    for (const LabRunOptions* branch : {&online, &offline}) {
+    for (LabRunOptions* branch : {&online, &idle, &offline}) {
         if (!CopySave(warmup.out / "save", branch->out / "save", result.error)) return result;
         LabRunResult r = RunLab(*branch);
         if (!r.ok) {
             result.error = r.error;
             return result;
         }
-        (branch == &online ? result.online : result.offline) =
-            branch == &online ? r.earned : r.collected;
+        if (branch == &online) result.online = r.earned;
+        if (branch == &idle) result.idle = r.earned;
+        if (branch == &offline) result.offline = r.collected;
     }
     File csv(options.out / "onoff.csv");
     if (!csv.get()) {
         result.error = "cannot write into " + options.out.string();
         return result;
     }
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::fprintf(csv.get(),
-                 "model,seed,played_seconds,away_seconds,online_earned,offline_earned,"
-                 "offline_over_online\n%s,%u,%.0f,%.0f,%.6g,%.6g,%.6g\n",
+                 "model,seed,played_seconds,away_seconds,online_earned,online_idle_earned,"
+                 "offline_earned,offline_over_online,offline_over_idle\n"
+                 "%s,%u,%.0f,%.0f,%.6g,%.6g,%.6g,%.6g,%.6g\n",
                  std::string(PlayerModelName(options.model)).c_str(), options.seed,
-                 options.duration, awaySeconds, result.online, result.offline,
-                 result.online > 0 ? result.offline / result.online : 0.0);
+                 options.duration, awaySeconds, result.online, result.idle, result.offline,
+                 ratio(result.offline, result.online), ratio(result.offline, result.idle));
     result.ok = true;
     return result;
 }

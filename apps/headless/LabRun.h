@@ -44,14 +44,14 @@ struct LabRunResult {
 LabRunResult RunLab(const LabRunOptions& options);
 
 // The same hours spent playing and spent away. The model plays options.duration (out/warmup),
-// the game is saved, and from that save it both plays on for awaySeconds (out/online) and stays
-// closed for awaySeconds before a launch that collects the offline income (out/offline).
-// out/onoff.csv gets one row: what each earned (all income that came in while playing; the
-// offline income collected) and their ratio.
+// the game is saved, and from that save it plays on for awaySeconds (out/online), plays them
+// buying nothing (out/online-idle), and stays closed for them before a launch that collects
+// the offline income (out/offline). out/onoff.csv gets one row: what each earned (all income
+// that came in while playing; the offline income collected) and the ratios.
 struct OnlineOfflineResult {
     bool ok = false;
     std::string error;
-    double online = 0, offline = 0;
+    double online = 0, idle = 0, offline = 0;
 };
 OnlineOfflineResult RunOnlineOffline(const LabRunOptions& options, double awaySeconds);
 

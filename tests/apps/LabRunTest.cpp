@@ -114,8 +114,8 @@ TEST(LabRunTest, ASaveRemovedBetweenSessionsStartsANewGame) {
     EXPECT_EQ(sessions[2].rfind("2,14400,14460,new game,0", 0), 0u) << sessions[2];
 }
 
-// Both branches continue the same save: one plays the hour, the other is away for it and
-// collects the offline income at the launch after.
+// The branches continue the same save: one plays the hour, one plays it buying nothing, the
+// last is away for it and collects the offline income at the launch after.
 TEST(LabRunTest, OnlineAndOfflineBranchesContinueTheSameSave) {
     TempFolder folder("lab-onoff");
     ASSERT_TRUE(folder.Made());
@@ -124,9 +124,19 @@ TEST(LabRunTest, OnlineAndOfflineBranchesContinueTheSameSave) {
     GameSession::ResetClassState();
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_GT(r.online, 0);
+    EXPECT_GT(r.idle, 0);
     EXPECT_GT(r.offline, 0);
-    EXPECT_EQ(Lines(ReadFile(folder / "run" / "online" / "sessions.csv")).at(1),
-              "1,600,4200,loaded,0");
+    // The branches that play on launch where the game was saved: the offer is the first
+    // frame's worth.
+    for (const char* branch : {"online", "online-idle"}) {
+        std::string launch = Lines(ReadFile(folder / "run" / branch / "sessions.csv")).at(1);
+        EXPECT_EQ(launch.rfind("1,600,4200,loaded,", 0), 0u) << launch;
+        EXPECT_LT(std::stod(launch.substr(launch.rfind(',') + 1)), r.offline / 1000) << launch;
+    }
+    // Nothing bought in the idle hour.
+    std::string idle = ReadFile(folder / "run" / "online-idle" / "actions.log");
+    EXPECT_EQ(idle.find(" to level "), std::string::npos) << idle;
+    EXPECT_EQ(idle.find("released"), std::string::npos) << idle;
     std::string offline = Lines(ReadFile(folder / "run" / "offline" / "sessions.csv")).at(1);
     EXPECT_EQ(offline.rfind("1,4200,4210,loaded,", 0), 0u) << offline;
     std::vector<std::string> onoff = Lines(ReadFile(folder / "run" / "onoff.csv"));
