@@ -91,11 +91,23 @@ def write_plan(runs, out):
     return path
 
 
-def progress(done, total, started, jobs, failed):
+# The share of its game time a model plays with the game open (the rest costs next to nothing).
+OPEN_SHARE = {"checkin": 300 / 14400, "idler": 0.001}
+
+
+def cost(command):
+    """What a run costs, roughly: game seconds played with the game open."""
+    model = command[command.index("--model") + 1]
+    seconds = float(command[command.index("--duration") + 1])
+    if "--lab-away" in command:
+        seconds += 2 * float(command[command.index("--lab-away") + 1])
+    return max(seconds * OPEN_SHARE.get(model, 1), 1.0)
+
+
+def progress(done, total, started, work_done, work_total, failed):
     elapsed = time.monotonic() - started
     left = total - done
-    rate = elapsed / done if done else 0
-    eta = rate * left
+    eta = elapsed * (work_total - work_done) / work_done if work_done else 0
     text = (f"\rruns done {done}/{total}, left {left}, elapsed {elapsed:.0f}s, "
             f"time left ~{eta:.0f}s" + (f", FAILED {failed}" if failed else ""))
     sys.stderr.write(text + ("\n" if done == total else ""))
@@ -103,11 +115,16 @@ def progress(done, total, started, jobs, failed):
 
 
 def execute(runs, jobs):
-    """Runs every command, jobs at a time (one process each); the names of those that failed."""
+    """Runs every command, jobs at a time (one process each), the costliest first so the last
+    ones to finish are short; the names of those that failed. The time left is estimated from
+    the game time the finished runs played."""
     started = time.monotonic()
     failed = []
     total = len(runs)
-    progress(0, total, started, jobs, 0)
+    work_total = sum(cost(c) for _, c in runs)
+    work_done = 0
+    runs = sorted(runs, key=lambda r: -cost(r[1]))
+    progress(0, total, started, 0, work_total, 0)
 
     def one(item):
         name, command = item
@@ -116,13 +133,14 @@ def execute(runs, jobs):
         return name, r.returncode, r.stderr
 
     with ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = [pool.submit(one, run) for run in runs]
+        futures = {pool.submit(one, run): cost(run[1]) for run in runs}
         for done, future in enumerate(as_completed(futures), 1):
             name, code, err = future.result()
+            work_done += futures[future]
             if code != 0:
                 failed.append(name)
                 sys.stderr.write(f"\nrun {name} failed ({code}): {err.strip()}\n")
-            progress(done, total, started, jobs, len(failed))
+            progress(done, total, started, work_done, work_total, len(failed))
     sys.stderr.write(f"{total} runs in {time.monotonic() - started:.1f}s real on {jobs} "
                      f"processes\n")
     return failed

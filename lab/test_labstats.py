@@ -166,25 +166,46 @@ class OnlineOfflineTest(unittest.TestCase):
 class SweepTest(unittest.TestCase):
     """A sweep end to end with a stand-in runner that writes milestones from its seed."""
 
-    def test_a_sweep_runs_every_run_and_sums_them_up(self):
-        with tempfile.TemporaryDirectory() as out:
-            runner = os.path.join(out, "runner")
-            with open(runner, "w") as f:
-                f.write("#!/bin/sh\n"
-                        "while [ $# -gt 0 ]; do case $1 in --seed) s=$2;; --lab-out) d=$2;; esac;"
-                        " shift; done\n"
-                        "printf 'milestone,kind,seconds\\nrelease 2,release,%s\\n' $((s * 10))"
-                        " > $d/milestones.csv\n")
-            os.chmod(runner, 0o755)
-            sweep = os.path.join(out, "sweep")
+    RUNNER = ("#!/bin/sh\n"
+              "while [ $# -gt 0 ]; do case $1 in --seed) s=$2;; --lab-out) d=$2;; esac;"
+              " shift; done\n"
+              "[ \"$s\" = \"$FAIL_SEED\" ] && { echo broken >&2; exit 3; }\n"
+              "printf 'milestone,kind,seconds\\nrelease 2,release,%s\\n' $((s * 10))"
+              " > $d/milestones.csv\n")
+
+    def sweep(self, out, fail_seed=""):
+        runner = os.path.join(out, "runner")
+        with open(runner, "w") as f:
+            f.write(self.RUNNER)
+        os.chmod(runner, 0o755)
+        os.environ["FAIL_SEED"] = fail_seed
+        sweep = os.path.join(out, "sweep")
+        try:
             lab.main(["--bin", runner, "sweep", "--models", "saver,payback", "--seeds", "1-3",
                       "--durations", "1h", "--jobs", "2", "--out", sweep, "--no-plots"])
-            with open(os.path.join(sweep, "summary.csv")) as f:
-                summary = f.read().splitlines()
+        finally:
+            del os.environ["FAIL_SEED"]
+        return sweep
+
+    def summary(self, sweep):
+        with open(os.path.join(sweep, "summary.csv")) as f:
+            return f.read().splitlines()
+
+    def test_a_sweep_runs_every_run_and_sums_them_up(self):
+        with tempfile.TemporaryDirectory() as out:
+            summary = self.summary(self.sweep(out))
         self.assertEqual(summary[0].split(",")[:5],
                          ["milestone", "model", "runs", "reached", "median_seconds"])
         self.assertIn("release 2,payback,3,3,20,10,30,20", summary)
         self.assertIn("release 2,saver,3,3,20,10,30,20", summary)
+
+    def test_failed_runs_fail_the_sweep_and_the_summary_holds_the_others(self):
+        with tempfile.TemporaryDirectory() as out:
+            with self.assertRaises(SystemExit) as failed:
+                self.sweep(out, fail_seed="2")
+            self.assertIn("2 runs failed", str(failed.exception.code))
+            summary = self.summary(os.path.join(out, "sweep"))
+        self.assertIn("release 2,saver,2,2,20,10,30,20", summary)
 
 
 if __name__ == "__main__":
