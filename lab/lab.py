@@ -19,6 +19,7 @@ import argparse
 import csv
 import os
 import shlex
+import shutil
 import statistics
 import subprocess
 import sys
@@ -128,7 +129,10 @@ def execute(runs, jobs):
 
     def one(item):
         name, command = item
-        os.makedirs(command[command.index("--lab-out") + 1], exist_ok=True)
+        folder = command[command.index("--lab-out") + 1]
+        # The run's own folder: a game saved there by an earlier sweep would be continued.
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
         r = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         return name, r.returncode, r.stderr
 

@@ -87,6 +87,14 @@ LabRunResult LabRunner::Run() {
             result_.error = report;
             return result_;
         }
+        // A run from the start is a new game: a save left by an earlier run would be loaded.
+        std::error_code ec;
+        if (o_.from == 0 && std::filesystem::exists(saveDir_ / "save.json", ec)) {
+            result_.error = (saveDir_ / "save.json").string() +
+                            " holds the game of an earlier run; a run starts a new game in a "
+                            "folder of its own";
+            return result_;
+        }
     }
     if (!rhythm) {
         if (!PlaySession(o_.from, o_.duration, false)) return result_;

@@ -168,6 +168,10 @@ int main(int argc, char** argv) {
         std::printf("%s", HeadlessUsage());
         return 0;
     }
+    if (options->labAway && options->labOut.empty()) {
+        std::fprintf(stderr, "foundry: --lab-away goes with --lab-out DIR\n");
+        return 2;
+    }
     if (!options->labOut.empty()) return RunLabFromOptions(*options);
     if (SessionRhythmOf(options->model)) {
         std::fprintf(stderr,

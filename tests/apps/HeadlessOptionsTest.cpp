@@ -81,4 +81,25 @@ TEST(HeadlessOptionsTest, AModelIsNamedAsTheModelTableSaysAndImpliesTheAutoplaye
     EXPECT_EQ(plain->model, PlayerModel::Autoplay);
 }
 
+TEST(HeadlessOptionsTest, TheLabsTimeAwayIsPositiveFiniteAndWithinTheDatesASaveHolds) {
+    struct Case {
+        const char* value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"0", false},           {"0.001", true},         {"28800", true},
+        {"315537897599", true}, {"315537897600", false}, {"inf", false},
+        {"nan", false},         {"-1", false},           {"8h", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string error;
+        auto o = Parse({"--lab-away", c.value}, error);
+        EXPECT_EQ(o.has_value(), c.accepted) << error;
+        if (o) {
+            EXPECT_EQ(o->labAway, std::stod(c.value));
+        }
+    }
+}
+
 }  // namespace

@@ -144,6 +144,17 @@ TEST(LabRunTest, OnlineAndOfflineBranchesContinueTheSameSave) {
     EXPECT_EQ(onoff[1].rfind("autoplay,5,600,3600,", 0), 0u) << onoff[1];
 }
 
+// A second run into the same folder would continue the first one's game.
+TEST(LabRunTest, ARunRefusesAFolderWithTheGameOfAnEarlierRun) {
+    TempFolder folder("lab-again");
+    ASSERT_TRUE(folder.Made());
+    LabRunResult first = PlayLab(Options(PlayerModel::CheckIn, 60, folder / "run"));
+    ASSERT_TRUE(first.ok) << first.error;
+    LabRunResult again = PlayLab(Options(PlayerModel::CheckIn, 60, folder / "run"));
+    EXPECT_FALSE(again.ok);
+    EXPECT_NE(again.error.find("earlier run"), std::string::npos) << again.error;
+}
+
 TEST(LabRunTest, GameDurationsTakeAUnitAndRefuseTheRest) {
     struct Case {
         const char* text;
