@@ -70,7 +70,9 @@ def run_command(binary, assets, model, seed, duration, folder, away=None):
 
 
 def plan(args, out, binary, assets, away=None):
-    """[(name, command)] of a sweep, in a fixed order."""
+    """[(name, command)] of a sweep, in a fixed order. Paths are absolute, so each command runs
+    from any folder (GNU parallel starts remote ones in the home folder)."""
+    out, binary, assets = (os.path.abspath(p) for p in (out, binary, assets))
     runs = []
     for duration in args.durations:
         for model in args.models:

@@ -136,7 +136,19 @@ class FilesTest(unittest.TestCase):
         first = shlex.split(lines[0])
         self.assertEqual(first[:3], ["/bin/runner", "--assets", "/assets"])
         self.assertEqual(first[first.index("--duration") + 1], "86400")
-        self.assertTrue(first[-1].endswith(os.path.join("runs", "saver_s1_1d")))
+        self.assertEqual(first[-1], os.path.join(os.path.abspath(out), "runs", "saver_s1_1d"))
+
+    def test_the_plan_holds_absolute_paths_to_run_from_any_folder(self):
+        args = argparse.Namespace(models=["saver"], seeds=[1], durations=["1h"])
+        with tempfile.TemporaryDirectory() as out:
+            here = os.getcwd()
+            os.chdir(out)
+            try:
+                command = lab.plan(args, "sweep", "build/runner", "assets")[0][1]
+            finally:
+                os.chdir(here)
+        for path in (command[0], command[command.index("--assets") + 1], command[-1]):
+            self.assertTrue(os.path.isabs(path), path)
 
     def test_seeds_take_ranges_and_lists(self):
         self.assertEqual(lab.seeds_of("1-3,7"), [1, 2, 3, 7])
