@@ -25,17 +25,19 @@ def run_plot(folder, title):
     fig, (top, bottom) = plt.subplots(2, 1, sharex=True, figsize=(10, 7))
     hours = _hours(rows)
     top.plot(hours, _positive([r["income"] for r in rows]), label="income total")
-    top.plot(hours, _positive([r["earned"] for r in rows]), label="income earned (cumulative)",
-             linestyle="--")
+    top.plot(hours, _positive([r["earned"] + r["offline_collected"] for r in rows]),
+             label="all income so far (played and offline collected)", linestyle="--")
     top.set_yscale("log")
     top.set_ylabel("income")
     top.legend()
     bottom.plot(hours, _positive([r["per_second"] for r in rows]), color="tab:green",
                 label='rate ("/S")')
-    closed = [h for h, r in zip(hours, rows) if not r["open"]]
-    if closed:
-        bottom.scatter(closed, [bottom.get_ylim()[0]] * len(closed), marker="|", s=4,
-                       color="grey", label="game closed")
+    closed = [not r["open"] for r in rows]
+    if any(closed):
+        for ax in (top, bottom):
+            ax.fill_between(hours, 0, 1, where=closed, transform=ax.get_xaxis_transform(),
+                            step="post", color="grey", alpha=0.15, linewidth=0,
+                            label="game closed" if ax is bottom else None)
     bottom.set_yscale("log")
     bottom.set_ylabel('income per second ("/S")')
     bottom.set_xlabel("game time (hours)")
