@@ -1,6 +1,7 @@
 #include "persistence/SavedRecords.h"
 
 #include <cmath>
+#include <iterator>
 #include <set>
 
 #include "persistence/SaveBounds.h"
@@ -414,7 +415,9 @@ SaveRecord WriteSettings(const Settings_UI_Sc& s) {
     SaveRecord r;
     r.WriteBool("musicOn", s.musicOn)
         .WriteBool("soundOn", s.soundOn)
-        .WriteInt("maxZombies", s.maxZombies);
+        .WriteInt("maxZombies", s.maxZombies)
+        .WriteInt("numberNotation", static_cast<std::int32_t>(s.numberNotation))
+        .WriteBool("batterySaver", s.batterySaver);
     return r;
 }
 
@@ -429,6 +432,11 @@ void ReadSettings(const SaveRecord& record, Settings_UI_Sc& s, Problems& problem
                 s.soundOn = p.AsBool();
             else if (n == "maxZombies")
                 s.maxZombies = IntIn(p, SaveBounds::kMinMaxZombies, SaveBounds::kMaxMaxZombies);
+            else if (n == "numberNotation")
+                s.numberNotation = static_cast<NumberNotation>(
+                    IntIn(p, 0, static_cast<std::int32_t>(std::size(kNumberNotations)) - 1));
+            else if (n == "batterySaver")
+                s.batterySaver = p.AsBool();
         });
     }
 }

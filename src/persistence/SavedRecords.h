@@ -91,7 +91,8 @@ void ReadFabricator(const SaveRecord& record, Fabricator_Sc& fabricator, Problem
 SaveRecord WriteDeliveryman(const Deliveryman_Sc& man);
 void ReadDeliveryman(const SaveRecord& record, Deliveryman_Sc& man, Problems& problems);
 
-// Settings_UI_Sc: "musicOn", "soundOn", "maxZombies".
+// Settings_UI_Sc: "musicOn", "soundOn", "maxZombies", "numberNotation" (0 letters,
+// 1 scientific, 2 engineering), "batterySaver".
 SaveRecord WriteSettings(const Settings_UI_Sc& settings);
 void ReadSettings(const SaveRecord& record, Settings_UI_Sc& settings, Problems& problems);
 

@@ -1,14 +1,18 @@
-// The player's statistics in the save: they come back after a restart, a save written before
-// they were kept loads them at zero, and the reader's bounds hold on both sides.
+// The player's statistics and the display settings in the save: they come back after a restart,
+// a save written before they were kept loads them at zero, and the reader's bounds hold on both
+// sides.
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "numbers/NumberNotation.h"
 #include "persistence/SaveBounds.h"
 #include "persistence/SaveTestSupport.h"
 #include "persistence/SavedRecords.h"
+#include "screens/GuiScreens.h"
+#include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/PlayerStatistics.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -44,17 +48,30 @@ void ExpectStatistics(const PlayerStatistics& got, const PlayerStatistics& want)
     EXPECT_EQ(got.videosWatched, want.videosWatched);
 }
 
-class PlayerStatisticsSaveTest : public SaveFolderTest {};
+class PlayerStatisticsSaveTest : public SaveFolderTest {
+protected:
+    static Settings_UI_Sc& Settings(GameSession& s) {
+        return Get<Settings_UI_Sc>(s, GuiPath(GuiScreen::SettingsScreen));
+    }
+};
 
-TEST_F(PlayerStatisticsSaveTest, TheStatisticsSurviveARestart) {
+TEST_F(PlayerStatisticsSaveTest, TheStatisticsAndTheDisplaySettingsSurviveARestart) {
     {
         auto game = Launch();
         Get<Undead_Creation_Sc>(*game, "Main").statistics = Played();
+        Settings(*game).numberNotation = NumberNotation::Engineering;
+        Settings(*game).batterySaver = true;
         ASSERT_TRUE(game->Close());
     }
     auto game = Launch();
     EXPECT_EQ(Manager(*game).loadOutcome, SaveManager::LoadOutcome::Loaded);
     ExpectStatistics(Get<Undead_Creation_Sc>(*game, "Main").statistics, Played());
+    EXPECT_EQ(Settings(*game).numberNotation, NumberNotation::Engineering);
+    EXPECT_TRUE(Settings(*game).batterySaver);
+    // Applied with the other settings on the first frame: amounts show in it from then on.
+    game->Step(1.0 / 60);
+    EXPECT_EQ(ShownNumberNotation(), NumberNotation::Engineering);
+    EXPECT_EQ(AlphabeticNotation(1.23e14).ToString(), "123e12");
 }
 
 TEST_F(PlayerStatisticsSaveTest, ASaveWrittenBeforeTheyWereKeptLoadsThemAtZero) {
@@ -69,6 +86,9 @@ TEST_F(PlayerStatisticsSaveTest, ASaveWrittenBeforeTheyWereKeptLoadsThemAtZero) 
     auto& g = Get<Undead_Creation_Sc>(*game, "Main");
     EXPECT_EQ(g.skulls, 75);
     ExpectStatistics(g.statistics, PlayerStatistics{});
+    EXPECT_EQ(Settings(*game).maxZombies, 60);
+    EXPECT_EQ(Settings(*game).numberNotation, NumberNotation::Letters);
+    EXPECT_FALSE(Settings(*game).batterySaver);
     EXPECT_TRUE(KeptAside().empty());
 }
 
@@ -136,5 +156,24 @@ INSTANTIATE_TEST_SUITE_P(
                   R"("bestIncomePerSecond": {"coefficient": 1, "magnitude": 1000001})", false},
         BoundCase{"AnUnknownFigureIsSkipped", R"("bestCombo": -5)", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The notation's bounds are its three choices; the reader refuses the first outside each end.
+class NotationBounds : public SaveFolderTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NotationBounds, OnlyTheThreeChoicesLoad) {
+    const int stored = GetParam();
+    WriteFile(R"({"format": "undead-foundry-save", "version": 1, "keys": {"MainScene": {
+        "GUI/Settings Screen": {"Settings_UI_Sc": {"numberNotation": )" +
+              std::to_string(stored) + R"(, "batterySaver": true}}}}})");
+    auto game = Launch();
+    const bool sound = stored >= 0 && stored <= 2;
+    EXPECT_EQ(Manager(*game).loadOutcome,
+              sound ? SaveManager::LoadOutcome::Loaded : SaveManager::LoadOutcome::LoadedSound);
+    auto& s = Get<Settings_UI_Sc>(*game, GuiPath(GuiScreen::SettingsScreen));
+    EXPECT_EQ(static_cast<int>(s.numberNotation), sound ? stored : 0);
+    EXPECT_TRUE(s.batterySaver);  // its neighbour loads either way
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NotationBounds, ::testing::Values(-1, 0, 1, 2, 3));
 
 }  // namespace

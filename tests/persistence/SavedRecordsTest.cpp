@@ -130,7 +130,8 @@ TEST_F(SavedGameTest, RecordsAreWrittenWithTheNamesAndOrderOfThePart) {
     EXPECT_EQ(names("Delivery Road/Deliveryman", "Deliveryman_Sc"),
               (std::vector<std::string>{"level"}));
     EXPECT_EQ(names("GUI/Settings Screen", "Settings_UI_Sc"),
-              (std::vector<std::string>{"musicOn", "soundOn", "maxZombies"}));
+              (std::vector<std::string>{"musicOn", "soundOn", "maxZombies", "numberNotation",
+                                        "batterySaver"}));
     EXPECT_EQ(names("GUI/Tutorial", "Tutorial_Sc"), (std::vector<std::string>{"phase"}));
 }
 

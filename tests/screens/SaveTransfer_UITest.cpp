@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "game/SaveFiles.h"
+#include "numbers/NumberNotation.h"
 #include "persistence/SaveTestSupport.h"
 #include "platform/SaveTransfer.h"
 #include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "screens/SaveTransfer_UI.h"
+#include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
 #include "simulation/Fabricator_Sc.h"
@@ -178,8 +180,8 @@ TEST_F(SaveTransferTest, AnExportedGameInProgressContinuesOnAnotherDevice) {
     EXPECT_EQ(Read(*again).fabricator1, 12);
 }
 
-// The player's statistics are part of the save, so they move with it.
-TEST_F(SaveTransferTest, TheStatisticsTravelWithTheExportedGame) {
+// The player's statistics and display settings are part of the save, so they move with it.
+TEST_F(SaveTransferTest, TheStatisticsAndDisplaySettingsTravelWithTheExportedGame) {
     auto first = Open(dir);
     Get<Tutorial_Sc>(*first, GuiPath(GuiScreen::Tutorial)).phase = 29;
     PlayerStatistics& sent = Get<Undead_Creation_Sc>(*first, "Main").statistics;
@@ -191,6 +193,9 @@ TEST_F(SaveTransferTest, TheStatisticsTravelWithTheExportedGame) {
     sent.bestIncomePerSecond = AlphabeticNotation(2.25, 9);
     sent.offlineIncomeCollected = AlphabeticNotation(1.5, 11);
     sent.videosWatched = 31;
+    auto& settings = Get<Settings_UI_Sc>(*first, GuiPath(GuiScreen::SettingsScreen));
+    settings.numberNotation = NumberNotation::Scientific;
+    settings.batterySaver = true;
     OpenSettings(*first);
     Tap(*first, std::string(kGroup) + "/Export");
     const std::filesystem::path exported = dir / "export" / "save.json";
@@ -214,6 +219,9 @@ TEST_F(SaveTransferTest, TheStatisticsTravelWithTheExportedGame) {
     EXPECT_EQ(got.bestIncomePerSecond.ToString(), at.bestIncomePerSecond.ToString());
     EXPECT_EQ(got.offlineIncomeCollected.ToString(), at.offlineIncomeCollected.ToString());
     EXPECT_EQ(got.videosWatched, 31);
+    auto& arrived = Get<Settings_UI_Sc>(*second, GuiPath(GuiScreen::SettingsScreen));
+    EXPECT_EQ(arrived.numberNotation, NumberNotation::Scientific);
+    EXPECT_TRUE(arrived.batterySaver);
 }
 
 struct BrokenCase {
