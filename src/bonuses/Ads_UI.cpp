@@ -88,7 +88,7 @@ void Ads_UI::Finished(const std::string& /*placementId*/, ShowResult result) {
         runtime().log.Warning(adtext::kFailed);
         return;
     }
-    if (result != ShowResult::Finished || !undeadArmy || undeadArmy->ad != kTag) return;
+    if (!WatchedFor(result, undeadArmy, kTag)) return;
     DateTime now = runtime().clock.Now();
     if (undeadArmy->bonusDateTimer < now) undeadArmy->bonusDateTimer = now;
     undeadArmy->bonusDateTimer = undeadArmy->bonusDateTimer.AddHours(1);

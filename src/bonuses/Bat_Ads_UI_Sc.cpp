@@ -41,8 +41,8 @@ void Bat_Ads_UI_Sc::ShowRewardedVideo() {
 void Bat_Ads_UI_Sc::Finished(const std::string& /*placementId*/, ShowResult result) {
     if (result == ShowResult::Failed) {
         runtime().log.Warning(adtext::kFailed);
-    } else if (result == ShowResult::Finished && undeadArmy && undeadArmy->ad == kTag) {
-        undeadArmy->income = SaveBounds::Add(undeadArmy->income, rewardIncome);
+    } else if (WatchedFor(result, undeadArmy, kTag)) {
+        undeadArmy->EarnIncome(rewardIncome);
         undeadArmy->RefreshIncomeText(false);
         bonus_screen::ShowOnly(object(), kResultPanel);
         bonus_screen::SetLabel(object(), kResultPanel, "You earned\n" + rewardIncome.ToString());

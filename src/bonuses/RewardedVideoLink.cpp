@@ -18,6 +18,12 @@ void RewardedVideoLink::Disconnect() {
     listener_ = nullptr;
 }
 
+bool WatchedFor(ShowResult result, Undead_Creation_Sc* controller, int tag) {
+    if (result != ShowResult::Finished || !controller || controller->ad != tag) return false;
+    controller->statistics.Watched();
+    return true;
+}
+
 bool RequestRewardedVideo(Runtime& runtime, const std::string& placementId,
                           Undead_Creation_Sc* controller, int tag) {
     if (!runtime.rewardedVideo.IsReady(placementId)) {

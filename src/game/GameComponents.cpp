@@ -37,6 +37,7 @@
 #include "screens/SaveTransfer_UI.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Shop_UI_Sc.h"
+#include "screens/Statistics_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
 #include "simulation/Fabricator_Sc.h"
@@ -124,7 +125,13 @@ void RegisterScreens(ComponentRegistry& r) {
         .Method("EnableSound", &Settings_UI_Sc::EnableSound)
         .Method("DisableSound", &Settings_UI_Sc::DisableSound)
         .Method("SetMaxZombies", &Settings_UI_Sc::SetMaxZombies)
+        .Method("ChangeNumberNotation", &Settings_UI_Sc::ChangeNumberNotation)
+        .Method("EnableBatterySaver", &Settings_UI_Sc::EnableBatterySaver)
+        .Method("DisableBatterySaver", &Settings_UI_Sc::DisableBatterySaver)
         .Method("Exit", &Settings_UI_Sc::Exit);
+    r.Add<Statistics_UI_Sc>("Statistics_UI_Sc")
+        .Method("Open", &Statistics_UI_Sc::Open)
+        .Method("Exit", &Statistics_UI_Sc::Exit);
     r.Add<SaveTransfer_UI>("SaveTransfer_UI")
         .Method("ExportSave", &SaveTransfer_UI::ExportSave)
         .Method("ImportSave", &SaveTransfer_UI::ImportSave)

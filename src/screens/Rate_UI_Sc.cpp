@@ -38,7 +38,7 @@ void Rate_UI_Sc::FocusChanged(bool focused) {
     // would otherwise pay the reward again.
     if (controller_ && !controller_->rated) {
         controller_->rated = true;
-        controller_->skulls = SaveBounds::AddSkulls(controller_->skulls, kRatingReward);
+        controller_->EarnSkulls(kRatingReward);
     }
 }
 

@@ -50,8 +50,7 @@ void Undead_Creation_Sc::CreateUndead(int type, AlphabeticNotation walkerIncome,
     Undead_Sc* u = o ? o->Get<Undead_Sc>() : nullptr;
     if (!u) {
         if (o) runtime().log.Warning("CreateUndead: the pooled object has no Undead_Sc");
-        income = SaveBounds::Add(income, walkerIncome);
-        RefreshIncomeText(false);
+        CashInIncome(walkerIncome);
         return;
     }
     o->SetActive(true);
@@ -63,10 +62,15 @@ void Undead_Creation_Sc::CreateUndead(int type, AlphabeticNotation walkerIncome,
     GetPath(*u);
 }
 
+void Undead_Creation_Sc::CashInIncome(AlphabeticNotation walkerIncome) {
+    EarnIncome(walkerIncome);
+    statistics.CashedIn();
+    RefreshIncomeText(false);
+}
+
 void Undead_Creation_Sc::CashIn(Undead_Sc& undead) {
     undeadArmy.Leave(undead);
-    income = SaveBounds::Add(income, undead.income);
-    RefreshIncomeText(false);
+    CashInIncome(undead.income);
     undead.object().SetActive(false);
     if (incomePulse_) incomePulse_->Play();
 }

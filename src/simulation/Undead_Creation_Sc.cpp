@@ -103,7 +103,24 @@ AlphabeticNotation Undead_Creation_Sc::CalculateOverallIncome() {
         f->CalculateIncome();
         total = total + PerSpeedSquared(f->income, f->speed);
     }
+    statistics.Rate(total);
     return total;
+}
+
+void Undead_Creation_Sc::EarnSkulls(int count) {
+    const int before = skulls;
+    skulls = SaveBounds::AddSkulls(skulls, count);
+    statistics.EarnedSkulls(static_cast<std::int64_t>(skulls) - before);
+}
+
+void Undead_Creation_Sc::SpendSkulls(int count) {
+    skulls -= count;
+    statistics.SpentSkulls(count);
+}
+
+void Undead_Creation_Sc::EarnIncome(AlphabeticNotation amount) {
+    income = SaveBounds::Add(income, amount);
+    statistics.Earned(amount);
 }
 
 AlphabeticNotation Undead_Creation_Sc::CalculateOverallNeeds() {
@@ -162,6 +179,7 @@ void Undead_Creation_Sc::FocusChanged(bool focused) {
 void Undead_Creation_Sc::PerFrame() {
     Runtime& rt = runtime();
     double now = rt.clock.RealtimeSinceStartup();
+    statistics.Played(rt.clock.DeltaTime());
     if (now - updateTime > kMovementTick) {
         updateTime = now;
         MovementTick();

@@ -11,6 +11,7 @@
 #include "platform/engine/Widgets.h"
 #include "platform/services/DateTime.h"
 #include "simulation/Army.h"
+#include "simulation/PlayerStatistics.h"
 
 class Undead_Sc;
 class Fabricator_Sc;
@@ -57,6 +58,7 @@ public:
     Vec3 posVector;
     Rotation rotation0 = Rotation::Identity();
     Rotation rotation180 = Rotation::Euler(0, 180, 0);
+    PlayerStatistics statistics;  // saved
 
     void Created() override;
     void Destroyed() override;
@@ -65,6 +67,12 @@ public:
     void FocusChanged(bool focused) override;
 
     void RefreshIncomeText(bool refreshPerSec);
+    // Adds to the income what the player earned (a walker, a reward, a purchase of income),
+    // up to what a save can hold, and counts it in the statistics; refreshes no label.
+    void EarnIncome(AlphabeticNotation amount);
+    // Skulls bought or given (up to what a save can hold) and skulls paid with, counted.
+    void EarnSkulls(int count);
+    void SpendSkulls(int count);
     AlphabeticNotation CalculateOverallIncome();
     AlphabeticNotation CalculateOverallNeeds();
     void CalculateOfflineIncome();
@@ -90,6 +98,8 @@ private:
     void BoostTick(double now);
     AlphabeticNotation BoostedOfflineIncome(DateTime now, double away);
     void CashIn(Undead_Sc& undead);
+    // A walker's income reaches the total, with or without an object of its own.
+    void CashInIncome(AlphabeticNotation walkerIncome);
     // The route's state machine on the walker's object and component (the army keeps its
     // packed state in step around it).
     void NextStretch(Undead_Sc& undead) override;

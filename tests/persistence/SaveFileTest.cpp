@@ -447,10 +447,12 @@ TEST_F(SaveFileTest, ASaveBeforeTheFirstFrameKeepsTheLoadedOfflineMoment) {
     }
     auto offlineDateInFile = [&] {
         auto record = nlohmann::ordered_json::parse(ReadFile(SaveFile()));
-        return SaveRecord::FromJson(record["keys"]["MainScene"]["Main"]["Undead_Creation_Sc"])
-            .Properties()
-            .back()
-            .AsDateTime();
+        SaveRecord main =
+            SaveRecord::FromJson(record["keys"]["MainScene"]["Main"]["Undead_Creation_Sc"]);
+        for (const SaveProperty& p : main.Properties())
+            if (p.Name() == "offlineDate") return p.AsDateTime();
+        ADD_FAILURE() << "no offlineDate in the file";
+        return DateTime{};
     };
     ASSERT_EQ(offlineDateInFile(), saved);
     auto game = Launch(launch.AddHours(5));
