@@ -22,7 +22,7 @@ ALLOWED = {
     "platform/sdl": PLATFORM + ["numbers"],
     "platform/web": PLATFORM + ["numbers"],
     "simulation": PLATFORM + ["numbers", "screens", "persistence", "bonuses"],
-    "screens": PLATFORM + ["numbers", "simulation", "persistence"],
+    "screens": PLATFORM + ["numbers", "simulation", "persistence", "bonuses"],
     "bonuses": PLATFORM + ["numbers", "simulation", "screens", "persistence"],
     "persistence": PLATFORM + ["numbers", "simulation", "screens"],
     "presentation": PLATFORM + ["numbers", "simulation"],
