@@ -58,9 +58,13 @@ DrawItem Overlays::Label(const Frame& f, const std::string& text, float x, float
     return item;
 }
 
-// The whole window: the scene beneath takes no taps while an overlay is up.
-void Overlays::Blocker(const Frame& f) {
+// The whole window in one colour; the scene beneath takes no taps while an overlay is up.
+void Overlays::Cover(const Frame& f, Color32 colour) {
     const View& v = f.out->view;
+    DrawItem cover = Box(f, 0, 0, 0, 0, colour);
+    cover.w = static_cast<float>(v.width);
+    cover.h = static_cast<float>(v.height);
+    f.out->items.push_back(cover);
     f.out->uiRegions.push_back({v.width * 0.5f, v.height * 0.5f, static_cast<float>(v.width),
                                 static_cast<float>(v.height), nullptr, OverlayAction::None});
 }
@@ -86,12 +90,7 @@ void Overlays::ButtonAt(const Frame& f, const std::string& text, const DrawItem&
 }
 
 void Overlays::AppendVideo(const Runtime& runtime, const Frame& f) {
-    const View& v = f.out->view;
-    DrawItem panel = Box(f, 0, 0, 0, 0, {8, 6, 14, 240});
-    panel.w = static_cast<float>(v.width);
-    panel.h = static_cast<float>(v.height);
-    f.out->items.push_back(panel);
-    Blocker(f);
+    Cover(f, {8, 6, 14, 240});
 
     f.out->items.push_back(Label(f, caption_, 0, 700, 1000, 64, kWhite));
     // The clip itself: a bat flapping across, to show something moves.
@@ -119,12 +118,7 @@ void Overlays::AppendDialog(const Runtime& runtime, const Frame& f) {
                                    : product.metadata.localizedTitle;
     question_ = "Buy " + title + " for " + product.metadata.localizedPriceString + "?";
 
-    const View& v = f.out->view;
-    DrawItem dim = Box(f, 0, 0, 0, 0, {0, 0, 0, 170});
-    dim.w = static_cast<float>(v.width);
-    dim.h = static_cast<float>(v.height);
-    f.out->items.push_back(dim);
-    Blocker(f);
+    Cover(f, {0, 0, 0, 170});
     f.out->items.push_back(Art(f, dialogPanel_, 0, 0, 940, 520));
     f.out->items.push_back(Label(f, question_, 0, 100, 860, 48, kWhite));
     ButtonAt(f, confirm_, Art(f, dialogButton_, -220, -130, 360, 140), -220, -130, 320,

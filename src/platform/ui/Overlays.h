@@ -30,7 +30,7 @@ private:
     static DrawItem Box(const Frame& f, float x, float y, float w, float h, Color32 colour);
     static DrawItem Label(const Frame& f, const std::string& text, float x, float y, float w,
                           float fontSize, Color32 colour);
-    static void Blocker(const Frame& f);
+    static void Cover(const Frame& f, Color32 colour);
     static DrawItem Art(const Frame& f, const std::string& sprite, float x, float y, float w,
                         float h);
     static void ButtonAt(const Frame& f, const std::string& text, float x, float y, float w,
