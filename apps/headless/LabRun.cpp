@@ -1,9 +1,11 @@
 #include "LabRun.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <random>
 
 #include "Autoplay.h"
 #include "LabRecord.h"
@@ -52,7 +54,10 @@ private:
 class LabRunner {
 public:
     explicit LabRunner(const LabRunOptions& o)
-        : o_(o), actions_(o.out / "actions.log"), sessions_(o.out / "sessions.csv") {}
+        : o_(o),
+          actions_(o.out / "actions.log"),
+          sessions_(o.out / "sessions.csv"),
+          glances_(o.seed * 0x85EBCA6Bu + 0x2545F491u) {}
 
     LabRunResult Run();
 
@@ -60,6 +65,9 @@ private:
     // Plays from game second `from` (a launch) to `until`, or until the tutorial is over.
     bool PlaySession(double from, double until, bool untilTutorialOver);
     void RowsUpTo(double seconds, bool open);
+    // Game seconds until the player looks again (the standard fixes mt19937's numbers, so
+    // every build draws the same).
+    long Glance() { return 1 + static_cast<long>(glances_() % std::max(1, o_.longestGlance)); }
 
     const LabRunOptions& o_;
     File actions_, sessions_;
@@ -67,6 +75,8 @@ private:
     LabRunResult result_;
     std::filesystem::path saveDir_;  // empty: the game is not saved
     long nextMinute_ = 1;
+    std::mt19937 glances_;
+    long nextLook_ = 0;  // the game second the player looks at the game next
 };
 
 LabRunResult LabRunner::Run() {
@@ -155,9 +165,12 @@ bool LabRunner::PlaySession(double from, double until, bool untilTutorialOver) {
         double gain = static_cast<double>(controller->income - before);
         if (gain > 0) record_.Earned(gain), result_.earned += gain;
         if (now + 1e-9 >= nextSecond) {
-            // The runner's own player leaves the offer to the runner, as a plain run does.
-            if (o_.model == PlayerModel::Autoplay) bot.CollectOfflineIncome(nextSecond);
-            bot.Act(nextSecond);
+            if (nextSecond >= nextLook_) {
+                // The runner's own player leaves the offer to the runner, as a plain run does.
+                if (o_.model == PlayerModel::Autoplay) bot.CollectOfflineIncome(nextSecond);
+                bot.Act(nextSecond);
+                nextLook_ = nextSecond + Glance();
+            }
             if (double got = bot.OfflineCollected() - collected; got > 0) {
                 record_.Collected(got);
                 collected += got;

@@ -27,6 +27,10 @@ struct LabRunOptions {
     // One session whatever the model, saved at its end into out/save (the branches of
     // RunOnlineOffline continue it).
     bool keepSave = false;
+    // The player looks at the game every 1 to longestGlance game seconds, a draw of its own
+    // generator seeded with `seed` (the game's random numbers stay the game's): seeds are
+    // players who react sooner or later. 1 acts every game second.
+    int longestGlance = 9;
     // Called after each session has closed, with the save file it wrote.
     std::function<void(int session, const std::filesystem::path& save)> closed;
 };

@@ -77,6 +77,26 @@ INSTANTIATE_TEST_SUITE_P(EveryModel, LabRunSameSeed, testing::ValuesIn(kPlayerMo
                              return name;
                          });
 
+// A seed is a player who looks at the game sooner or later: two seeds buy at other seconds, and
+// a player who looks every second plays as the game's own autoplayer would, whatever the seed.
+TEST(LabRunTest, SeedsArePlayersWhoLookAtTheGameSoonerOrLater) {
+    TempFolder folder("lab-seeds");
+    ASSERT_TRUE(folder.Made());
+    auto actions = [&](unsigned seed, int longestGlance) {
+        std::string name = std::to_string(seed) + "-" + std::to_string(longestGlance);
+        LabRunOptions o = Options(PlayerModel::Cheapest, 20 * 60, folder / name);
+        o.seed = seed;
+        o.longestGlance = longestGlance;
+        LabRunResult r = PlayLab(o);
+        EXPECT_TRUE(r.ok) << r.error;
+        return ReadFile(folder / name / "actions.log");
+    };
+    std::string five = actions(5, 9);
+    EXPECT_FALSE(five.empty());
+    EXPECT_NE(five, actions(6, 9));
+    EXPECT_EQ(actions(5, 1), actions(6, 1));
+}
+
 // Three launches, 4 hours apart: each later one reads the save the one before wrote, and
 // collects the income earned while the game was closed.
 TEST(LabRunTest, TheCheckInPlayerClosesSavesAndLoadsTheGameBetweenSessions) {
