@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/SaveFiles.h"
 #include "numbers/NumberNotation.h"
 #include "persistence/SaveBounds.h"
 #include "persistence/SaveTestSupport.h"
@@ -72,6 +73,33 @@ TEST_F(PlayerStatisticsSaveTest, TheStatisticsAndTheDisplaySettingsSurviveAResta
     game->Step(1.0 / 60);
     EXPECT_EQ(ShownNumberNotation(), NumberNotation::Engineering);
     EXPECT_EQ(AlphabeticNotation(1.23e14).ToString(), "123e12");
+}
+
+// Exported from one game and imported into another that played on: the imported game's numbers
+// are the ones played, not the other's.
+TEST_F(PlayerStatisticsSaveTest, TheStatisticsTravelInAnExportedSave) {
+    const std::string exported = (dir / "exported.json").string();
+    {
+        auto game = Launch();
+        Get<Undead_Creation_Sc>(*game, "Main").statistics = Played();
+        ASSERT_TRUE(game->Close());
+        std::string report;
+        ASSERT_TRUE(SaveFiles::ExportTo(*game, exported, report)) << report;
+    }
+    {
+        auto game = Launch();
+        Get<Undead_Creation_Sc>(*game, "Main").statistics = PlayerStatistics{};
+        ASSERT_TRUE(game->Close());
+    }
+    GameSession::ResetClassState();
+    GameSession::Options o;
+    o.assets = std::string(FOUNDRY_ROOT) + "/assets";
+    o.saveDir = dir.string();
+    GameSession imported(o);
+    std::string report;
+    ASSERT_TRUE(SaveFiles::ImportFrom(imported, exported, report)) << report;
+    ASSERT_TRUE(imported.LoadMainScene());
+    ExpectStatistics(Get<Undead_Creation_Sc>(imported, "Main").statistics, Played());
 }
 
 TEST_F(PlayerStatisticsSaveTest, ASaveWrittenBeforeTheyWereKeptLoadsThemAtZero) {
