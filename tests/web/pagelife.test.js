@@ -1,5 +1,6 @@
 // Page life on a phone: a hidden page is saved at once; coming back after time away offers
-// the offline income once, and the main loop does not run the time away as one big frame.
+// the offline income once, and the main loop does not run the time away as one big frame; a
+// reload plays what the page saved as it went, even when the database had not taken it yet.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -70,6 +71,54 @@ s.eachPhone(test, 'Escape and the back button save and hold the game until a tap
       await s.until(page, 'playing again', () => !foundry.state().suspended, 5);
       assert.ok(!(await page.locator('#suspended').isVisible()));
     }
+  } finally {
+    await context.close();
+  }
+});
+
+// Another page of the site holds a write transaction on the game's database, so that writes
+// queued behind it wait; resolves once it holds it. release() ends it.
+async function holdDatabase(context, url) {
+  const holder = await context.newPage();
+  await holder.goto(url + 'manifest.webmanifest');
+  const held = s.inDatabase(holder, db => new Promise(resolve => {
+    const tx = db.transaction(['records', 'meta'], 'readwrite');
+    const ask = () => {
+      tx.objectStore('meta').get('none').onsuccess = () => {
+        window.holding = true;
+        if (window.letGo) resolve(); else ask();
+      };
+    };
+    ask();
+  }));
+  held.catch(() => {}); // awaited by release(); a test that fails earlier closes the page
+  await s.until(holder, 'the database held', () => window.holding === true, 10);
+  return { holder, release: async () => { await holder.evaluate(() => { window.letGo = true; }); await held; } };
+}
+
+test('a reload plays what the closing page saved, though its last write had not reached the database', async () => {
+  const phone = s.phones[0];
+  const { context, page, log } = await s.phonePage(browser, phone);
+  try {
+    await s.openWithSave(page, server.url, null);
+    await s.until(page, 'the tutorial', () => foundry.state().game.tutorialPhase === 0, 30);
+    await s.tapObject(page, 'Deliveryman Gate');
+    await s.until(page, 'the deliveryman hired', () => foundry.state().game.tutorialPhase === 1, 5);
+
+    // The page saves as it closes; its write waits behind the other page's and does not reach
+    // the database before the page is gone.
+    const slow = await holdDatabase(context, server.url);
+    await page.reload({ waitUntil: 'commit' });
+    await s.until(page, 'the reloaded page holding the game', async () => typeof foundryStorage !== 'undefined' &&
+      (await navigator.locks.query()).held.some(l => l.name === 'undead-foundry-game'), 30);
+    await slow.release();
+
+    await s.ready(page);
+    await s.inScene(page, 'MainScene', 30);
+    assert.strictEqual((await page.evaluate(() => foundry.state().game)).tutorialPhase, 1, 'the hire is kept');
+    const stored = JSON.parse(await s.storedSave(page));
+    assert.strictEqual(stored.keys.MainScene['GUI/Tutorial'].Tutorial_Sc.phase, 1, 'and stored');
+    assert.ok(!log.some(l => l.startsWith('pageerror')), log.join('\n'));
   } finally {
     await context.close();
   }

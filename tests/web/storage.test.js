@@ -1,6 +1,8 @@
 // Where the browser keeps the game: a localStorage save of the builds before IndexedDB moves
-// over at the first launch; without IndexedDB the game is kept in localStorage; where the browser
-// blocks storage the player is told so, plays on, and nothing claims the game was saved.
+// over at the first launch; the writes a closing page left in localStorage go into the database
+// only over the game they were written on; without IndexedDB the game is kept in localStorage;
+// where the browser blocks storage the player is told so, plays on, and nothing claims the game
+// was saved.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -63,6 +65,40 @@ test('a localStorage save written while the database already holds one is kept b
   } finally {
     await context.close();
   }
+});
+
+// The database at write `at` by `by`; page P left its write 5 (Fabricator 1 at level 30) as it
+// closed, written over Q's write 4 when it is its first, else over its own.
+const closing = [
+  { name: 'over its own earlier write', at: 4, by: 'P', taken: true },
+  { name: 'over the game it loaded', at: 4, by: 'Q', taken: true },
+  { name: 'over another page\'s write', at: 4, by: 'R', taken: false },
+  { name: 'a write of its own missing before it', at: 3, by: 'P', taken: false },
+  { name: 'after a later write of another page', at: 6, by: 'Q', taken: false },
+];
+test('the last writes of a closing page go into the database only over the game they were written on', { concurrency: true }, async t => {
+  await Promise.all(closing.map(c => t.test(c.name, async () => {
+    const { context, page } = await s.phonePage(browser, phone);
+    try {
+      const newer = JSON.parse(s.gameInProgress);
+      newer.keys.MainScene['Fabricators/Fabricator 1'].Fabricator_Sc.level = 30;
+      await page.goto(server.url + 'manifest.webmanifest');
+      await s.inDatabase(page, (db, c) => {
+        const tx = db.transaction(['records', 'meta'], 'readwrite', { durability: 'strict' });
+        tx.objectStore('records').put({ text: c.text, generation: c.at }, 'undead-foundry/save.json');
+        tx.objectStore('meta').put({ generation: c.at, writer: c.by }, 'writer');
+        return new Promise(resolve => { tx.oncomplete = resolve; });
+      }, { ...c, text: s.gameInProgress });
+      await page.evaluate(w => localStorage.setItem('undead-foundry.closing-writes', JSON.stringify(w)), {
+        writer: 'P', base: 'Q', writes: [{ generation: 5, ops: [{ key: s.saveKey, text: JSON.stringify(newer) }] }],
+      });
+      await openMain(page);
+      assert.strictEqual((await page.evaluate(() => foundry.state().game)).fabricator1, c.taken ? 30 : 12);
+      assert.strictEqual(await page.evaluate(() => localStorage.getItem('undead-foundry.closing-writes')), null, 'done with');
+    } finally {
+      await context.close();
+    }
+  })));
 });
 
 test('without IndexedDB the game is kept in localStorage', async () => {

@@ -11,6 +11,11 @@
 // One page writes at a time (tabs.js holds the lock). Besides, the database keeps the number of
 // the last write and the page that made it; a page writes only over its own writes or over the
 // state it loaded, and otherwise reloads: it never writes over a newer game.
+//
+// A page that goes away (a reload, a closed tab) has its unfinished transactions aborted, the
+// save it made while closing among them. So a closing page also leaves its unfinished writes in
+// localStorage, which takes them at once, and the next page to load the game puts those the
+// database lacks into it before reading it.
 'use strict';
 
 const foundryStorage = (() => {
@@ -18,17 +23,21 @@ const foundryStorage = (() => {
   const kDatabase = 'undead-foundry';
   const kLocalMeta = kPrefix + '.writer'; // localStorage: the meta record
   const kMovedSuffix = '.from-localStorage';
+  const kClosingWrites = 'undead-foundry.closing-writes'; // localStorage: see leaveClosingWrites()
   const me = Math.random().toString(36).slice(2) + Date.now().toString(36);
   const copy = new Map(); // key -> text
   let kind = 'memory'; // 'IndexedDB' | 'localStorage' | 'memory'
   let db = null, local = null;
   let writable = false; // this page holds the game
   let loadedGeneration = 0; // the database's write number when this page loaded it
+  let loadedWriter = ''; // and the page that made that write
   let written = 0; // the write number of this page's last write
   let stale = null; // why this page must not write any more
   let serial = 0; // the last write's number
   const onDisk = new Map(); // key -> the highest write number of it on the disk
   const failed = new Map(); // write number -> why it failed
+  const unfinished = new Map(); // write number -> { generation, ops } of a database write
+  let leftClosingWrites = false;
   const lateFailures = []; // failures the game has not been told of
   let inFlight = 0;
   let settledWaiters = [];
@@ -71,6 +80,7 @@ const foundryStorage = (() => {
       copy.clear();
       keys.forEach((k, i) => { if (values[i] && typeof values[i].text === 'string') copy.set(k, values[i].text); });
       loadedGeneration = written = meta ? meta.generation : 0;
+      loadedWriter = meta ? meta.writer : '';
     });
   }
 
@@ -90,6 +100,72 @@ const foundryStorage = (() => {
     } catch (e) {
       return { generation: 0, writer: '' };
     }
+  }
+
+  // The writes a page left as it closed (leaveClosingWrites): undefined when there are none,
+  // null when they cannot be read.
+  function closingWrites(ls) {
+    let left;
+    try {
+      const text = ls.getItem(kClosingWrites);
+      if (text === null) return undefined;
+      left = JSON.parse(text);
+    } catch (e) {
+      return null;
+    }
+    const op = o => o && typeof o.key === 'string' && (o.text === null || typeof o.text === 'string');
+    const write = w => w && typeof w.generation === 'number' && Array.isArray(w.ops) && w.ops.every(op);
+    const whole = left && typeof left.writer === 'string' && typeof left.base === 'string' &&
+      Array.isArray(left.writes) && left.writes.length > 0 && left.writes.every(write);
+    return whole ? left : null;
+  }
+
+  function dropClosingWrites(ls) {
+    try {
+      ls.removeItem(kClosingWrites);
+    } catch (e) { /* found again, and done, by the next page */ }
+  }
+
+  // The writes a page left as it closed that the database lacks go into it, if it still holds
+  // the game they were written over: that page's own earlier writes, or what it had loaded.
+  function takeClosingWrites(ls) {
+    const left = closingWrites(ls);
+    if (left === undefined) return Promise.resolve();
+    if (left === null) {
+      console.warn('storage: the last writes of the page closed before cannot be read');
+      return Promise.resolve(dropClosingWrites(ls));
+    }
+    const first = left.writes[0].generation, last = left.writes[left.writes.length - 1].generation;
+    let taken = 0;
+    return new Promise(resolve => {
+      const tx = db.transaction(['records', 'meta'], 'readwrite', { durability: 'strict' });
+      const meta = tx.objectStore('meta'), records = tx.objectStore('records');
+      const at = meta.get('writer');
+      at.onsuccess = () => {
+        const m = at.result || { generation: 0, writer: '' };
+        const over = m.writer === left.writer ? m.generation >= first - 1
+          : m.generation === first - 1 && m.writer === left.base;
+        if (!over || m.generation >= last) return;
+        for (const w of left.writes.filter(w => w.generation > m.generation)) {
+          for (const op of w.ops) {
+            if (op.text === null) records.delete(op.key);
+            else records.put({ text: op.text, generation: w.generation }, op.key);
+          }
+          ++taken;
+        }
+        meta.put({ generation: last, writer: left.writer }, 'writer');
+      };
+      tx.oncomplete = () => {
+        dropClosingWrites(ls);
+        if (taken) console.log(`storage: put ${taken} writes of the page closed before into the database`);
+        if (taken && channel) channel.postMessage({ writer: left.writer, generation: last });
+        resolve();
+      };
+      tx.onabort = () => {
+        console.warn(`storage: the last writes of the page closed before are lost (${problem(tx.error)})`);
+        resolve();
+      };
+    });
   }
 
   // Saves of the builds that kept the game in localStorage move into the database, once. A
@@ -131,6 +207,7 @@ const foundryStorage = (() => {
           };
         }
         kind = 'IndexedDB';
+        if (ls) await takeClosingWrites(ls).catch(e => console.warn(`storage: ${problem(e)}`));
         await loadDatabase();
         writable = true;
         if (ls) await moveFromLocalStorage(ls);
@@ -168,6 +245,8 @@ const foundryStorage = (() => {
     } else {
       for (const k of keys) onDisk.set(k, Math.max(onDisk.get(k) || 0, n));
     }
+    unfinished.delete(n);
+    if (leftClosingWrites && unfinished.size === 0) forgetClosingWrites();
     if (--inFlight === 0) {
       const waiters = settledWaiters;
       settledWaiters = [];
@@ -202,10 +281,12 @@ const foundryStorage = (() => {
     }
     // A page being closed (pagehide) runs no more script once it returns: its last save is
     // committed at once, without waiting for the check below (this page holds the lock, and
-    // no other page's write has been heard of: see write()).
+    // no other page's write has been heard of: see write()), and left in localStorage too.
     let error = null;
     const generation = ++written;
     const meta = tx.objectStore('meta'), records = tx.objectStore('records');
+    unfinished.set(n, { generation, ops });
+    if (closing) leaveClosingWrites();
     if (!closing) {
       const check = meta.get('writer');
       check.onsuccess = () => {
@@ -234,6 +315,34 @@ const foundryStorage = (() => {
     };
     tx.onabort = () => finished(n, keys, error || problem(tx.error) || 'the transaction was aborted');
     return n;
+  }
+
+  // Every unfinished database write, into localStorage (one record: a later write of a key
+  // makes the earlier ones of it needless), for the next page to load them if this one goes
+  // before they complete. The page they were written over: this one, or the one it loaded.
+  function leaveClosingWrites() {
+    const ls = api('localStorage');
+    if (!ls) return;
+    const writes = [...unfinished.values()].sort((a, b) => a.generation - b.generation);
+    const keysLater = new Set();
+    const kept = [];
+    for (const w of writes.reverse()) {
+      kept.unshift({ generation: w.generation, ops: w.ops.filter(op => !keysLater.has(op.key)) });
+      for (const op of w.ops) keysLater.add(op.key);
+    }
+    const base = kept[0].generation - 1 === loadedGeneration ? loadedWriter : me;
+    try {
+      ls.setItem(kClosingWrites, JSON.stringify({ writer: me, base, writes: kept }));
+      leftClosingWrites = true;
+    } catch (e) {
+      console.warn(`storage: the closing writes cannot be kept in localStorage (${problem(e)})`);
+    }
+  }
+
+  function forgetClosingWrites() {
+    leftClosingWrites = false;
+    const ls = api('localStorage');
+    if (ls) dropClosingWrites(ls);
   }
 
   // localStorage writes at once, checking the write number first; null or why not.
