@@ -135,6 +135,11 @@ EMSCRIPTEN_KEEPALIVE int web_probe_save() {
     return manager && manager->SaveNow() ? 1 : 0;
 }
 
+// The last frame's list drawn again, the game not stepped (pictures of a still game).
+EMSCRIPTEN_KEEPALIVE void web_probe_redraw() {
+    if (TheWebGame()) TheWebGame()->Redraw();
+}
+
 EMSCRIPTEN_KEEPALIVE void web_probe_walkers(int count) {
     if (TheWebGame()) TheWebGame()->AddWalkers(count);
 }

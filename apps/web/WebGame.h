@@ -58,6 +58,8 @@ public:
         double totalMs = 0, longestMs = 0;
     };
     Work TakeWork();
+    // The last frame's list painted again without a step (the page's tests).
+    void Redraw() { canvas_.Draw(driver_.shown()); }
     // Demo walkers for the frame-time benchmark.
     void AddWalkers(int count);
 

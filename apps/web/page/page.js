@@ -6,9 +6,11 @@
 
 const foundryPage = (() => {
   const canvas = document.getElementById('game');
-  // The 2D canvas: measured faster here than the WebGL painter (gl.js), which the address
-  // can still ask for (?renderer=webgl) to measure it on another device.
-  const painter = new URLSearchParams(location.search).get('renderer') === 'webgl' ? makeGlPainter(canvas) : null;
+  // The WebGL painter (gl.js) where the browser has a GPU for it, else the 2D canvas; the
+  // address can force either (?renderer=webgl, which takes a software rasteriser too, or 2d).
+  const asked = new URLSearchParams(location.search).get('renderer');
+  const painter = asked === '2d' ? null : makeGlPainter(canvas, { forced: asked === 'webgl' });
+  if (asked === 'webgl' && !painter) console.warn('renderer: no WebGL 2 here; drawing on the 2D canvas');
   const ctx = painter ? null : canvas.getContext('2d', { alpha: false });
   const decoder = new TextDecoder();
   const kFont = 'Foundry Sans';
@@ -235,7 +237,7 @@ const foundryPage = (() => {
 
   // ------------------------------------------------------------------ text, rects, rings
 
-  // Texts and rings as white rasters for WebGL, tinted when drawn; dropped when unused.
+  // Rings as white rasters for WebGL, tinted when drawn; dropped when unused.
   const glRasters = new Map();
   function glRaster(key, make) {
     let c = glRasters.get(key);
@@ -247,32 +249,11 @@ const foundryPage = (() => {
     return c;
   }
 
-  function textRaster(text, px, align) {
-    return glRaster(`t${px}|${align}|${text}`, () => {
-      const c = document.createElement('canvas');
-      const g = c.getContext('2d');
-      const font = `${px}px "${kFont}", "DejaVu Sans", sans-serif`;
-      g.font = font;
-      const lines = text.split('\n'), lh = Math.round(px * 1.17);
-      c.width = Math.max(1, Math.ceil(Math.max(...lines.map(l => g.measureText(l).width))) + 2);
-      c.height = Math.max(1, lines.length * lh + 2);
-      g.font = font;
-      g.fillStyle = '#fff';
-      // Lines keep to the side the text is aligned to, as the desktop wraps them.
-      g.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
-      const at = align === 0 ? 1 : align === 2 ? c.width - 1 : c.width / 2;
-      g.textBaseline = 'middle';
-      lines.forEach((l, i) => g.fillText(l, at, c.height / 2 + (i - (lines.length - 1) / 2) * lh));
-      return c;
-    });
-  }
-
+  // Lines keep to the side the text is aligned to, as the desktop wraps them.
   function glText(o, text, px) {
-    const align = u32[o + 1] & 3;
-    const c = textRaster(text, px, text.includes('\n') ? align : 1);
-    const x = f32[o + 2], y = f32[o + 3], w = f32[o + 4], a = f32[o + 6] * Math.PI / 180;
-    const dx = align === 0 ? -w / 2 + c.width / 2 : align === 2 ? w / 2 - c.width / 2 : 0;
-    painter.quad(c, x + Math.cos(a) * dx, y + Math.sin(a) * dx, c.width, c.height, a, 1, false, u32[o + 8]);
+    const font = `${px}px "${kFont}", "DejaVu Sans", sans-serif`;
+    painter.text(text.split('\n'), font, px, Math.round(px * 1.17), u32[o + 1] & 3,
+      f32[o + 2], f32[o + 3], f32[o + 4], f32[o + 6] * Math.PI / 180, u32[o + 8]);
   }
 
   function glRing(o, rx, ry, line) {
@@ -848,8 +829,7 @@ const foundryPage = (() => {
       document.fonts.add(face);
       face.load().then(() => {
         lastFont = '';
-        for (const c of glRasters.values()) if (painter) painter.forget(c);
-        glRasters.clear();
+        if (painter) painter.fontChanged();
       }, e => console.warn(`renderer: cannot open the font: ${e}`));
     } catch (e) {
       console.warn(`renderer: cannot open the font: ${e}`);
@@ -861,7 +841,11 @@ const foundryPage = (() => {
     openUrl, showSuspended, sceneShown,
     listen, loadFont, times,
     stats: () => ({ sprites: sprites.length, pictures: pictures.filter(Boolean).length, frame,
-      renderer: painter ? painter.kind : '2d' }),
+      loading: sprites.filter(sp => sp && sp.state === 'loading').length,
+      renderer: painter ? painter.kind : '2d', rendererName: painter ? painter.rendererName : '2d canvas',
+      painter: painter ? painter.stats() : null }),
+    // For tests: the WebGL context's WEBGL_lose_context, or null on the 2D canvas.
+    loseContext: () => (painter ? painter.loseContext() : null),
   };
 })();
 
@@ -874,6 +858,7 @@ const foundry = {
   tap: path => Module.ccall('web_probe_tap', 'number', ['string'], [path]) === 1,
   save: () => Module.ccall('web_probe_save', 'number', [], []) === 1,
   walkers: count => Module._web_probe_walkers(count),
+  redraw: () => Module._web_probe_redraw(),
   times: foundryPage.times,
 };
 
