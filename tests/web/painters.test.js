@@ -67,18 +67,22 @@ async function play(phone, renderer) {
   }
 }
 
-// Tolerance: a channel may be off by 48 of 255 and a pixel may sit one pixel aside (the canvas
-// and the GPU filter a scaled or turned sprite, and antialias text and shape edges, each its own
-// way), and one picture in 200 pixels may differ beyond that (those seams); no 3x3 patch may
-// differ: a thing out of place by two pixels or more, drawn in the wrong order or colour, or
-// missing leaves one.
+// Compared at the resolution the 2D canvas draws the world at (kWorldScale pixels per CSS
+// pixel; the display and text are sharper on both). Tolerance: a channel may be off by 48 of 255
+// and a pixel may sit one pixel aside (the canvas and the GPU filter a scaled or turned sprite,
+// and antialias text and shape edges, each its own way), and one pixel in 200 may differ beyond
+// that (those seams); no 3x3 patch may differ: a thing out of place by two pixels or more,
+// drawn in the wrong order or colour, or missing leaves one.
+const kWorldScale = 1.3;
+
 s.eachPhone(test, 'the main scene and every screen are drawn the same on the 2D canvas and on WebGL', async phone => {
   const [flat, gl] = await Promise.all([play(phone, '2d'), play(phone, 'webgl')]);
   const page = await browser.newPage();
   try {
-    const pixels = phone.viewport.width * phone.viewport.height * phone.deviceScaleFactor ** 2;
+    const pixels = phone.viewport.width * phone.viewport.height * kWorldScale ** 2;
+    const scale = kWorldScale / phone.deviceScaleFactor;
     for (const name of Object.keys(flat)) {
-      const d = await s.comparePictures(page, flat[name], gl[name]);
+      const d = await s.comparePictures(page, flat[name], gl[name], { scale });
       if (d.faults || d.differing > pixels / 200) {
         s.keepShot(`painters-${phone.name}-${name}-2d.png`, flat[name]);
         s.keepShot(`painters-${phone.name}-${name}-webgl.png`, gl[name]);

@@ -18,7 +18,7 @@ test('the page takes WebGL only on a GPU, and the address forces either painter'
   const rows = [
     { query: '&renderer=webgl', renderer: 'webgl' },
     { query: '&renderer=2d', renderer: '2d' },
-    { query: '', renderer: null },
+    { query: '&renderer=', renderer: null }, // (named, so FOUNDRY_RENDERER leaves it be)
   ];
   let software = null;
   for (const row of rows) {
@@ -92,5 +92,30 @@ test('a lost WebGL context is rebuilt when the browser gives it back, and the ga
   } finally {
     await blank.close();
     await context.close();
+  }
+});
+
+test('the 2D canvas draws the world beneath at 1.3 pixels per CSS pixel, the rest sharp above it', async () => {
+  const rows = [
+    { shape: s.phones[1], query: '&renderer=2d', world: [536, 1190], top: [1082, 2402] },
+    { shape: s.phones[0], query: '&renderer=2d', world: [468, 832], top: [720, 1280] },
+    // At 1.3 device pixels per CSS pixel or fewer there is nothing to save: one canvas.
+    { shape: { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 }, query: '&renderer=2d', world: null, top: [1280, 720] },
+    { shape: s.phones[1], query: '&renderer=webgl', world: null, top: [1082, 2402] },
+  ];
+  for (const row of rows) {
+    const { context, page, log } = await s.phonePage(browser, row.shape);
+    try {
+      await s.openWithSave(page, server.url, s.gameInProgress, row.query);
+      await s.until(page, 'frames drawn', () => foundryPage.stats().frame > 10, 30);
+      const sizes = await page.evaluate(() => {
+        const size = c => (c ? [c.width, c.height] : null);
+        return { world: size(document.getElementById('world')), top: size(document.getElementById('game')) };
+      });
+      assert.deepStrictEqual(sizes, { world: row.world, top: row.top }, `${row.shape.viewport.width}x${row.shape.viewport.height} ${row.query}`);
+      assert.ok(!log.some(l => l.startsWith('pageerror')), log.join('\n'));
+    } finally {
+      await context.close();
+    }
   }
 });

@@ -268,18 +268,20 @@ const capture = page => page.screenshot({ timeout: 60000 });
 // A pixel differs when no pixel of the other picture within `reach` pixels of it is within
 // `tolerance` on every channel, looked at both ways; a fault is a differing pixel whose eight
 // neighbours all differ too (filtering leaves thin seams along edges, a misplaced, missing or
-// wrongly coloured thing leaves a solid patch). Resolves to { size, differing, faults, at }.
-function comparePictures(page, a, b, { tolerance = 48, reach = 1 } = {}) {
-  return page.evaluate(async ([pa, pb, tol, reach]) => {
+// wrongly coloured thing leaves a solid patch). With `scale` both are first resampled to that
+// part of their size. Resolves to { size, differing, faults, at }.
+function comparePictures(page, a, b, { tolerance = 48, reach = 1, scale = 1 } = {}) {
+  return page.evaluate(async ([pa, pb, tol, reach, scale]) => {
     const decode = async data => {
       const image = new Image();
       image.src = 'data:image/png;base64,' + data;
       await image.decode();
       const c = document.createElement('canvas');
-      c.width = image.width;
-      c.height = image.height;
+      c.width = Math.round(image.width * scale);
+      c.height = Math.round(image.height * scale);
       const g = c.getContext('2d');
-      g.drawImage(image, 0, 0);
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(image, 0, 0, c.width, c.height);
       return g.getImageData(0, 0, c.width, c.height);
     };
     const A = await decode(pa), B = await decode(pb);
@@ -316,7 +318,7 @@ function comparePictures(page, a, b, { tolerance = 48, reach = 1 } = {}) {
         }
       }
     return { size: `${w}x${h}`, differing, faults, at };
-  }, [a.toString('base64'), b.toString('base64'), tolerance, reach]);
+  }, [a.toString('base64'), b.toString('base64'), tolerance, reach, scale]);
 }
 
 Object.assign(module.exports, { capture, comparePictures });

@@ -11,7 +11,24 @@ const foundryPage = (() => {
   const asked = new URLSearchParams(location.search).get('renderer');
   const painter = asked === '2d' ? null : makeGlPainter(canvas, { forced: asked === 'webgl' });
   if (asked === 'webgl' && !painter) console.warn('renderer: no WebGL 2 here; drawing on the 2D canvas');
-  const ctx = painter ? null : canvas.getContext('2d', { alpha: false });
+  // On the 2D canvas the world behind the head-up display is drawn on a canvas of its own
+  // beneath the page's, at about kWorldScale pixels per CSS pixel: blending fewer pixels is
+  // most of a frame there. Text, the display and the screens stay sharp on the page's canvas,
+  // clear where the world shows through.
+  const kWorldScale = 1.3;
+  const world = painter ? null : worldLayer();
+  const top = painter ? null : canvas.getContext('2d', { alpha: !!world });
+  let ctx = top; // the 2D context being drawn on
+  let layer = canvas; // and its canvas
+
+  function worldLayer() {
+    if ((window.devicePixelRatio || 1) <= kWorldScale) return null;
+    const c = document.createElement('canvas');
+    c.id = 'world';
+    c.setAttribute('aria-hidden', 'true');
+    canvas.parentNode.insertBefore(c, canvas);
+    return { canvas: c, ctx: c.getContext('2d', { alpha: false }), k: 1 };
+  }
   const decoder = new TextDecoder();
   const kFont = 'Foundry Sans';
   const kWords = 14; // one draw record, see WebCanvas::Record
@@ -33,6 +50,15 @@ const foundryPage = (() => {
       lastFont = '';
       straight = true;
       alphaNow = 1;
+    }
+    if (world) {
+      const ww = Math.max(1, Math.round(cw * Math.min(dpr, kWorldScale)));
+      world.k = ww / w;
+      const wh = Math.max(1, Math.round(h * world.k));
+      if (world.canvas.width !== ww || world.canvas.height !== wh) {
+        world.canvas.width = ww;
+        world.canvas.height = wh;
+      }
     }
     scale = w / cw;
     return { width: w, height: h, scale, safe: safeInsets() };
@@ -430,7 +456,7 @@ const foundryPage = (() => {
       return n;
     }
     alpha(ctx, 1);
-    if (angle === 0) {
+    if (angle === 0 && Math.abs(f32[o + 4] - c.fullW) < 1 && Math.abs(f32[o + 5] - c.fullH) < 1) {
       identity(ctx);
       ctx.drawImage(img, Math.round(x - c.fullW / 2) + c.left, Math.round(y - c.fullH / 2) + c.top);
     } else {
@@ -475,7 +501,7 @@ const foundryPage = (() => {
     g.setTransform(1, 0, 0, 1, 0, 0);
     g.globalAlpha = 1;
     g.fillStyle = '#12101a';
-    g.fillRect(0, 0, canvas.width, canvas.height);
+    g.fillRect(0, 0, layer.width, layer.height);
     if (g === ctx) {
       straight = true;
       alphaNow = 1;
@@ -497,7 +523,7 @@ const foundryPage = (() => {
   }
 
   function sameBack(words) {
-    if (!back.words || back.words.length !== words || back.width !== canvas.width || back.height !== canvas.height)
+    if (!back.words || back.words.length !== words || back.width !== layer.width || back.height !== layer.height)
       return false;
     for (let i = 0; i < words; ++i) if (back.words[i] !== u32[i]) return false;
     return true;
@@ -536,8 +562,8 @@ const foundryPage = (() => {
       ++back.same;
     } else {
       back.words = u32.slice(0, words);
-      back.width = canvas.width;
-      back.height = canvas.height;
+      back.width = layer.width;
+      back.height = layer.height;
       back.clip = where;
       back.same = 0;
       back.drawn = false;
@@ -549,8 +575,8 @@ const foundryPage = (() => {
     }
     if (!back.drawn) {
       if (!back.canvas) back.canvas = document.createElement('canvas');
-      back.canvas.width = canvas.width;
-      back.canvas.height = canvas.height;
+      back.canvas.width = layer.width;
+      back.canvas.height = layer.height;
       const g = back.canvas.getContext('2d', { alpha: false });
       clearScreen(g);
       drawLeading(g, n, clip);
@@ -568,7 +594,7 @@ const foundryPage = (() => {
   // The game's area in whole pixels (as the desktop rounds it), or null when it is the canvas.
   function areaClip(area) {
     const r = { x: Math.trunc(area[0]), y: Math.trunc(area[1]), w: Math.round(area[2]), h: Math.round(area[3]) };
-    return r.w < canvas.width || r.h < canvas.height ? r : null;
+    return r.w < layer.width || r.h < layer.height ? r : null;
   }
 
   function setClip(r) {
@@ -585,26 +611,14 @@ const foundryPage = (() => {
     ctx.clip();
   }
 
-  // Records [0, sceneCount) are the scene's, kept to the game's area (x, y, w, h: pixels);
-  // the bars beside it keep the clear colour, and the overlays after them cover the window.
-  function draw(records, count, composedAt, sceneCount, area) {
-    ++frame;
-    heap = Module.HEAPU8;
-    f32 = new Float32Array(heap.buffer, records, count * kWords);
-    u32 = new Uint32Array(heap.buffer, records, count * kWords);
-    const clip = areaClip(area);
-    let i = 0;
-    if (painter) {
-      painter.begin(canvas.width, canvas.height);
-    } else {
-      i = drawBack(Math.min(count, sceneCount), clip);
-    }
+  // Records [from, to) drawn; those before sceneCount are kept to clip (or the whole canvas).
+  function drawRecords(from, to, sceneCount, clip, composedAt) {
     let clipped = false;
-    if (clip && sceneCount > i) {
+    if (clip && sceneCount > from) {
       setClip(clip);
       clipped = true;
     }
-    for (; i < count; ++i) {
+    for (let i = from; i < to; ++i) {
       if (clipped && i >= sceneCount) {
         setClip(null);
         clipped = false;
@@ -619,7 +633,73 @@ const foundryPage = (() => {
       }
     }
     if (clipped) setClip(null);
-    if (painter) painter.end();
+  }
+
+  // The world's records: those of the scene before its first text or head-up display record
+  // (what follows is drawn above them, so the order holds across the two canvases).
+  function worldRecords(count, sceneCount) {
+    let i = 0;
+    while (i < Math.min(count, sceneCount)) {
+      const o = i * kWords;
+      if (u32[o] === 1 || (u32[o + 1] & 8) !== 0) break;
+      i += u32[o] === 3 ? u32[o + 11] + 1 : 1;
+    }
+    return Math.min(i, count);
+  }
+
+  // Records [0, n) scaled by k in place, for the world's canvas (a picture's parts with it).
+  function scaleRecords(n, k) {
+    for (let i = 0; i < n; ++i) {
+      const o = i * kWords;
+      for (let w = 2; w <= 5; ++w) f32[o + w] *= k;
+      if (u32[o] === 4) f32[o + 9] *= k;
+      if (u32[o] !== 3) continue;
+      u32[o + 12] = Math.max(1, Math.round(u32[o + 12] * k));
+      u32[o + 13] = Math.max(1, Math.round(u32[o + 13] * k));
+      for (let p = 1; p <= u32[o + 11]; ++p) for (let w = 2; w <= 5; ++w) f32[o + p * kWords + w] *= k;
+      i += u32[o + 11];
+    }
+  }
+
+  function onLayer(c, g) {
+    layer = c;
+    ctx = g;
+    forgetState();
+  }
+
+  // The world at the world's scale beneath, then the rest on the page's canvas, cleared.
+  function drawTwoLayers(count, sceneCount, area, composedAt) {
+    const n = worldRecords(count, sceneCount), k = world.k;
+    scaleRecords(n, k);
+    onLayer(world.canvas, world.ctx);
+    const worldClip = areaClip([area[0] * k, area[1] * k, area[2] * k, area[3] * k]);
+    const i = drawBack(n, worldClip);
+    drawRecords(i, n, n, worldClip, composedAt);
+    onLayer(canvas, top);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, canvas.width, canvas.height);
+    forgetState();
+    drawRecords(n, count, sceneCount, areaClip(area), composedAt);
+  }
+
+  // Records [0, sceneCount) are the scene's, kept to the game's area (x, y, w, h: pixels);
+  // the bars beside it keep the clear colour, and the overlays after them cover the window.
+  function draw(records, count, composedAt, sceneCount, area) {
+    ++frame;
+    heap = Module.HEAPU8;
+    f32 = new Float32Array(heap.buffer, records, count * kWords);
+    u32 = new Uint32Array(heap.buffer, records, count * kWords);
+    if (painter) {
+      painter.begin(canvas.width, canvas.height);
+      drawRecords(0, count, sceneCount, areaClip(area), composedAt);
+      painter.end();
+    } else if (world) {
+      drawTwoLayers(count, sceneCount, area, composedAt);
+    } else {
+      const clip = areaClip(area);
+      const i = drawBack(Math.min(count, sceneCount), clip);
+      drawRecords(i, count, sceneCount, clip, composedAt);
+    }
     if (frame % 60 === 0) evictRasters();
     frameDrawn(performance.now());
   }
