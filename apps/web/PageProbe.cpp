@@ -118,7 +118,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe_work() {
     WebGame::Work w = game->TakeWork();
     return Answer({{"frames", w.frames},
                    {"meanMs", w.frames ? w.totalMs / w.frames : 0},
-                   {"longestMs", w.longestMs}});
+                   {"longestMs", w.longestMs},
+                   {"frameMs", w.frameMs}});
 }
 
 EMSCRIPTEN_KEEPALIVE int web_probe_tap(const char* path) {

@@ -34,13 +34,16 @@ function makeGlPainter(canvas, { forced = false } = {}) {
 
   const kWords = 11; // one quad: x, y, w, h, angle, u0, v0, u1, v1, layer, tint
   const kPage = Math.min(2048, gl.getParameter(gl.MAX_TEXTURE_SIZE));
-  const kSharedPages = 4; // past these the emptiest page is cleared and refilled as drawn
+  // Past kSharedPages the page drawn from longest ago is cleared and refilled as drawn; a frame
+  // that needs every page there is gets another, up to kMostPages.
+  const kSharedPages = 4, kMostPages = Math.min(8, gl.getParameter(gl.MAX_ARRAY_TEXTURE_LAYERS));
   const kBig = kPage / 2; // a raster this large has a texture of its own
   let gpu = null; // program, buffers and pages of the current context
   let lost = false;
   let quads = new Float32Array(4096 * kWords);
   let tints = new Uint32Array(quads.buffer);
   let count = 0;
+  let frames = 0; // frames begun
   let runs = []; // { tex, start, count, clip }
   let clipNow = null;
   const stats = { drawCalls: 0, quads: 0, uploads: 0, cleared: 0, rebuilds: 0, pages: 0 };
@@ -155,7 +158,7 @@ function makeGlPainter(canvas, { forced = false } = {}) {
     if (old) gl.deleteTexture(old);
     gpu.sharedTex = tex;
     const page = { gpu, tex, layer: layers - 1, w: kPage, h: kPage, own: false, shelves: [], bottom: 0,
-      residents: new Map(), live: 0 };
+      residents: new Map(), live: 0, used: frames };
     gpu.shared.push(page);
     return page;
   }
@@ -221,11 +224,12 @@ function makeGlPainter(canvas, { forced = false } = {}) {
       const spot = place(page, w, h);
       if (spot) return slotOn(page, c, spot);
     }
+    const oldest = gpu.shared.reduce((a, b) => (b.used < a.used ? b : a), gpu.shared[0]);
     let page;
-    if (gpu.shared.length < kSharedPages) {
+    if (gpu.shared.length < kSharedPages || (oldest.used === frames && gpu.shared.length < kMostPages)) {
       page = deepen();
     } else {
-      page = gpu.shared.reduce((a, b) => (b.live < a.live ? b : a));
+      page = oldest;
       clearPage(page);
     }
     return slotOn(page, c, place(page, w, h));
@@ -273,6 +277,7 @@ function makeGlPainter(canvas, { forced = false } = {}) {
   }
 
   function push(page, x, y, w, h, angle, u0, v0, u1, v1, tint) {
+    page.used = frames;
     const last = runs[runs.length - 1], tex = page.tex;
     if (last && last.tex === tex && last.clip === clipNow) ++last.count;
     else runs.push({ tex, start: count, count: 1, clip: clipNow });
@@ -463,6 +468,7 @@ function makeGlPainter(canvas, { forced = false } = {}) {
       gl.clearColor(18 / 255, 16 / 255, 26 / 255, 1);
       gl.clear(gl.COLOR_BUFFER_BIT);
       counted.drawCalls = counted.quads = 0;
+      ++frames;
     },
     end() {
       flushRuns();

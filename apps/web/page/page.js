@@ -123,7 +123,8 @@ const foundryPage = (() => {
   // tinted or not; kept for later frames.
   function raster(s, w, h, flip, tint) {
     const rgb = tint >>> 8;
-    const key = `${w}x${h}${flip ? 'f' : ''}${rgb === 0xffffff ? '' : ':' + rgb}`;
+    // A number for the plain rasters (the WebGL painter looks thousands up a frame), else text.
+    const key = rgb === 0xffffff ? (w * 8192 + h) * 2 + (flip ? 1 : 0) : `${w}x${h}${flip ? 'f' : ''}:${rgb}`;
     let c = s.sizes.get(key);
     if (c) {
       c.used = frame;
@@ -427,9 +428,16 @@ const foundryPage = (() => {
     }
   }
 
-  // Returns the part records that followed it.
+  // Returns the part records that followed it. WebGL draws a character's parts themselves, every
+  // frame (the game sends them while a picture is not marked composed): a GPU blends the few
+  // more quads for nothing, and the atlas then holds each part once per size instead of every
+  // look in every pose, which with hundreds of walkers is more than its pages hold.
   function drawPicture(o, composedAt) {
     const id = u32[o + 10], n = u32[o + 11];
+    if (painter) {
+      drawParts(o, n);
+      return n;
+    }
     let c = pictures[id];
     if (!c && n > 0) {
       if (!partsReady(o, n)) {
@@ -684,7 +692,9 @@ const foundryPage = (() => {
 
   // Records [0, sceneCount) are the scene's, kept to the game's area (x, y, w, h: pixels);
   // the bars beside it keep the clear colour, and the overlays after them cover the window.
+  const paintMs = []; // the painter's milliseconds of each frame since the last look
   function draw(records, count, composedAt, sceneCount, area) {
+    const start = performance.now();
     ++frame;
     heap = Module.HEAPU8;
     f32 = new Float32Array(heap.buffer, records, count * kWords);
@@ -701,7 +711,9 @@ const foundryPage = (() => {
       drawRecords(i, count, sceneCount, clip, composedAt);
     }
     if (frame % 60 === 0) evictRasters();
-    frameDrawn(performance.now());
+    const now = performance.now();
+    if (paintMs.length < 2000) paintMs.push(now - start);
+    frameDrawn(now);
   }
 
   // ------------------------------------------------------------------ sound
@@ -924,6 +936,7 @@ const foundryPage = (() => {
       loading: sprites.filter(sp => sp && sp.state === 'loading').length,
       renderer: painter ? painter.kind : '2d', rendererName: painter ? painter.rendererName : '2d canvas',
       painter: painter ? painter.stats() : null }),
+    takePaintMs: () => paintMs.splice(0),
     // For tests: the WebGL context's WEBGL_lose_context, or null on the 2D canvas.
     loseContext: () => (painter ? painter.loseContext() : null),
   };
