@@ -10,7 +10,7 @@ const assert = require('node:assert');
 const s = require('./support');
 
 let server, browser;
-test.before(async () => { server = await s.serve(); browser = await s.launch(); });
+test.before(async () => { server = await s.serve(); browser = await s.launch({ webgl: true }); });
 test.after(async () => { await browser.close(); await server.close(); });
 
 const kStart = Date.UTC(2026, 5, 1, 12);

@@ -6,7 +6,7 @@ const assert = require('node:assert');
 const s = require('./support');
 
 let server, browser;
-test.before(async () => { server = await s.serve(); browser = await s.launch(); });
+test.before(async () => { server = await s.serve(); browser = await s.launch({ webgl: true }); });
 test.after(async () => { await browser.close(); await server.close(); });
 
 const phone = s.phones[1];

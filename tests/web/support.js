@@ -50,11 +50,13 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (tools/deps web)');
 }
 
-// SwiftShader stands in for a GPU, so ?renderer=webgl draws here too (a page left to choose
-// still takes the 2D canvas: the software rasteriser fails failIfMajorPerformanceCaveat).
-function launch() {
-  return chromium.launch({ executablePath: chromiumPath(),
-    args: ['--autoplay-policy=no-user-gesture-required', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'] });
+// With `webgl` (or FOUNDRY_RENDERER=webgl) SwiftShader stands in for a GPU, so ?renderer=webgl
+// draws here too; it also takes the 2D canvas onto it, which without it is drawn in software,
+// as the browser does here on its own. A page left to choose takes the 2D canvas either way.
+function launch({ webgl = false } = {}) {
+  const args = ['--autoplay-policy=no-user-gesture-required'];
+  if (webgl || renderer === 'webgl') args.push('--enable-unsafe-swiftshader', '--use-angle=swiftshader');
+  return chromium.launch({ executablePath: chromiumPath(), args });
 }
 
 // FOUNDRY_RENDERER=webgl (or 2d) runs every test on that painter: the game's pages these tests

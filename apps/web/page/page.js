@@ -119,6 +119,20 @@ const foundryPage = (() => {
     image.src = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
   }
 
+  // A surface for a raster, and the raster once drawn. For the 2D canvas a raster is drawn on an
+  // OffscreenCanvas and kept as an ImageBitmap: a canvas given to drawImage is snapshotted at
+  // every call, and its pending drawing flushed at the end of every frame's task, which for
+  // hundreds of sprites a frame cost more than the drawing. WebGL keeps canvases (an
+  // ImageBitmap's alpha reaches a texture as the browser likes).
+  const offscreen = !painter && typeof OffscreenCanvas === 'function';
+  function surface(w, h) {
+    const c = offscreen ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    return c;
+  }
+  const fixed = c => (offscreen ? c.transferToImageBitmap() : c);
+
   // The sprite drawn once at w x h (keeping its aspect, as the desktop does), mirrored or not,
   // tinted or not; kept for later frames.
   function raster(s, w, h, flip, tint) {
@@ -136,15 +150,14 @@ const foundryPage = (() => {
     } else {
       const iw = s.image.naturalWidth || w, ih = s.image.naturalHeight || h;
       const k = Math.min(w / iw, h / ih);
-      c = document.createElement('canvas');
-      c.width = Math.max(1, Math.ceil(iw * k));
-      c.height = Math.max(1, Math.ceil(ih * k));
-      const g = c.getContext('2d');
+      const r = surface(Math.max(1, Math.ceil(iw * k)), Math.max(1, Math.ceil(ih * k)));
+      const g = r.getContext('2d');
       if (flip) {
-        g.translate(c.width, 0);
+        g.translate(r.width, 0);
         g.scale(-1, 1);
       }
-      g.drawImage(s.image, 0, 0, c.width, c.height);
+      g.drawImage(s.image, 0, 0, r.width, r.height);
+      c = fixed(r);
     }
     c.used = frame;
     s.sizes.set(key, c);
@@ -153,9 +166,7 @@ const foundryPage = (() => {
 
   // The colours multiplied by the tint, the alpha kept.
   function tinted(plain, rgb) {
-    const c = document.createElement('canvas');
-    c.width = plain.width;
-    c.height = plain.height;
+    const c = surface(plain.width, plain.height);
     const g = c.getContext('2d');
     g.drawImage(plain, 0, 0);
     g.globalCompositeOperation = 'multiply';
@@ -163,7 +174,7 @@ const foundryPage = (() => {
     g.fillRect(0, 0, c.width, c.height);
     g.globalCompositeOperation = 'destination-in';
     g.drawImage(plain, 0, 0);
-    return c;
+    return fixed(c);
   }
 
   function colour(tint) {
@@ -395,19 +406,16 @@ const foundryPage = (() => {
   // A character's parts drawn into one canvas, cropped to the pixels they cover: most of the
   // picture's box is clear, and the canvas pays for every pixel it copies.
   function compose(o, n) {
-    const full = document.createElement('canvas');
-    const fullW = full.width = Math.max(1, u32[o + 12]);
-    const fullH = full.height = Math.max(1, u32[o + 13]);
+    const fullW = Math.max(1, u32[o + 12]), fullH = Math.max(1, u32[o + 13]);
+    const full = surface(fullW, fullH);
     const g = full.getContext('2d', { willReadFrequently: true });
     for (let i = 1; i <= n; ++i) drawSprite(g, o + i * kWords);
     const box = covered(g, fullW, fullH);
     if (!box || (box.w === fullW && box.h === fullH))
-      return { canvas: full, left: 0, top: 0, fullW, fullH };
-    const c = document.createElement('canvas');
-    c.width = box.w;
-    c.height = box.h;
+      return { canvas: fixed(full), left: 0, top: 0, fullW, fullH };
+    const c = surface(box.w, box.h);
     c.getContext('2d').drawImage(full, -box.x, -box.y);
-    return { canvas: c, left: box.x, top: box.y, fullW, fullH };
+    return { canvas: fixed(c), left: box.x, top: box.y, fullW, fullH };
   }
 
   // Parts drawn one by one about the picture's centre, while their sprites load.
@@ -503,7 +511,7 @@ const foundryPage = (() => {
   // frame unless the camera or the scene moves. Once the same for two frames in a row they are
   // drawn into a canvas of the screen's size, which later frames copy in one go instead of
   // blending each large sprite over the whole screen again.
-  const back = { words: null, width: 0, height: 0, clip: '', same: 0, canvas: null, drawn: false };
+  const back = { words: null, width: 0, height: 0, clip: '', same: 0, canvas: null, image: null, drawn: false };
 
   function clearScreen(g) {
     g.setTransform(1, 0, 0, 1, 0, 0);
@@ -582,18 +590,19 @@ const foundryPage = (() => {
       return n;
     }
     if (!back.drawn) {
-      if (!back.canvas) back.canvas = document.createElement('canvas');
+      if (!back.canvas) back.canvas = surface(layer.width, layer.height);
       back.canvas.width = layer.width;
       back.canvas.height = layer.height;
       const g = back.canvas.getContext('2d', { alpha: false });
       clearScreen(g);
       drawLeading(g, n, clip);
+      back.image = fixed(back.canvas);
       back.drawn = true;
     }
     for (let i = 0; i < n; ++i) keepRaster(i * kWords);
     identity(ctx);
     alpha(ctx, 1);
-    ctx.drawImage(back.canvas, 0, 0);
+    ctx.drawImage(back.image, 0, 0);
     return n;
   }
 
