@@ -73,7 +73,8 @@ async function frames(browser, server, walkers, throttle, renderer) {
   await page.evaluate(() => { foundry.work(); foundryPage.takePaintMs(); });
   const stamps = await page.evaluate(() => new Promise(done => {
     const t = [];
-    const tick = now => { t.push(now); if (t.length < 301) requestAnimationFrame(tick); else done(t); };
+    // 300 frames, or what 30 s give (WebGL on a CPU rasteriser draws a few a second).
+    const tick = now => { t.push(now); if (t.length < 301 && now - t[0] < 30000) requestAnimationFrame(tick); else done(t); };
     requestAnimationFrame(tick);
   }));
   const work = await page.evaluate(() => foundry.work());
@@ -93,7 +94,10 @@ async function frames(browser, server, walkers, throttle, renderer) {
 
 (async () => {
   const server = await s.serve();
+  // The 2D canvas as this browser draws it (in software); WebGL on SwiftShader, in a browser of
+  // its own (which would put the 2D canvas on SwiftShader too).
   const browser = await s.launch();
+  const glBrowser = await s.launch({ webgl: true });
   try {
     console.log(`web build in headless ${browser.version()}, ${phone.name} at ${phone.deviceScaleFactor}x`);
     bundleSize();
@@ -108,8 +112,9 @@ async function frames(browser, server, walkers, throttle, renderer) {
       `${'fps'.padStart(6)} ${'main'.padStart(8)} ${'main p95'.padStart(8)} ${'paint'.padStart(8)} ${'pnt p95'.padStart(8)} ${'calls'.padStart(5)} ${'warm s'.padStart(6)}  renderer`);
     for (const [n, cpu] of [[500, 1], [500, 4], [2000, 1]])
       for (const renderer of ['2d', 'webgl'])
-        await frames(browser, server, n, cpu, renderer).catch(e => console.log(`${renderer.padStart(6)} ${n}: ${e.message.split('\n')[0]}`));
+        await frames(renderer === 'webgl' ? glBrowser : browser, server, n, cpu, renderer).catch(e => console.log(`${renderer.padStart(6)} ${n}: ${e.message.split('\n')[0]}`));
   } finally {
+    await glBrowser.close();
     await browser.close();
     await server.close();
   }

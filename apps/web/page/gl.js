@@ -1,6 +1,5 @@
-// The draw records on WebGL 2. Every raster page.js makes (a sprite at a size, a composed
-// character, a ring) and every glyph of the font is packed into a few atlas textures the first
-// time it is drawn; a frame's quads go into one instance buffer, uploaded once, and are drawn
+// The draw records on WebGL 2. Every raster page.js makes (a sprite at a size, a ring) and
+// every glyph of the font is packed into a few atlas textures the first time it is drawn; a frame's quads go into one instance buffer, uploaded once, and are drawn
 // in one call per run of quads on the same atlas (and the same clip). The rasters stay on the
 // page's side as canvases, so a lost context is rebuilt from them when the browser gives it
 // back, and the game carries on meanwhile.
@@ -46,8 +45,9 @@ function makeGlPainter(canvas, { forced = false } = {}) {
   let frames = 0; // frames begun
   let runs = []; // { tex, start, count, clip }
   let clipNow = null;
-  const stats = { drawCalls: 0, quads: 0, uploads: 0, cleared: 0, rebuilds: 0, pages: 0 };
-  const counted = { drawCalls: 0, quads: 0 };
+  // glMs: the last frame's time in the calls that hand its quads to the GPU.
+  const stats = { drawCalls: 0, quads: 0, glMs: 0, uploads: 0, cleared: 0, rebuilds: 0, pages: 0 };
+  const counted = { drawCalls: 0, quads: 0, glMs: 0 };
 
   const vs = `#version 300 es
     in vec2 corner; in vec4 box; in float turn; in vec4 uv; in float layer; in vec4 tint;
@@ -299,6 +299,7 @@ function makeGlPainter(canvas, { forced = false } = {}) {
 
   // Draws the quads so far, one call per run: the buffer is filled once for all of them.
   function flushRuns() {
+    const start = performance.now();
     if (!count || lost) {
       count = 0;
       runs = [];
@@ -329,6 +330,7 @@ function makeGlPainter(canvas, { forced = false } = {}) {
     counted.quads += count;
     count = 0;
     runs = [];
+    counted.glMs += performance.now() - start;
   }
 
   // A quad of canvas c: its centre (x, y), size (w, h), turned by angle radians, the source's
@@ -467,13 +469,14 @@ function makeGlPainter(canvas, { forced = false } = {}) {
       gl.uniform2f(gpu.sizeAt, width, height);
       gl.clearColor(18 / 255, 16 / 255, 26 / 255, 1);
       gl.clear(gl.COLOR_BUFFER_BIT);
-      counted.drawCalls = counted.quads = 0;
+      counted.drawCalls = counted.quads = counted.glMs = 0;
       ++frames;
     },
     end() {
       flushRuns();
       stats.drawCalls = counted.drawCalls;
       stats.quads = counted.quads;
+      stats.glMs = counted.glMs;
       stats.pages = gpu ? gpu.shared.length + gpu.own.size : 0;
       trim();
     },
