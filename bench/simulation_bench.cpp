@@ -9,10 +9,10 @@
 #include "AllocationCounter.h"
 #include "game/BenchArmy.h"
 #include "game/GameSession.h"
-#include "platform/Material.h"
-#include "platform/Modal.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Modal.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Scene.h"
 #include "presentation/WaterRipple.h"
 #include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
@@ -84,7 +84,8 @@ void TickArmy(benchmark::State& state, bool synced) {
         army.Refill();
         if (synced) game.SyncArmy();
         made += AllocationCount() - before;
-        benchmark::DoNotOptimize(game.undeadArmy.data());
+        size_t left = game.undeadArmy.size();
+        benchmark::DoNotOptimize(left);
     }
     double n = static_cast<double>(walkers), ticks = static_cast<double>(state.iterations());
     state.counters["walkers"] = n;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SaveStore.h"
+#include "platform/services/SaveStore.h"
 
 // A medium like a browser's database: a write is accepted at once and reaches the disk only
 // when the test says so (Flush), in order. `disk` is what a crash would leave.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/GameSession.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "screens/GuiScreens.h"
 #include "screens/Tutorial_Sc.h"
 

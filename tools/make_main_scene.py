@@ -801,7 +801,7 @@ def fabricator_screen():
     ], position=[0, SHEET_Y, 0], active=False)
 
 
-OFF_SWITCH = "Scene/Off/440x140/0"  # a switch that is off: grey, not the lit green
+OFF_SWITCH = "Scene/Off/400x140/0"  # a switch that is off: grey, not the lit green
 
 
 def settings_screen():
@@ -809,13 +809,13 @@ def settings_screen():
     return obj("Settings Screen", [box(900, 1300), image("Scene/Panel/0"),
                                    {"component": "Settings_UI_Sc"}], [
         label("Title", "Settings", -40, 540, 640, 90, 64),
-        ui_button("Music On", 0, 350, 440, 140, s, "Settings_UI_Sc.DisableMusic",
+        ui_button("Music On", -215, 380, 400, 140, s, "Settings_UI_Sc.DisableMusic",
                   caption="Music: On"),
-        ui_button("Music Off", 0, 350, 440, 140, s, "Settings_UI_Sc.EnableMusic",
+        ui_button("Music Off", -215, 380, 400, 140, s, "Settings_UI_Sc.EnableMusic",
                   caption="Music: Off", sprite=OFF_SWITCH, active=False),
-        ui_button("Sound On", 0, 180, 440, 140, s, "Settings_UI_Sc.DisableSound",
+        ui_button("Sound On", 215, 380, 400, 140, s, "Settings_UI_Sc.DisableSound",
                   caption="Sound: On"),
-        ui_button("Sound Off", 0, 180, 440, 140, s, "Settings_UI_Sc.EnableSound",
+        ui_button("Sound Off", 215, 380, 400, 140, s, "Settings_UI_Sc.EnableSound",
                   caption="Sound: Off", sprite=OFF_SWITCH, active=False),
         obj("Max Zombies", [box(800, 220)], [
             label("Caption", "Army limit", 0, 75, 600, 60, 44),
@@ -824,10 +824,54 @@ def settings_screen():
                       caption="-", size=72),
             ui_button("More", 260, -40, 140, 140, s, "Settings_UI_Sc.SetMaxZombies", 1,
                       caption="+", size=72),
-        ], position=[0, -50, 0]),
+            display_settings(s, -20),                                            # 4
+        ], position=[0, -20, 0]),
         close_button(356, 556, s, "Settings_UI_Sc.Exit"),
         save_transfer(s + "/#7"),                                                # 7
         earlier_saves(s + "/#8"),                                                # 8
+    ], active=False)
+
+
+def display_settings(s, group_y):
+    """The notation, the battery saver and the statistics. They sit in the army-limit group
+    (its child 4) rather than at the end of the screen, so that the save file's question and
+    the earlier saves' list, which cover the screen, are drawn over them. group_y: where the
+    group is."""
+    return obj("Display", [box(860, 140)], [
+        ui_button("Statistics", 215, EARLIER_SAVES_Y - group_y, 400, 140,            # 0
+                  gui_path("StatisticsScreen"), "Statistics_UI_Sc.Open",
+                  caption="Statistics", size=40),
+        ui_button("Numbers", -215, 220 - group_y, 400, 140, s,                         # 1
+                  "Settings_UI_Sc.ChangeNumberNotation", caption="Numbers: Letters"),
+        ui_button("Battery Saver On", 215, 220 - group_y, 400, 140, s,                 # 2
+                  "Settings_UI_Sc.DisableBatterySaver", caption="Battery saver: On",
+                  active=False),
+        ui_button("Battery Saver Off", 215, 220 - group_y, 400, 140, s,                # 3
+                  "Settings_UI_Sc.EnableBatterySaver", caption="Battery saver: Off",
+                  sprite=OFF_SWITCH),
+    ])
+
+
+STATISTICS_ROWS = ["Time played", "Total income earned", "Walkers cashed in", "Skulls earned",
+                   "Skulls spent", "Best /S reached", "Offline income collected",
+                   "Videos watched"]  # the rows of Statistics_UI_Sc::kRows, in its order
+STATISTICS_ROW_H = 116
+
+
+def statistics_screen():
+    """The player's own numbers, over the settings screen: a caption and a value a row."""
+    s = gui_path("StatisticsScreen")
+    top = 380
+    rows = [obj("Row %d" % i, [box(820, STATISTICS_ROW_H - 10)], [
+        label("Caption", caption, -165, 0, 490, 90, 40, align="left", fit=True),   # 0
+        label("Value", "", 250, 0, 300, 90, 44, color=[255, 236, 140, 255],        # 1
+              align="right", fit=True),
+    ], position=[0, top - i * STATISTICS_ROW_H, 0]) for i, caption in enumerate(STATISTICS_ROWS)]
+    return obj("Statistics Screen", [box(900, 1300), image("Scene/Panel/0"),
+                                     {"component": "Statistics_UI_Sc"}], [
+        label("Title", "Statistics", -40, 540, 640, 90, 64),                       # 0
+        close_button(356, 556, s, "Statistics_UI_Sc.Exit"),                        # 1
+        obj("Rows", [box(820, len(rows) * STATISTICS_ROW_H)], rows),               # 2
     ], active=False)
 
 
@@ -869,7 +913,7 @@ def earlier_saves(t):
             for i in range(EARLIER_SAVE_ROWS)]
     bottom = top - 190 - EARLIER_SAVE_ROWS * pitch  # where an eighth row would be
     return obj("Earlier Saves", [box(860, 140), {"component": "EarlierSaves_UI"}], [
-        ui_button("Open", 0, 0, 440, 140, t, "EarlierSaves_UI.Open",                # 0
+        ui_button("Open", -215, 0, 400, 140, t, "EarlierSaves_UI.Open",             # 0
                   caption="Earlier saves", size=40),
         panel("List", 1000, 2 * top, [                                                 # 1
             label("Title", "Earlier saves", 0, top - 65, 700, 90, 56),             # 0
@@ -1185,6 +1229,7 @@ def gui():
         ("Store", store_object()),
         ("Notice", notice()),
         ("TutorialHint", tutorial_hint()),
+        ("StatisticsScreen", modal(statistics_screen())),
     ]
     check_gui_children(children, GUI_SCREENS)
     return obj(GUI_OBJECT, [{"component": "Canvas", "minAspect": round(9 / 21, 4),

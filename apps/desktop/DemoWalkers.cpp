@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/CharacterRig.h"
-#include "platform/DrawList.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/CharacterRig.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 
 namespace {
 

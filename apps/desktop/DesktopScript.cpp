@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include "game/GameSession.h"
-#include "platform/CharacterRig.h"
-#include "platform/DrawList.h"
-#include "platform/Effects.h"
-#include "platform/FontMetrics.h"
-#include "platform/Scene.h"
-#include "platform/Widgets.h"
+#include "platform/engine/CharacterRig.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Effects.h"
+#include "platform/engine/FontMetrics.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Widgets.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 struct DrawList;
 class GameSession;

@@ -19,12 +19,12 @@
 #include "game/FrameDriver.h"
 #include "game/GameSession.h"
 #include "game/SaveFiles.h"
-#include "platform/DrawList.h"
-#include "platform/FileLock.h"
-#include "platform/SaveStore.h"
-#include "platform/SaveTransfer.h"
-#include "platform/Scene.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Scene.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/services/FileLock.h"
+#include "platform/services/SaveStore.h"
+#include "platform/services/SaveTransfer.h"
 
 namespace {
 
@@ -107,8 +107,8 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
 
     const auto start = std::chrono::steady_clock::now();
     for (long frame = 1;; ++frame) {
-        if (driver.Frame(frames) == FrameDriver::End::Stopped)
-            return CloseGame(session, options) ? 0 : 1;
+        const FrameDriver::End end = driver.Frame(frames);
+        if (end == FrameDriver::End::Stopped) return CloseGame(session, options) ? 0 : 1;
         const int w = frames.LastSize().width, h = frames.LastSize().height;
         if (fixedSteps && frame >= options.frames)
             return SavePng(renderer, w, h, options.screenshot) ? 0 : 1;
@@ -124,7 +124,8 @@ int RunGame(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* ren
                 return result == DesktopScript::Result::Done && exported ? 0 : 1;
             }
         }
-        SDL_RenderPresent(renderer);
+        // A frame the battery saver leaves undrawn presents nothing: the last one stays up.
+        if (end == FrameDriver::End::Shown) SDL_RenderPresent(renderer);
         frames.WaitForNextFrame();
     }
 }

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/DateTime.h"
+#include "PlayerModel.h"
+#include "platform/services/DateTime.h"
 
 // Command line of the headless game.
 struct HeadlessOptions {
@@ -20,6 +21,9 @@ struct HeadlessOptions {
     double away = 0;        // seconds between the saved game's last moment and this run, finite,
                             // 0 to kMaxAwaySeconds
     bool autoplay = false;  // play the tutorial, then keep buying
+    PlayerModel model = PlayerModel::Autoplay;  // how the autoplayer plays (--model)
+    std::string labOut;  // a balance-lab run writing its files into this folder (LabRun.h)
+    std::optional<double> labAway;  // with labOut: seconds played on, and away, after the run
     bool help = false;
 };
 

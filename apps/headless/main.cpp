@@ -12,15 +12,16 @@
 #include "Autoplay.h"
 #include "HeadlessOptions.h"
 #include "HudLine.h"
+#include "LabRun.h"
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "game/GameSession.h"
 #include "game/SaveFiles.h"
 #include "persistence/SaveManager.h"
-#include "platform/FileLock.h"
-#include "platform/SaveStore.h"
-#include "platform/SaveTransfer.h"
-#include "platform/Scene.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Widgets.h"
+#include "platform/services/FileLock.h"
+#include "platform/services/SaveStore.h"
+#include "platform/services/SaveTransfer.h"
 #include "screens/GuiScreens.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -118,6 +119,42 @@ void ReportOfflineIncome(Scene& scene, bool collect) {
     if (collect) offline->ExitWithoutAd();
 }
 
+// A balance-lab run: its files go into the folder; stdout gets one line for people.
+int RunLabFromOptions(const HeadlessOptions& o) {
+    LabRunOptions lab;
+    lab.model = o.model;
+    lab.seed = o.seed;
+    lab.duration = o.duration;
+    lab.assets = o.assets;
+    lab.out = o.labOut;
+    const auto start = std::chrono::steady_clock::now();
+    if (o.labAway) {
+        OnlineOfflineResult r = RunOnlineOffline(lab, *o.labAway);
+        if (!r.ok) {
+            std::fprintf(stderr, "foundry: lab run failed: %s\n", r.error.c_str());
+            return 1;
+        }
+        std::printf(
+            "lab online/offline %s seed %u: %.0f s online earned %.6g, away %.6g "
+            "(ratio %.3g), into %s\n",
+            std::string(PlayerModelName(o.model)).c_str(), o.seed, *o.labAway, r.online, r.offline,
+            r.online > 0 ? r.offline / r.online : 0.0, o.labOut.c_str());
+        return 0;
+    }
+    LabRunResult r = RunLab(lab);
+    double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!r.ok) {
+        std::fprintf(stderr, "foundry: lab run failed: %s\n", r.error.c_str());
+        return 1;
+    }
+    std::printf(
+        "lab run %s seed %u: %.0f game seconds in %.2f s real (%.0fx), %d sessions, "
+        "%d saves loaded, income %.6g, into %s\n",
+        std::string(PlayerModelName(o.model)).c_str(), o.seed, o.duration, real,
+        real > 0 ? o.duration / real : 0.0, r.sessions, r.savesLoaded, r.income, o.labOut.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +167,18 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::printf("%s", HeadlessUsage());
         return 0;
+    }
+    if (options->labAway && options->labOut.empty()) {
+        std::fprintf(stderr, "foundry: --lab-away goes with --lab-out DIR\n");
+        return 2;
+    }
+    if (!options->labOut.empty()) return RunLabFromOptions(*options);
+    if (SessionRhythmOf(options->model)) {
+        std::fprintf(stderr,
+                     "foundry: the %s model closes and reopens the game; it plays in a "
+                     "lab run (--lab-out DIR)\n",
+                     std::string(PlayerModelName(options->model)).c_str());
+        return 2;
     }
 
     GameSession::Options so;
@@ -173,7 +222,7 @@ int main(int argc, char** argv) {
     }
     ApplyDemoStart(scene, *options);
     if (!ResumeClock(session, *options)) return 2;
-    Autoplay bot(scene);
+    Autoplay bot(scene, options->model);
 
     HudLabel incomeText("Income Text"), perSecText("Income per Sec Text"), partsText("Parts Text"),
         adsText("Ads Timer Text");

@@ -7,7 +7,7 @@
 
 #include "DemoWalkers.h"
 #include "persistence/SaveManager.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "platform/web/PageClock.h"
 #include "platform/web/PageRecords.h"
 #include "platform/web/WebSaveMedium.h"

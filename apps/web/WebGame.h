@@ -5,7 +5,7 @@
 
 #include "game/FrameDriver.h"
 #include "game/GameSession.h"
-#include "platform/DrawList.h"
+#include "platform/engine/DrawList.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebInput.h"

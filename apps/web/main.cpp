@@ -7,8 +7,8 @@
 #include <string>
 
 #include "WebGame.h"
-#include "platform/DrawList.h"
-#include "platform/Scene.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Scene.h"
 
 namespace {
 std::unique_ptr<WebGame> game;

@@ -1,8 +1,8 @@
 #include "bonuses/Ads_UI.h"
 
 #include "bonuses/BonusScreen.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Undead_Creation_Sc.h"
 
@@ -88,7 +88,7 @@ void Ads_UI::Finished(const std::string& /*placementId*/, ShowResult result) {
         runtime().log.Warning(adtext::kFailed);
         return;
     }
-    if (result != ShowResult::Finished || !undeadArmy || undeadArmy->ad != kTag) return;
+    if (!WatchedFor(result, undeadArmy, kTag)) return;
     DateTime now = runtime().clock.Now();
     if (undeadArmy->bonusDateTimer < now) undeadArmy->bonusDateTimer = now;
     undeadArmy->bonusDateTimer = undeadArmy->bonusDateTimer.AddHours(1);

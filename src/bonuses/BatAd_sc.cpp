@@ -1,7 +1,7 @@
 #include "bonuses/BatAd_sc.h"
 
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Undead_Creation_Sc.h"

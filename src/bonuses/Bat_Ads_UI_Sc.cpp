@@ -2,8 +2,8 @@
 
 #include "bonuses/BonusScreen.h"
 #include "persistence/SaveBounds.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Undead_Creation_Sc.h"
 
@@ -41,8 +41,8 @@ void Bat_Ads_UI_Sc::ShowRewardedVideo() {
 void Bat_Ads_UI_Sc::Finished(const std::string& /*placementId*/, ShowResult result) {
     if (result == ShowResult::Failed) {
         runtime().log.Warning(adtext::kFailed);
-    } else if (result == ShowResult::Finished && undeadArmy && undeadArmy->ad == kTag) {
-        undeadArmy->income = SaveBounds::Add(undeadArmy->income, rewardIncome);
+    } else if (WatchedFor(result, undeadArmy, kTag)) {
+        undeadArmy->EarnIncome(rewardIncome);
         undeadArmy->RefreshIncomeText(false);
         bonus_screen::ShowOnly(object(), kResultPanel);
         bonus_screen::SetLabel(object(), kResultPanel, "You earned\n" + rewardIncome.ToString());

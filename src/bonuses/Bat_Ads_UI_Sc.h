@@ -4,7 +4,7 @@
 
 #include "bonuses/RewardedVideoLink.h"
 #include "numbers/AlphabeticNotation.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
 
 class HUD_UI;
 class Undead_Creation_Sc;

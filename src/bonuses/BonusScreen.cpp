@@ -1,6 +1,6 @@
 #include "bonuses/BonusScreen.h"
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Undead_Creation_Sc.h"
 

@@ -2,8 +2,8 @@
 
 #include "bonuses/BonusScreen.h"
 #include "persistence/SaveBounds.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Undead_Creation_Sc.h"
 
@@ -53,7 +53,7 @@ void Offline_Income_Ui_Sc::ShowRewardedVideo() {
 void Offline_Income_Ui_Sc::Finished(const std::string& /*placementId*/, ShowResult result) {
     if (result == ShowResult::Failed) {
         runtime().log.Warning(adtext::kFailed);
-    } else if (result == ShowResult::Finished && undeadArmy && undeadArmy->ad == kTag) {
+    } else if (WatchedFor(result, undeadArmy, kTag)) {
         bonus_screen::ShowOnly(object(), kResultPanel);
         bonus_screen::SetLabel(object(), kResultPanel,
                                "You earned\n" + (offlineIncome * kVideoFactor).ToString());
@@ -64,7 +64,8 @@ void Offline_Income_Ui_Sc::Finished(const std::string& /*placementId*/, ShowResu
 
 void Offline_Income_Ui_Sc::Collect(AlphabeticNotation amount) {
     if (!undeadArmy) return;
-    undeadArmy->income = SaveBounds::Add(undeadArmy->income, amount);
+    undeadArmy->EarnIncome(amount);
+    undeadArmy->statistics.CollectedOffline(amount);
     undeadArmy->RefreshIncomeText(false);
 }
 

@@ -1,6 +1,6 @@
 #include "bonuses/RewardedVideoLink.h"
 
-#include "platform/Runtime.h"
+#include "platform/engine/Runtime.h"
 #include "simulation/Undead_Creation_Sc.h"
 
 void RewardedVideoLink::Connect(RewardedVideo& service, IRewardedVideoListener& listener,
@@ -16,6 +16,12 @@ void RewardedVideoLink::Disconnect() {
     if (service_) service_->RemoveListener(*listener_);
     service_ = nullptr;
     listener_ = nullptr;
+}
+
+bool WatchedFor(ShowResult result, Undead_Creation_Sc* controller, int tag) {
+    if (result != ShowResult::Finished || !controller || controller->ad != tag) return false;
+    controller->statistics.Watched();
+    return true;
 }
 
 bool RequestRewardedVideo(Runtime& runtime, const std::string& placementId,

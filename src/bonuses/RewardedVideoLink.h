@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/RewardedVideo.h"
+#include "platform/services/RewardedVideo.h"
 
 struct Runtime;
 class Undead_Creation_Sc;
@@ -41,3 +41,8 @@ private:
 // Not ready: logs the line players never see and shows nothing (false).
 bool RequestRewardedVideo(Runtime& runtime, const std::string& placementId,
                           Undead_Creation_Sc* controller, int tag);
+
+// Whether a finished report is the end of the video asked for with tag, played through: the
+// one report of it that each listening screen tells apart. That video counts once in the
+// player's statistics, here.
+bool WatchedFor(ShowResult result, Undead_Creation_Sc* controller, int tag);

@@ -1,6 +1,6 @@
 #include "game/BenchArmy.h"
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"

@@ -1,8 +1,23 @@
 #include "game/FrameDriver.h"
 
 #include "game/GameSession.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
+#include "screens/GuiScreens.h"
+#include "screens/Settings_UI_Sc.h"
+
+namespace {
+// The settings of the scene shown, when it has a settings screen ("GUI" is one of its roots).
+bool BatterySaverOn(const Scene& scene) {
+    for (const SceneObject* root : scene.Roots()) {
+        if (root->name != kGuiObject) continue;
+        const SceneObject* screen = GuiChild(*root, GuiScreen::SettingsScreen);
+        const auto* settings = screen ? screen->Get<Settings_UI_Sc>() : nullptr;
+        return settings && settings->batterySaver;
+    }
+    return false;
+}
+}  // namespace
 
 FrameDriver::FrameDriver(GameSession& session, bool composeCharacters)
     : session_(session), builder_(MakeBuilder(session.runtime(), composeCharacters)) {}
@@ -38,8 +53,17 @@ FrameDriver::End FrameDriver::Frame(FrameBackend& backend) {
 
     builder_.Build(*session_.scene(), size.width, size.height, shown_, size.safe);
     overlays_.Append(runtime, shown_);
+    if (!ShowsFrame(time.frame)) return End::Undrawn;
     backend.Show(shown_);
     return End::Shown;
+}
+
+bool FrameDriver::ShowsFrame(double frameSeconds) {
+    sinceShown_ += frameSeconds;
+    if (BatterySaverOn(*session_.scene()) && sinceShown_ < kSaverInterval - kSaverSlack)
+        return false;
+    sinceShown_ = 0;
+    return true;
 }
 
 void FrameDriver::OpenNewUrls(FrameBackend& backend) {

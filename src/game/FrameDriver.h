@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/DrawList.h"
-#include "platform/Overlays.h"
+#include "platform/engine/DrawList.h"
+#include "platform/ui/Overlays.h"
 
 class GameSession;
 class Scene;
@@ -54,12 +54,24 @@ public:
 // and the engine's overlays are built into the draw list that the backend shows. The list
 // stays until the next frame's, as the one taps are matched against; a frame that steps and
 // ends undrawn empties it (it would point at what the step removed).
+//
+// With the battery saver on (the settings screen's), frames are drawn at 30 a second: every
+// frame still steps the game and builds its list (taps are matched against the scene as it
+// is), but the backend is asked to show one only when a thirtieth of a second has passed
+// since the last one it showed. The page's hidden frames are the backend's: none runs.
 class FrameDriver {
 public:
     enum class End {
         Stopped,  // a backend hook ended the frame; nothing was drawn
         Shown,
+        Undrawn,  // stepped and built, not shown (the battery saver): nothing to present
     };
+
+    // The battery saver's pace: a frame is shown once this much frame time has passed since
+    // the last one shown, less kSaverSlack, so that two frames of a 60 Hz display, each a
+    // little early, still make one.
+    static constexpr double kSaverInterval = 1.0 / 30;  // seconds
+    static constexpr double kSaverSlack = 1.0 / 240;    // seconds
 
     // composeCharacters: the backend can draw a character as one composed picture.
     FrameDriver(GameSession& session, bool composeCharacters);
@@ -74,10 +86,13 @@ public:
 
 private:
     void OpenNewUrls(FrameBackend& backend);
+    // Whether the frame that stepped frameSeconds is shown.
+    bool ShowsFrame(double frameSeconds);
 
     GameSession& session_;
     DrawListBuilder builder_;
     DrawList shown_;
     Overlays overlays_;
     std::size_t urlsOpened_ = 0;  // of App::openedUrls
+    double sinceShown_ = 0;       // frame time since the last frame shown, seconds
 };

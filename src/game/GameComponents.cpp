@@ -5,10 +5,10 @@
 #include "bonuses/Bat_Ads_UI_Sc.h"
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "persistence/SaveManager.h"
-#include "platform/CharacterRig.h"
-#include "platform/Material.h"
-#include "platform/Physics.h"
-#include "platform/VideoPlayer.h"
+#include "platform/engine/CharacterRig.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/VideoPlayer.h"
 #include "presentation/Belt_Transition_Sc.h"
 #include "presentation/DeliverymanLook.h"
 #include "presentation/LevelController.h"
@@ -37,6 +37,7 @@
 #include "screens/SaveTransfer_UI.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Shop_UI_Sc.h"
+#include "screens/Statistics_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
 #include "simulation/Fabricator_Sc.h"
@@ -124,7 +125,13 @@ void RegisterScreens(ComponentRegistry& r) {
         .Method("EnableSound", &Settings_UI_Sc::EnableSound)
         .Method("DisableSound", &Settings_UI_Sc::DisableSound)
         .Method("SetMaxZombies", &Settings_UI_Sc::SetMaxZombies)
+        .Method("ChangeNumberNotation", &Settings_UI_Sc::ChangeNumberNotation)
+        .Method("EnableBatterySaver", &Settings_UI_Sc::EnableBatterySaver)
+        .Method("DisableBatterySaver", &Settings_UI_Sc::DisableBatterySaver)
         .Method("Exit", &Settings_UI_Sc::Exit);
+    r.Add<Statistics_UI_Sc>("Statistics_UI_Sc")
+        .Method("Open", &Statistics_UI_Sc::Open)
+        .Method("Exit", &Statistics_UI_Sc::Exit);
     r.Add<SaveTransfer_UI>("SaveTransfer_UI")
         .Method("ExportSave", &SaveTransfer_UI::ExportSave)
         .Method("ImportSave", &SaveTransfer_UI::ImportSave)

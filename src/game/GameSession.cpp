@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "game/GameComponents.h"
+#include "numbers/NumberNotation.h"
 #include "persistence/SaveManager.h"
-#include "platform/SceneFile.h"
-#include "platform/ServiceSettings.h"
+#include "platform/engine/SceneFile.h"
+#include "platform/engine/ServiceSettings.h"
 #include "screens/MyStoreClass.h"
 #include "simulation/ObjectPool.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -28,6 +29,7 @@ void GameSession::ResetClassState() {
     ObjectPool::sharedinstance = nullptr;
     MyStoreClass::m_StoreController = nullptr;
     MyStoreClass::m_StoreExtensionProvider = nullptr;
+    SetShownNumberNotation(NumberNotation::Letters);
 }
 
 bool GameSession::LoadMainScene() {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 
 class Undead_Creation_Sc;
 

@@ -2,10 +2,10 @@
 
 #include "game/GameSession.h"
 #include "persistence/SaveImport.h"
-#include "platform/FileLock.h"
-#include "platform/FileWrite.h"
-#include "platform/SaveBackups.h"
-#include "platform/SaveTransfer.h"
+#include "platform/services/FileLock.h"
+#include "platform/services/FileWrite.h"
+#include "platform/services/SaveBackups.h"
+#include "platform/services/SaveTransfer.h"
 
 namespace SaveFiles {
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "numbers/NumberNotation.h"
 #include "numbers/StringBuilderExtensions.h"
 
 namespace {
@@ -226,6 +227,9 @@ std::string AlphabeticNotation::ToString() const {
     if (m == 1 && c < 1) {
         return TwoDecimals(c * 1000);
     }
+    // Where the letters begin, the powers of ten do, when the player chose them.
+    if (const NumberNotation notation = ShownNumberNotation(); notation != NumberNotation::Letters)
+        return PowerOfTenForm(c, m, notation);
     // What is left of an amount after a purchase may be under a tenth of its unit, (0.05, 2)
     // for 50K; its one digit would read "0M", so it is shown one magnitude down.
     if (m >= 2 && std::fabs(c) >= 0.01 && std::fabs(c) < 0.1) {

@@ -60,7 +60,9 @@ struct AlphabeticNotation {
     double Standard() const;
     explicit operator double() const { return Standard(); }
 
-    // The display form. Uses shared scratch buffers: not re-entrant, game thread only.
+    // The display form, in the notation the player chose (numbers/NumberNotation.h): below a
+    // thousand (magnitude 0, or 1 with a coefficient under 1) the two-decimal form, above it the
+    // letters or a power of ten. Uses shared scratch buffers: not re-entrant, game thread only.
     std::string ToString() const;
     // "" for 0, K M B T for 1..4, then a..z, aa..zz, aaa.. (bijective base 26) from 5 on; a
     // negative magnitude gets "ᵗʰ" (thousandths). Covers every 32-bit magnitude, INT_MIN too.

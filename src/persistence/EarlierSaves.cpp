@@ -1,6 +1,6 @@
 #include "persistence/EarlierSaves.h"
 
-#include "platform/Runtime.h"
+#include "platform/engine/Runtime.h"
 
 namespace EarlierSaves {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "persistence/SaveImport.h"
-#include "platform/SaveBackups.h"
+#include "platform/services/SaveBackups.h"
 
 struct Runtime;
 

@@ -94,6 +94,16 @@ inline AlphabeticNotation Add(AlphabeticNotation a, AlphabeticNotation b) {
     return Capped(a + b);
 }
 
+// The player's statistics: counts are kept in doubles in the save, exact to 2^53, and stop
+// there; the time played stops at a million years.
+constexpr std::int64_t kMaxCount = std::int64_t{1} << 53;
+constexpr double kMaxSecondsPlayed = 1e6 * 365.25 * 24 * 3600;
+// count + add, stopping at kMaxCount; an add below 1 adds nothing.
+constexpr std::int64_t AddCount(std::int64_t count, std::int64_t add) {
+    if (add <= 0) return count;
+    return add >= kMaxCount - count ? kMaxCount : count + add;
+}
+
 // Walkers: route states 0 to 4 are on the way (5 cashes in at once), types 1 to 20, speeds are
 // those the route gives (0.1 on the slowest stretch, so every stretch ends; a saved float
 // widened to double is a little above 0.1), scales 0.1 to 1.4, positions within the scene.

@@ -5,8 +5,8 @@
 
 #include "persistence/SaveBounds.h"
 #include "persistence/SaveManager.h"
-#include "platform/Runtime.h"
-#include "platform/SceneFile.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneFile.h"
 #include "screens/MyStoreClass.h"
 #include "simulation/ObjectPool.h"
 #include "simulation/Undead_Creation_Sc.h"

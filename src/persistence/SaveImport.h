@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DateTime.h"
+#include "platform/services/DateTime.h"
 
 struct Runtime;
 class Scene;

@@ -4,8 +4,8 @@
 
 #include "persistence/SaveBounds.h"
 #include "persistence/SavedRecords.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/MyStoreClass.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
@@ -204,7 +204,7 @@ void SaveManager::Load() {
     if (game && army) {
         ObjectPool* pool = PoolOf(scene());
         const size_t limit = pool ? static_cast<size_t>(std::max(pool->MaxZombies(), 0)) : 0;
-        game->ClearArmy();
+        game->undeadArmy.Clear();
         int walking = 0;
         int cashed = 0;
         int beyondLimit = 0;
@@ -237,7 +237,7 @@ void SaveManager::Load() {
             else
                 u->StartStandingAnimation();
             if (w.state >= 2) ++walking;  // counted by GetPath at state 2, until state 5
-            game->JoinArmy(*u);
+            game->undeadArmy.Join(*u);
             restored_.push_back(u);
         }
         game->walkingZombies = walking;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/SaveStore.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
+#include "platform/services/SaveStore.h"
 
 class Undead_Sc;
 

@@ -1,15 +1,17 @@
 #include "persistence/SavedRecords.h"
 
 #include <cmath>
+#include <iterator>
 #include <set>
 
 #include "persistence/SaveBounds.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "screens/MyStoreClass.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
 #include "simulation/Fabricator_Sc.h"
+#include "simulation/PlayerStatistics.h"
 #include "simulation/Undead_Creation_Sc.h"
 #include "simulation/Undead_Sc.h"
 
@@ -169,6 +171,55 @@ WalkerState ReadWalker(const SaveRecord& record) {
     return w;
 }
 
+// ---------------------------------------------------------------- statistics
+
+namespace {
+// A count kept in a double: a whole number from 0 to 2^53, where every one is exact.
+std::int64_t CountIn(const SaveProperty& p) {
+    const double v = DoubleIn(p, 0, static_cast<double>(SaveBounds::kMaxCount));
+    if (v != std::floor(v)) Unsound(p, std::to_string(v) + " is not a whole number");
+    return static_cast<std::int64_t>(v);
+}
+}  // namespace
+
+SaveRecord WriteStatistics(const PlayerStatistics& s) {
+    SaveRecord r;
+    r.WriteDouble("secondsPlayed", s.secondsPlayed)
+        .WriteRecord("incomeEarned", WriteBigNumber(s.incomeEarned))
+        .WriteDouble("walkersCashedIn", static_cast<double>(s.walkersCashedIn))
+        .WriteDouble("skullsEarned", static_cast<double>(s.skullsEarned))
+        .WriteDouble("skullsSpent", static_cast<double>(s.skullsSpent))
+        .WriteRecord("bestIncomePerSecond", WriteBigNumber(s.bestIncomePerSecond))
+        .WriteRecord("offlineIncomeCollected", WriteBigNumber(s.offlineIncomeCollected))
+        .WriteDouble("videosWatched", static_cast<double>(s.videosWatched));
+    return r;
+}
+
+void ReadStatistics(const SaveRecord& record, PlayerStatistics& s, const std::string& where,
+                    Problems& problems) {
+    for (const SaveProperty& p : record.Properties()) {
+        const std::string& n = p.Name();
+        Take(where, problems, [&] {
+            if (n == "secondsPlayed")
+                s.secondsPlayed = DoubleIn(p, 0, SaveBounds::kMaxSecondsPlayed);
+            else if (n == "incomeEarned")
+                s.incomeEarned = Amount(p);
+            else if (n == "walkersCashedIn")
+                s.walkersCashedIn = CountIn(p);
+            else if (n == "skullsEarned")
+                s.skullsEarned = CountIn(p);
+            else if (n == "skullsSpent")
+                s.skullsSpent = CountIn(p);
+            else if (n == "bestIncomePerSecond")
+                s.bestIncomePerSecond = Amount(p);
+            else if (n == "offlineIncomeCollected")
+                s.offlineIncomeCollected = Amount(p);
+            else if (n == "videosWatched")
+                s.videosWatched = CountIn(p);
+        });
+    }
+}
+
 // ---------------------------------------------------------------- controller
 
 namespace {
@@ -194,7 +245,8 @@ SaveRecord WriteController(const Undead_Creation_Sc& g, DateTime offlineDate) {
         .WriteRecord("income", WriteBigNumber(g.income))
         .WriteDateTime("bonusDateTimer", g.bonusDateTimer)
         .WriteInt("adsMultiplikator", MultiplierAt(g, offlineDate))
-        .WriteDateTime("offlineDate", offlineDate);
+        .WriteDateTime("offlineDate", offlineDate)
+        .WriteRecord("statistics", WriteStatistics(g.statistics));
     return r;
 }
 
@@ -265,6 +317,8 @@ void ReadController(const SaveRecord& record, Undead_Creation_Sc& g, Scene& scen
                 multiplierRead = true;
             } else if (n == "offlineDate") {
                 g.offlineDate = p.AsDateTime();
+            } else if (n == "statistics") {
+                ReadStatistics(p.AsRecord(), g.statistics, where + "/statistics", problems);
             }
         });
     }
@@ -361,7 +415,9 @@ SaveRecord WriteSettings(const Settings_UI_Sc& s) {
     SaveRecord r;
     r.WriteBool("musicOn", s.musicOn)
         .WriteBool("soundOn", s.soundOn)
-        .WriteInt("maxZombies", s.maxZombies);
+        .WriteInt("maxZombies", s.maxZombies)
+        .WriteInt("numberNotation", static_cast<std::int32_t>(s.numberNotation))
+        .WriteBool("batterySaver", s.batterySaver);
     return r;
 }
 
@@ -376,6 +432,11 @@ void ReadSettings(const SaveRecord& record, Settings_UI_Sc& s, Problems& problem
                 s.soundOn = p.AsBool();
             else if (n == "maxZombies")
                 s.maxZombies = IntIn(p, SaveBounds::kMinMaxZombies, SaveBounds::kMaxMaxZombies);
+            else if (n == "numberNotation")
+                s.numberNotation = static_cast<NumberNotation>(
+                    IntIn(p, 0, static_cast<std::int32_t>(std::size(kNumberNotations)) - 1));
+            else if (n == "batterySaver")
+                s.batterySaver = p.AsBool();
         });
     }
 }

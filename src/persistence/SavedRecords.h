@@ -6,9 +6,9 @@
 
 #include "numbers/AlphabeticNotation.h"
 #include "numbers/LargeNumber.h"
-#include "platform/DateTime.h"
-#include "platform/Math.h"
-#include "platform/SaveRecord.h"
+#include "platform/engine/Math.h"
+#include "platform/services/DateTime.h"
+#include "platform/services/SaveRecord.h"
 
 class Scene;
 class Undead_Creation_Sc;
@@ -18,6 +18,7 @@ class Deliveryman_Sc;
 class Settings_UI_Sc;
 class Tutorial_Sc;
 class MyStoreClass;
+struct PlayerStatistics;
 
 // The saved records: per saved type a writer and a reader of named properties, names and
 // order fixed by the saved-game format (players' files depend on them).
@@ -53,8 +54,17 @@ struct WalkerState {
 SaveRecord WriteWalker(const Undead_Sc& walker);
 WalkerState ReadWalker(const SaveRecord& record);  // throws SaveValueError, bounds included
 
+// The player's statistics, a record of the controller's: "secondsPlayed", "incomeEarned",
+// "walkersCashedIn", "skullsEarned", "skullsSpent", "bestIncomePerSecond",
+// "offlineIncomeCollected", "videosWatched". Counts are whole doubles (exact to 2^53), amounts
+// big-number records; each unsound one keeps its field and adds a problem under where.
+SaveRecord WriteStatistics(const PlayerStatistics& statistics);
+void ReadStatistics(const SaveRecord& record, PlayerStatistics& statistics,
+                    const std::string& where, Problems& problems);
+
 // Game controller, `Undead_Creation_Sc` on "Main": "undeadArmy", "skulls", "rated",
-// "upgradeInProgress", "parts", "income", "bonusDateTimer", "adsMultiplikator", "offlineDate".
+// "upgradeInProgress", "parts", "income", "bonusDateTimer", "adsMultiplikator", "offlineDate",
+// then "statistics" (saves made before it was kept have none: every figure starts at zero).
 // offlineDate is the value to store (see SaveManager: the save moment).
 SaveRecord WriteController(const Undead_Creation_Sc& game, DateTime offlineDate);
 // Reads everything but the army list into game; the army list, when present, goes to army for the
@@ -81,7 +91,8 @@ void ReadFabricator(const SaveRecord& record, Fabricator_Sc& fabricator, Problem
 SaveRecord WriteDeliveryman(const Deliveryman_Sc& man);
 void ReadDeliveryman(const SaveRecord& record, Deliveryman_Sc& man, Problems& problems);
 
-// Settings_UI_Sc: "musicOn", "soundOn", "maxZombies".
+// Settings_UI_Sc: "musicOn", "soundOn", "maxZombies", "numberNotation" (0 letters,
+// 1 scientific, 2 engineering), "batterySaver".
 SaveRecord WriteSettings(const Settings_UI_Sc& settings);
 void ReadSettings(const SaveRecord& record, Settings_UI_Sc& settings, Problems& problems);
 

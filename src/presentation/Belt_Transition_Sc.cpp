@@ -1,7 +1,7 @@
 #include "presentation/Belt_Transition_Sc.h"
 
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneObject.h"
 
 namespace {
 constexpr float kStep = 0.1f;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
 
 // The conveyor belt: four segments scroll left and wrap around.
 class Belt_Transition_Sc : public ComponentOf<Belt_Transition_Sc> {

@@ -1,8 +1,8 @@
 #include "presentation/DeliverymanLook.h"
 
-#include "platform/CharacterRig.h"
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/CharacterRig.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneObject.h"
 
 namespace {
 Sprite First(Resources& resources, const std::string& path) {

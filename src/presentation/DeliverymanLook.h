@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Sprite.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Sprite.h"
 
 class CharacterRig;
 class SceneObject;

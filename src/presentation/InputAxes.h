@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Input.h"
-#include "platform/Math.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Math.h"
 
 // The pointer and touch input as the controllers read it: screen positions with y up (0 at
 // the bottom edge), and the pointer axes as a mouse axis reports them, this frame's drag

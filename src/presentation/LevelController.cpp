@@ -1,6 +1,6 @@
 #include "presentation/LevelController.h"
 
-#include "platform/Runtime.h"
+#include "platform/engine/Runtime.h"
 
 void LevelController::LoadScene(const std::string& sceneN) {
     runtime().scenes.LoadScene(sceneN);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 // Lets a button load any scene by name.
 class LevelController : public ComponentOf<LevelController> {

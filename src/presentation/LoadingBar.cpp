@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "presentation/StartSkript_SK.h"
 
 void LoadingBar::Created() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
 
 class StartSkript_SK;
 

@@ -1,6 +1,6 @@
 #include "presentation/MainCamera_SK.h"
 
-#include "platform/Runtime.h"
+#include "platform/engine/Runtime.h"
 
 void MainCamera_SK::Created() {
     movementVector = Vec3{0, 0, 0};

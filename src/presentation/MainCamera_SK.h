@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 // Base of the camera controllers: runs the movement step on a fixed tick of unscaled time.
 // Subclasses override Clone so that copies keep their own type.

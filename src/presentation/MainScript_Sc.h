@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 // Marks the main scene's root; it holds no data and does nothing of its own.
 class MainScript_Sc : public ComponentOf<MainScript_Sc> {};

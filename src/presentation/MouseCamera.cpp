@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/Modal.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Modal.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
 #include "presentation/InputAxes.h"
 #include "simulation/Undead_Creation_Sc.h"
 

@@ -1,6 +1,6 @@
 #include "presentation/SMoothmovement.h"
 
-#include "platform/Runtime.h"
+#include "platform/engine/Runtime.h"
 
 void SMoothmovement::Created() {
     if (!player)

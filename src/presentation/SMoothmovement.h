@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/SceneObject.h"
 
 // Trails player in x and y with critically damped smoothing; z stays.
 class SMoothmovement : public ComponentOf<SMoothmovement> {

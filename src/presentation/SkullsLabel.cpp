@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "simulation/Undead_Creation_Sc.h"
 
 void SkullsLabel::Created() {

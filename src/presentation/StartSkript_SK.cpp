@@ -1,7 +1,7 @@
 #include "presentation/StartSkript_SK.h"
 
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneObject.h"
 
 void StartSkript_SK::Created() {
     if (SceneObject* child = object().Child(0)) video = child->Get<VideoPlayer>();

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/SceneLoader.h"
-#include "platform/VideoPlayer.h"
-#include "platform/Widgets.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/VideoPlayer.h"
+#include "platform/engine/Widgets.h"
 
 // The start scene's root: plays the intro while the main scene loads, and lets the main
 // scene in once the intro is past frame 260.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneObject.h"
 #include "presentation/InputAxes.h"
 #include "simulation/Undead_Creation_Sc.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Math.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Widgets.h"
 
 // Moves its object by swipes of the first touch, within limits, and answers the Back key.
 class TouchController : public ComponentOf<TouchController> {

@@ -1,6 +1,6 @@
 #include "presentation/UnderwaterUI.h"
 
-#include "platform/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 
 void UnderwaterUI::FirstFrame() {
     waterSwitch = object().Get<Dropdown>();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
 
 // A drop-down that switches between water variants (objects; an empty entry shows none).
 class UnderwaterUI : public ComponentOf<UnderwaterUI> {

@@ -1,6 +1,6 @@
 #include "presentation/VignettesUI.h"
 
-#include "platform/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 
 void VignettesUI::FirstFrame() {
     switcher = object().Get<Dropdown>();

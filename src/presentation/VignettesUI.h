@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
 
 // A drop-down that picks the full-screen vignette (an empty entry shows none).
 class VignettesUI : public ComponentOf<VignettesUI> {

@@ -1,7 +1,7 @@
 #include "presentation/WaterBehaviour.h"
 
-#include "platform/Physics.h"
-#include "platform/Scene.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Scene.h"
 
 void WaterBehaviour::Created() {
     material_ = object().Get<Material>();

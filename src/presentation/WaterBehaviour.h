@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Material.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Widgets.h"
 
 // A ripple on the water where a moving body strikes it, fading out.
 class WaterBehaviour : public ComponentOf<WaterBehaviour> {

@@ -1,8 +1,8 @@
 #include "presentation/WaterDrip.h"
 
-#include "platform/Physics.h"
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneObject.h"
 
 void WaterDrip::Created() {
     body_ = object().Get<Rigidbody>();

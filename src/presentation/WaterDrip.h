@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Math.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Widgets.h"
 
 class Rigidbody;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Material.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/SceneObject.h"
 #include "presentation/WaterBehaviour.h"
 
 namespace {

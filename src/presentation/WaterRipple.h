@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
 
 class Material;
 

@@ -1,6 +1,6 @@
 #include "presentation/mover.h"
 
-#include "platform/Runtime.h"
+#include "platform/engine/Runtime.h"
 
 void mover::Created() {
     if (!Player)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Widgets.h"
 
 // Moves its object with the arrow keys or, while the Automove toggle is on, right and
 // down on its own, as long as Player stays within the limits. Vertical moves unlock

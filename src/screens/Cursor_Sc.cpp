@@ -1,7 +1,7 @@
 #include "screens/Cursor_Sc.h"
 
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/Tutorial_Sc.h"
 
 void Cursor_Sc::Created() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
 
 // The tutorial's pointer: blinks between its two frames and, when tapped, lets the
 // tutorial perform its next step.

@@ -1,8 +1,8 @@
 #include "screens/Deliveryman_UI.h"
 
-#include "platform/Effects.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Effects.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Deliveryman_Sc.h"

@@ -1,8 +1,8 @@
 #include "screens/EarlierSaves_UI.h"
 
 #include "persistence/SaveManager.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 
 namespace {
 constexpr size_t kListChild = 1;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "persistence/EarlierSaves.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
 
 // The earlier saves of the settings screen (its child 8). Children: 0 the "Earlier saves" button,
 // 1 the list, which covers the settings screen while it is open: its child 0 the title, 1 the

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Effects.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "bonuses/RewardedVideoLink.h"
+#include "platform/engine/Effects.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/HUD_UI.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
@@ -403,7 +404,7 @@ void Fabricator_UI_Sc::BuySpeedUp() {
     // Only the running research can be bought out; anything else would be a free level.
     if (!ResearchRunsOnShown()) return;
     if (!(undeadArmy->skulls - GetSpeedUpResearchCost() >= 1)) return;
-    undeadArmy->skulls -= GetSpeedUpResearchCost();
+    undeadArmy->SpendSkulls(GetSpeedUpResearchCost());
     ++undead->researchLvl;
     undead->SetArmour();
     undeadArmy->upgradeInProgress = nullptr;
@@ -428,7 +429,7 @@ void Fabricator_UI_Sc::Finished(const std::string& /*placementId*/, ShowResult r
         runtime().log.Warning("The ad did not finish due to an error.");
         return;
     }
-    if (result != ShowResult::Finished || !undeadArmy || undeadArmy->ad != kAdTag) return;
+    if (!WatchedFor(result, undeadArmy, kAdTag)) return;
     // The research check may have finished it while the clip played: no second level.
     if (!ResearchRunsOnShown()) {
         runtime().log.Info(

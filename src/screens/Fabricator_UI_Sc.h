@@ -3,9 +3,9 @@
 #include <string>
 
 #include "numbers/AlphabeticNotation.h"
-#include "platform/DateTime.h"
-#include "platform/RewardedVideo.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
+#include "platform/services/DateTime.h"
+#include "platform/services/RewardedVideo.h"
 
 class Fabricator_Sc;
 class Undead_Creation_Sc;

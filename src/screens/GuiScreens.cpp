@@ -1,6 +1,6 @@
 #include "screens/GuiScreens.h"
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 std::string GuiPath(GuiScreen screen) {
     return std::string(kGuiObject) + "/#" + std::to_string(GuiIndex(screen));

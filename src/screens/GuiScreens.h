@@ -27,6 +27,7 @@ enum class GuiScreen : std::size_t {
     Store = 11,
     Notice = 12,
     TutorialHint = 13,
+    StatisticsScreen = 14,
 };
 
 struct GuiScreenEntry {
@@ -49,6 +50,7 @@ inline constexpr GuiScreenEntry kGuiScreens[] = {
     {GuiScreen::Store, "Store"},
     {GuiScreen::Notice, "Notice"},
     {GuiScreen::TutorialHint, "Tutorial Hint"},
+    {GuiScreen::StatisticsScreen, "Statistics Screen"},
 };
 
 constexpr std::size_t GuiIndex(GuiScreen screen) {

@@ -1,6 +1,6 @@
 #include "screens/HUD_UI.h"
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "screens/GuiScreens.h"
 
 void HUD_UI::Created() {

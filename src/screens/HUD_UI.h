@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
 #include "screens/GuiScreens.h"
 
 // The head-up display on "GUI", and the click lock that lets one screen open at a time.
 //
 // A new screen: which of the three ways to be modal it uses.
-// - Always a Modal (platform/Modal.h): the screen is a child of "GUI" with a Modal component
+// - Always a Modal (platform/engine/Modal.h): the screen is a child of "GUI" with a Modal component
 //   (`modal(...)` in tools/make_main_scene.py). That alone makes it modal to the player: the
 //   window beneath is dimmed, every tap beneath it (screen or world) is swallowed, and the
 //   camera stops scrolling. A screen that opens on its own, not from the player's tap (an offer

@@ -5,8 +5,8 @@
 
 #include "persistence/SaveBounds.h"
 #include "persistence/SaveManager.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/Shop_UI_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"
 
@@ -184,7 +184,7 @@ bool MyStoreClass::Credit(const std::string& productId) {
     SceneObject* main = scene_->Find("Main");
     Undead_Creation_Sc* game = main ? main->Get<Undead_Creation_Sc>() : nullptr;
     if (!game) return false;
-    game->skulls = SaveBounds::AddSkulls(game->skulls, SkullAmount(productId));
+    game->EarnSkulls(SkullAmount(productId));
     if (TextLabel* label = Shop_UI_Sc::ActiveLabel(*scene_, "Skulls Text"))
         label->SetText(std::to_string(game->skulls));
     return true;

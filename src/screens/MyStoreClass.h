@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Store.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
+#include "platform/services/Store.h"
 
 // The game's side of the purchase service. The scene holds one (on "GUI/Store") that connects
 // at scene start and credits bought skulls; the shop makes its own, not placed in the scene,

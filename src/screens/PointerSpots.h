@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 // Where the tutorial puts its camera and its pointer, in the pointer's parent frame (the
 // tutorial object). tools/make_main_scene.py reads this file: it turns and scales the

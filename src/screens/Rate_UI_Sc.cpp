@@ -1,8 +1,8 @@
 #include "screens/Rate_UI_Sc.h"
 
 #include "persistence/SaveBounds.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "simulation/Undead_Creation_Sc.h"
 
 namespace {
@@ -38,7 +38,7 @@ void Rate_UI_Sc::FocusChanged(bool focused) {
     // would otherwise pay the reward again.
     if (controller_ && !controller_->rated) {
         controller_->rated = true;
-        controller_->skulls = SaveBounds::AddSkulls(controller_->skulls, kRatingReward);
+        controller_->EarnSkulls(kRatingReward);
     }
 }
 

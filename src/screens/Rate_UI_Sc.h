@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
 
 class Undead_Creation_Sc;
 

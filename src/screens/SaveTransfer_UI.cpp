@@ -2,9 +2,9 @@
 
 #include "persistence/SaveImport.h"
 #include "persistence/SaveManager.h"
-#include "platform/Runtime.h"
-#include "platform/SaveBackups.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
+#include "platform/services/SaveBackups.h"
 
 namespace {
 constexpr size_t kMessageChild = 2;

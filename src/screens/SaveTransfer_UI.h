@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/SaveTransfer.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
+#include "platform/services/SaveTransfer.h"
 
 // The save file group of the settings screen (its child 7): "Export save" hands the saved game
 // to the backend as a file, "Import save" brings one in. Children: 0 the export button, 1 the

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "persistence/SaveBounds.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "screens/HUD_UI.h"
+#include "screens/ShownAmounts.h"
 
 namespace {
 constexpr size_t kMusicOnChild = 1;
@@ -14,6 +15,11 @@ constexpr size_t kSoundOnChild = 3;
 constexpr size_t kSoundOffChild = 4;
 constexpr size_t kMaxZombiesGroup = 5;
 constexpr size_t kMaxZombiesLabel = 1;  // within the group
+constexpr size_t kDisplayGroup = 4;     // within the army-limit group
+constexpr size_t kNotationButton = 1;   // within the display group
+constexpr size_t kNotationCaption = 0;  // within the button
+constexpr size_t kBatterySaverOn = 2;
+constexpr size_t kBatterySaverOff = 3;
 constexpr int kMaxZombiesStep = 10;
 constexpr int kLowerOnlyFrom = 35;
 }  // namespace
@@ -23,6 +29,9 @@ void Settings_UI_Sc::Created() {
     if (SceneObject* o = scene().Find("Click Sound")) clickSound_ = o->Get<AudioSource>();
     if (SceneObject* o = object().ChildAt({kMaxZombiesGroup, kMaxZombiesLabel}))
         maxZombiesLabel_ = o->Get<TextLabel>();
+    if (SceneObject* o =
+            object().ChildAt({kMaxZombiesGroup, kDisplayGroup, kNotationButton, kNotationCaption}))
+        notationLabel_ = o->Get<TextLabel>();
     if (SceneObject* o = scene().Find("GUI")) hud_ = o->Get<HUD_UI>();
 }
 
@@ -55,6 +64,10 @@ void Settings_UI_Sc::LoadSettings() {
         ShowChild(kSoundOffChild, true);
     }
     WriteMaxZombies();
+    ShowNotation();
+    // The first frames before this one wrote their amounts in letters.
+    if (numberNotation != NumberNotation::Letters) ShowAmountsAgain(scene());
+    ShowBatterySaver();
 }
 
 void Settings_UI_Sc::EnableMusic() {
@@ -96,6 +109,41 @@ void Settings_UI_Sc::SetMaxZombies(bool add) {
     else if (maxZombies >= kLowerOnlyFrom)
         maxZombies -= kMaxZombiesStep;
     WriteMaxZombies();
+}
+
+std::string Settings_UI_Sc::NotationCaption(NumberNotation notation) {
+    return "Numbers: " + std::string(NumberNotationName(notation));
+}
+
+void Settings_UI_Sc::ShowNotation() {
+    SetShownNumberNotation(numberNotation);
+    if (notationLabel_) notationLabel_->SetText(NotationCaption(numberNotation));
+}
+
+void Settings_UI_Sc::ShowBatterySaver() {
+    if (SceneObject* o = object().ChildAt({kMaxZombiesGroup, kDisplayGroup, kBatterySaverOn}))
+        o->SetActive(batterySaver);
+    if (SceneObject* o = object().ChildAt({kMaxZombiesGroup, kDisplayGroup, kBatterySaverOff}))
+        o->SetActive(!batterySaver);
+}
+
+void Settings_UI_Sc::ChangeNumberNotation() {
+    PlayClick();
+    numberNotation = NextNumberNotation(numberNotation);
+    ShowNotation();
+    ShowAmountsAgain(scene());
+}
+
+void Settings_UI_Sc::EnableBatterySaver() {
+    PlayClick();
+    batterySaver = true;
+    ShowBatterySaver();
+}
+
+void Settings_UI_Sc::DisableBatterySaver() {
+    PlayClick();
+    batterySaver = false;
+    ShowBatterySaver();
 }
 
 void Settings_UI_Sc::Exit() {

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "persistence/SaveBounds.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -124,8 +124,8 @@ void Shop_UI_Sc::BuyProduct(int product) {
     const int type = product - kFirstIncomePack;
     if (undeadArmy && product <= kLastProduct &&
         undeadArmy->skulls - kIncomePackPrices[type] >= 1) {
-        undeadArmy->skulls -= kIncomePackPrices[type];
-        undeadArmy->income = SaveBounds::Add(undeadArmy->income, GetIncome(type));
+        undeadArmy->SpendSkulls(kIncomePackPrices[type]);
+        undeadArmy->EarnIncome(GetIncome(type));
     }
     WriteBalance("Skulls Text 2");
     if (undeadArmy) undeadArmy->RefreshIncomeText(false);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "numbers/AlphabeticNotation.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
 #include "screens/MyStoreClass.h"
 
 class HUD_UI;

@@ -1,7 +1,7 @@
 #include "screens/Tutorial_Sc.h"
 
 #include "persistence/SaveBounds.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "screens/Deliveryman_UI.h"
 #include "screens/Fabricator_UI_Sc.h"
 #include "screens/GuiScreens.h"
@@ -147,9 +147,7 @@ void Tutorial_Sc::Perform() {
             Lock(false);
             if (deliverymanScreen) deliverymanScreen->Tapped();
             Lock(true);
-            if (undeadArmy)
-                undeadArmy->income =
-                    SaveBounds::Add(undeadArmy->income, AlphabeticNotation(2850.0));
+            if (undeadArmy) undeadArmy->EarnIncome(AlphabeticNotation(2850.0));
             PointerAt(PointerSpot::Buy);
             break;
         case 13:
@@ -186,7 +184,7 @@ void Tutorial_Sc::Perform() {
             break;
         case 27:
             WithInput([&] {
-                if (undeadArmy) undeadArmy->skulls = SaveBounds::AddSkulls(undeadArmy->skulls, 60);
+                if (undeadArmy) undeadArmy->EarnSkulls(60);
                 if (fabricatorScreen) fabricatorScreen->ShowSpeedUpResearchScreen();
             });
             PointerAt(PointerSpot::Skip);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
 
 class Undead_Creation_Sc;
 enum class PointerSpot : std::size_t;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace {
 constexpr double kE = 2.718281828459045;

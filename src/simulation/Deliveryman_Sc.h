@@ -2,8 +2,8 @@
 
 #include "numbers/AlphabeticNotation.h"
 #include "persistence/SaveBounds.h"
-#include "platform/Math.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Widgets.h"
 
 // The deliveryman on "Deliveryman": his level and the load and speed that follow from it.
 // The controller walks him.

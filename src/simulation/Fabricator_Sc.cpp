@@ -5,9 +5,9 @@
 #include <string>
 
 #include "numbers/LargeNumber.h"
-#include "platform/Effects.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Effects.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/Fabricator_UI_Sc.h"
 #include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"

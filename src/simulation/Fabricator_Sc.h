@@ -2,9 +2,9 @@
 
 #include "numbers/AlphabeticNotation.h"
 #include "persistence/SaveBounds.h"
-#include "platform/DateTime.h"
-#include "platform/Sprite.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Widgets.h"
+#include "platform/services/DateTime.h"
 #include "simulation/Undead_Creation_Sc.h"
 
 class look_Sc;

@@ -1,6 +1,6 @@
 #include "simulation/ObjectPool.h"
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "simulation/Undead_Sc.h"

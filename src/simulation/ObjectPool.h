@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/SceneObject.h"
-#include "platform/Widgets.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Widgets.h"
 #include "simulation/FreeSlots.h"
 
 class Settings_UI_Sc;

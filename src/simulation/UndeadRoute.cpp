@@ -1,8 +1,8 @@
 // The walkers' route: raising a walker and the state machine of its stretches.
 #include "persistence/SaveBounds.h"
-#include "platform/Effects.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Effects.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/ObjectPool.h"
 #include "simulation/Undead_Creation_Sc.h"
@@ -50,12 +50,11 @@ void Undead_Creation_Sc::CreateUndead(int type, AlphabeticNotation walkerIncome,
     Undead_Sc* u = o ? o->Get<Undead_Sc>() : nullptr;
     if (!u) {
         if (o) runtime().log.Warning("CreateUndead: the pooled object has no Undead_Sc");
-        income = SaveBounds::Add(income, walkerIncome);
-        RefreshIncomeText(false);
+        CashInIncome(walkerIncome);
         return;
     }
     o->SetActive(true);
-    JoinArmy(*u);
+    undeadArmy.Join(*u);
     u->type = type;
     if (look && u->model) look->CreateUndeadLook(*u->model);
     u->ArmourUp(armour);
@@ -63,49 +62,21 @@ void Undead_Creation_Sc::CreateUndead(int type, AlphabeticNotation walkerIncome,
     GetPath(*u);
 }
 
-void Undead_Creation_Sc::RemoveFromArmy(Undead_Sc& undead) {
-    if (ticking_ && tickIndex_ < undeadArmy.size() && undeadArmy[tickIndex_] == &undead) {
-        undeadArmy[tickIndex_] = nullptr;  // closed up by the tick
-        return;
-    }
-    for (size_t i = 0; i < undeadArmy.size(); ++i)
-        if (undeadArmy[i] == &undead) {
-            if (i < motion_.Size()) {
-                if (undead.packed_) motion_.WriteBack(i);
-                motion_.Erase(i);
-            }
-            undead.packed_ = false;
-            undeadArmy.erase(undeadArmy.begin() + static_cast<long>(i));
-            return;
-        }
+void Undead_Creation_Sc::CashInIncome(AlphabeticNotation walkerIncome) {
+    EarnIncome(walkerIncome);
+    statistics.CashedIn();
+    RefreshIncomeText(false);
 }
 
 void Undead_Creation_Sc::CashIn(Undead_Sc& undead) {
-    RemoveFromArmy(undead);
-    income = SaveBounds::Add(income, undead.income);
-    RefreshIncomeText(false);
+    undeadArmy.Leave(undead);
+    CashInIncome(undead.income);
     undead.object().SetActive(false);
     if (incomePulse_) incomePulse_->Play();
 }
 
 void Undead_Creation_Sc::GetPath(Undead_Sc& u) {
-    if (ticking_ || !u.packed_) {
-        NextStretch(u);
-        return;
-    }
-    // Called from outside the tick on a packed walker: the route sees its current object, and
-    // its packed state takes what the route set. Walkers asked for last are found first.
-    size_t i = motion_.Size();
-    while (i > 0 && motion_.Object(i - 1) != &u.object()) --i;
-    if (i == 0) {
-        NextStretch(u);
-        return;
-    }
-    --i;
-    motion_.WriteBack(i);
-    u.packed_ = false;
-    NextStretch(u);
-    if (i < undeadArmy.size() && undeadArmy[i] == &u) Pack(i);
+    undeadArmy.Reroute(u, *this);
 }
 
 void Undead_Creation_Sc::NextStretch(Undead_Sc& u) {

@@ -4,9 +4,9 @@
 
 #include "bonuses/Offline_Income_Ui_Sc.h"
 #include "persistence/SaveBounds.h"
-#include "platform/Effects.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Effects.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
@@ -18,7 +18,6 @@ bool Undead_Creation_Sc::enableInput = true;
 
 namespace {
 constexpr float kMovementTick = 0.03f;  // seconds
-constexpr float kGrown = 1.4f;          // a new walker grows to this scale, then walks
 constexpr float kResearchCheck = 5.0f;
 constexpr float kBoostTick = 1.0f;
 const Vec3 kDropPoint{84.51f, 39.1f, -51.18f};
@@ -39,8 +38,7 @@ int Undead_Creation_Sc::TutorialPhase() const {
 }
 
 void Undead_Creation_Sc::Created() {
-    undeadArmy.clear();
-    motion_.Clear();
+    undeadArmy = Army();  // a copy of the controller starts with no walkers of its own
     syncBeforeDraw_.handle = runtime().deferredTransforms.Add([this] { SyncArmy(); });
     incomeText = LabelNamed(scene(), "Income Text");
     partsText = LabelNamed(scene(), "Parts Text");
@@ -105,7 +103,24 @@ AlphabeticNotation Undead_Creation_Sc::CalculateOverallIncome() {
         f->CalculateIncome();
         total = total + PerSpeedSquared(f->income, f->speed);
     }
+    statistics.Rate(total);
     return total;
+}
+
+void Undead_Creation_Sc::EarnSkulls(int count) {
+    const int before = skulls;
+    skulls = SaveBounds::AddSkulls(skulls, count);
+    statistics.EarnedSkulls(static_cast<std::int64_t>(skulls) - before);
+}
+
+void Undead_Creation_Sc::SpendSkulls(int count) {
+    skulls -= count;
+    statistics.SpentSkulls(count);
+}
+
+void Undead_Creation_Sc::EarnIncome(AlphabeticNotation amount) {
+    income = SaveBounds::Add(income, amount);
+    statistics.Earned(amount);
 }
 
 AlphabeticNotation Undead_Creation_Sc::CalculateOverallNeeds() {
@@ -164,6 +179,7 @@ void Undead_Creation_Sc::FocusChanged(bool focused) {
 void Undead_Creation_Sc::PerFrame() {
     Runtime& rt = runtime();
     double now = rt.clock.RealtimeSinceStartup();
+    statistics.Played(rt.clock.DeltaTime());
     if (now - updateTime > kMovementTick) {
         updateTime = now;
         MovementTick();
@@ -174,115 +190,8 @@ void Undead_Creation_Sc::PerFrame() {
 }
 
 void Undead_Creation_Sc::MovementTick() {
-    // The length is read again at every step. GetPath may take the walker out of the list:
-    // its place stays empty until the end of the tick, and the walker after it, which would
-    // have moved into its place, waits for the next tick. The list is closed up as the tick
-    // goes, keeping its order: walker i moves to place `kept`.
-    static const float kArrival = Vec3::SquaredLimit(0.2f);  // nearer than 0.2: arrived
-    if (motion_.Size() > undeadArmy.size()) {
-        // The list was changed behind the controller's back: start again from the objects.
-        runtime().log.Warning("MovementTick: the army list changed outside the controller");
-        Unpack();
-    }
-    ticking_ = true;
-    if (!undeadArmy.empty()) objectsCurrent_ = false;
-    // Read once, and again only after the route ran (it may change both lists).
-    size_t size = undeadArmy.size(), packed = motion_.Size();
-    Undead_Sc** army = undeadArmy.data();
-    auto reload = [&] {
-        size = undeadArmy.size();
-        packed = motion_.Size();
-        army = undeadArmy.data();
-    };
-    const float arrival = kArrival;
-    size_t kept = 0;
-    for (size_t i = 0; i < size; ++i) {
-        // Fours in which none grows or arrives move side by side, exactly as one by one.
-        if (size_t run = motion_.MoveRun(i, kept, packed, kGrown, arrival)) {
-            if (kept != i) std::copy(army + i, army + i + run, army + kept);
-            i += run;
-            kept += run;
-            if (i == size) break;
-        }
-        if (i >= packed) {
-            Pack(i);
-            reload();
-        }
-        WalkerMotion m = motion_.Get(i);
-        bool arrived;
-        if (m.scale.x < kGrown) {
-            posVector = {m.scale.x + 0.1f, m.scale.y + 0.1f, m.scale.z + 0.1f};
-            m.scale = posVector;
-            arrived = m.scale.x >= kGrown;
-        } else {
-            m.position = Vec3::MoveTowards(m.position, m.target, m.speed);
-            arrived = Vec3::SquaredDistance(m.position, m.target) < arrival;
-        }
-        if (arrived) {
-            motion_.Put(i, m);
-            bool stays = Arrive(i);
-            reload();
-            if (!stays) {
-                if (++i == size) break;
-                if (i >= packed) {  // waits, unmoved
-                    Pack(i);
-                    reload();
-                }
-            }
-            m = motion_.Get(i);
-        }
-        motion_.Put(kept, m);
-        if (kept != i) army[kept] = army[i];
-        ++kept;
-    }
-    ticking_ = false;
-    undeadArmy.resize(kept);
-    motion_.Truncate(kept);
+    undeadArmy.Tick(*this);
     MoveDeliveryman();
-}
-
-bool Undead_Creation_Sc::Arrive(size_t i) {
-    // The route works on the walker's own object and component.
-    tickIndex_ = i;
-    Undead_Sc& u = *undeadArmy[i];
-    motion_.WriteBack(i);
-    u.packed_ = false;
-    ++u.state;
-    NextStretch(u);
-    if (!undeadArmy[i]) return false;
-    Pack(i);
-    return true;
-}
-
-void Undead_Creation_Sc::Pack(size_t i) {
-    // Places before i are packed first: the packed state is always a prefix of the list.
-    while (motion_.Size() < i) Pack(motion_.Size());
-    Undead_Sc& u = *undeadArmy[i];
-    SceneObject& o = u.object();
-    motion_.Put(i, {o.localPosition, o.localScale, u.targetLocation, u.speed, &o});
-    u.packed_ = true;
-}
-
-void Undead_Creation_Sc::SyncArmy() const {
-    if (objectsCurrent_) return;
-    for (size_t i = 0; i < motion_.Size(); ++i) motion_.WriteBack(i);
-    objectsCurrent_ = true;
-}
-
-void Undead_Creation_Sc::JoinArmy(Undead_Sc& undead) {
-    undeadArmy.push_back(&undead);
-}
-
-void Undead_Creation_Sc::Unpack() {
-    SyncArmy();
-    for (Undead_Sc* u : undeadArmy)
-        if (u) u->packed_ = false;
-    motion_.Clear();
-}
-
-void Undead_Creation_Sc::ClearArmy() {
-    Unpack();
-    undeadArmy.clear();
 }
 
 void Undead_Creation_Sc::MoveDeliveryman() {

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "numbers/AlphabeticNotation.h"
-#include "platform/DateTime.h"
-#include "platform/DeferredTransforms.h"
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
-#include "platform/Widgets.h"
-#include "simulation/WalkerMotion.h"
+#include "platform/engine/DeferredTransforms.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Widgets.h"
+#include "platform/services/DateTime.h"
+#include "simulation/Army.h"
+#include "simulation/PlayerStatistics.h"
 
 class Undead_Sc;
 class Fabricator_Sc;
@@ -24,16 +25,14 @@ using ArmourSet = std::array<Sprite, 14>;
 
 // The game controller on "Main": owns the economy state and runs the movement,
 // research and boost ticks.
-class Undead_Creation_Sc : public ComponentOf<Undead_Creation_Sc> {
+class Undead_Creation_Sc : public ComponentOf<Undead_Creation_Sc>, private Army::Route {
 public:
     // Input gate for the screens' buttons and the camera; the tutorial clears it (which
     // screens read it, beside the Modal and the click lock: screens/HUD_UI.h).
     static bool enableInput;
 
-    // Walkers raised and not yet cashed in, oldest first. Changed only by the controller
-    // (CreateUndead, the route, JoinArmy, ClearArmy): its packed motion state follows it place
-    // by place.
-    std::vector<Undead_Sc*> undeadArmy;
+    // Walkers raised and not yet cashed in, oldest first, with their packed motion.
+    Army undeadArmy;
     TextLabel* incomeText = nullptr;
     TextLabel* partsText = nullptr;
     TextLabel* incomePerSecText = nullptr;
@@ -59,6 +58,7 @@ public:
     Vec3 posVector;
     Rotation rotation0 = Rotation::Identity();
     Rotation rotation180 = Rotation::Euler(0, 180, 0);
+    PlayerStatistics statistics;  // saved
 
     void Created() override;
     void Destroyed() override;
@@ -67,6 +67,12 @@ public:
     void FocusChanged(bool focused) override;
 
     void RefreshIncomeText(bool refreshPerSec);
+    // Adds to the income what the player earned (a walker, a reward, a purchase of income),
+    // up to what a save can hold, and counts it in the statistics; refreshes no label.
+    void EarnIncome(AlphabeticNotation amount);
+    // Skulls bought or given (up to what a save can hold) and skulls paid with, counted.
+    void EarnSkulls(int count);
+    void SpendSkulls(int count);
     AlphabeticNotation CalculateOverallIncome();
     AlphabeticNotation CalculateOverallNeeds();
     void CalculateOfflineIncome();
@@ -79,17 +85,12 @@ public:
     // One movement tick: every walker, then the deliveryman.
     void MovementTick();
 
-    // A walker of the army moves in the controller's packed state (WalkerMotion): the tick
-    // writes its object's position and scale there, not in the object. The objects are brought
-    // up to date when a walker arrives (before its next stretch is chosen), when it leaves the
-    // army, before the draw list is built and before the game is saved; this does it now for
-    // anyone else who reads them. Cheap when nothing moved since the last time.
-    void SyncArmy() const;
-    // Puts a walker at the end of the army; its object and component are read at the next tick,
-    // so they may still be set up until then.
-    void JoinArmy(Undead_Sc& undead);
-    // Empties the army, leaving every walker's object up to date.
-    void ClearArmy();
+    // A walker of the army moves in the army's packed state: the tick writes its object's
+    // position and scale there, not in the object. The objects are brought up to date when a
+    // walker arrives (before its next stretch is chosen), when it leaves the army, before the
+    // draw list is built and before the game is saved; this does it now for anyone else who
+    // reads them. Cheap when nothing moved since the last time.
+    void SyncArmy() const { undeadArmy.WriteBack(); }
 
 private:
     void MoveDeliveryman();
@@ -97,28 +98,14 @@ private:
     void BoostTick(double now);
     AlphabeticNotation BoostedOfflineIncome(DateTime now, double away);
     void CashIn(Undead_Sc& undead);
-    void RemoveFromArmy(Undead_Sc& undead);
-    // The route's state machine on the walker's object and component (GetPath keeps the packed
-    // state in step around it).
-    void NextStretch(Undead_Sc& undead);
-    // Reads the motion of the walker at place i of the army from its object and component.
-    void Pack(size_t i);
-    // Writes the packed state to the objects and forgets it; the list stays.
-    void Unpack();
-    // The walker at place i has come to the end of its stretch: false when it left the army.
-    bool Arrive(size_t i);
+    // A walker's income reaches the total, with or without an object of its own.
+    void CashInIncome(AlphabeticNotation walkerIncome);
+    // The route's state machine on the walker's object and component (the army keeps its
+    // packed state in step around it).
+    void NextStretch(Undead_Sc& undead) override;
     int TutorialPhase() const;
     SceneObject* Gui() const;
 
-    // While the movement tick runs, a walker cashed in leaves an empty place in the army list
-    // (the tick closes them up as it goes, keeping the order).
-    bool ticking_ = false;
-    size_t tickIndex_ = 0;  // the place of the walker the tick is advancing
-
-    // undeadArmy[0 .. motion_.size()) in the same order; walkers that joined since the last
-    // tick are read when it reaches them.
-    ArmyMotion motion_;
-    mutable bool objectsCurrent_ = true;  // nothing moved in motion_ since the last SyncArmy
     // The draw list's call to SyncArmy; a copy of the controller registers its own.
     struct Registration {
         DeferredTransforms::Handle handle = 0;

@@ -1,12 +1,11 @@
 #include "simulation/Undead_Sc.h"
 
-#include "platform/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 #include "simulation/ObjectPool.h"
 
 void Undead_Sc::Created() {
     model = object().Get<CharacterRig>();
     pool_ = nullptr;  // a copy of a pooled walker is not in the pool until it joins
-    packed_ = false;  // nor in an army
     poolSlot_ = -1;
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "numbers/AlphabeticNotation.h"
-#include "platform/CharacterRig.h"
-#include "platform/Math.h"
+#include "platform/engine/CharacterRig.h"
+#include "platform/engine/Math.h"
 #include "simulation/Undead_Creation_Sc.h"
 
 class ObjectPool;
 
 // One walker: its route state, target and the income it carries. While it is in the army,
-// the movement tick moves it in the controller's packed state: its object's position and scale
-// are those of the last Undead_Creation_Sc::SyncArmy (or of its last arrival).
+// the movement tick moves it in the army's packed state: its object's position and scale are
+// those of the last Army::WriteBack (or of its last arrival).
 class Undead_Sc : public ComponentOf<Undead_Sc> {
 public:
     int state = 0;  // route state 0 to 5
@@ -33,8 +33,6 @@ public:
     void StartWalkAnimation();
 
 private:
-    friend class Undead_Creation_Sc;
-    bool packed_ = false;         // its motion lives in the controller's packed state (the army's)
     ObjectPool* pool_ = nullptr;  // the pool this object belongs to, none for a template
     int poolSlot_ = -1;           // its index in the pool's pooledObjects
 };

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/SceneObject.h"
 
 // What the movement tick reads and writes of one walker: its object's local position and
 // scale, and the target and speed of its stretch (the Undead_Sc's, which the route sets and

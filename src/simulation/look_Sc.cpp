@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Runtime.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneObject.h"
 
 namespace {
 constexpr const char* kPartsPath = "Undead Parts/BodyParts/";

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/CharacterRig.h"
-#include "platform/Sprite.h"
+#include "platform/engine/CharacterRig.h"
+#include "platform/engine/Sprite.h"
 
 // The appearance generator of a fabricator's walkers: the per-type look tables, the
 // sprites they choose, and the dressing of a walker's rig.

@@ -60,4 +60,46 @@ TEST(HeadlessOptionsTest, TheResumeDateNeverPassesTheLastDateASaveHolds) {
               DateTime::FromCivil(2026, 1, 1, 1));
 }
 
+TEST(HeadlessOptionsTest, AModelIsNamedAsTheModelTableSaysAndImpliesTheAutoplayer) {
+    for (const PlayerModelInfo& m : PlayerModels()) {
+        SCOPED_TRACE(std::string(m.name));
+        std::string error;
+        auto o = Parse({"--model", std::string(m.name)}, error);
+        ASSERT_TRUE(o.has_value()) << error;
+        EXPECT_EQ(o->model, m.model);
+        EXPECT_TRUE(o->autoplay);
+    }
+    for (const char* bad : {"", "Cheapest", "cheapest ", "nobody"}) {
+        SCOPED_TRACE(bad);
+        std::string error;
+        EXPECT_FALSE(Parse({"--model", bad}, error).has_value());
+        EXPECT_NE(error.find("model"), std::string::npos) << error;
+    }
+    std::string error;
+    auto plain = Parse({"--autoplay"}, error);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain->model, PlayerModel::Autoplay);
+}
+
+TEST(HeadlessOptionsTest, TheLabsTimeAwayIsPositiveFiniteAndWithinTheDatesASaveHolds) {
+    struct Case {
+        const char* value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"0", false},           {"0.001", true},         {"28800", true},
+        {"315537897599", true}, {"315537897600", false}, {"inf", false},
+        {"nan", false},         {"-1", false},           {"8h", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string error;
+        auto o = Parse({"--lab-away", c.value}, error);
+        EXPECT_EQ(o.has_value(), c.accepted) << error;
+        if (o) {
+            EXPECT_EQ(o->labAway, std::stod(c.value));
+        }
+    }
+}
+
 }  // namespace

@@ -8,10 +8,10 @@
 #include "game/GameComponents.h"
 #include "game/GameSession.h"
 #include "persistence/SaveManager.h"
-#include "platform/Runtime.h"
-#include "platform/SaveBackups.h"
-#include "platform/SaveStore.h"
-#include "platform/SceneFile.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneFile.h"
+#include "platform/services/SaveBackups.h"
+#include "platform/services/SaveStore.h"
 
 namespace FuzzTargets {
 

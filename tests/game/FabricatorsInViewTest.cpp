@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "MainSceneFixture.h"
-#include "platform/DrawList.h"
-#include "platform/FontMetrics.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/FontMetrics.h"
 #include "presentation/MouseCamera.h"
 #include "screens/GuiScreens.h"
 #include "simulation/Fabricator_Sc.h"

@@ -9,7 +9,13 @@
 
 #include "MainSceneFixture.h"
 #include "game/FrameDriver.h"
-#include "platform/Runtime.h"
+#include "platform/engine/Runtime.h"
+#include "screens/GuiScreens.h"
+#include "screens/Settings_UI_Sc.h"
+#include "screens/Tutorial_Sc.h"
+#include "simulation/Deliveryman_Sc.h"
+#include "simulation/Fabricator_Sc.h"
+#include "simulation/Undead_Creation_Sc.h"
 
 namespace {
 
@@ -165,6 +171,84 @@ TEST_F(FrameDriverTest, AFrameThatEndsUndrawnLeavesNoListPointingAtWhatItsStepRe
     for (const HitRegion& r : driver.shown().uiRegions) EXPECT_FALSE(removed(r.target));
     for (const HitRegion& r : driver.shown().worldRegions) EXPECT_FALSE(removed(r.target));
     for (const DrawItem& i : driver.shown().items) EXPECT_FALSE(removed(i.object));
+}
+
+// With the battery saver on a frame is shown once a thirtieth of a second has passed since the
+// last one shown: every other frame of a 60 Hz display. Every frame still steps the game by its
+// whole time and builds its list, so the game's time moves as it does with the saver off.
+struct PaceCase {
+    const char* name;
+    bool saver;
+    int hertz;  // the display's frames a second
+    int shownPerSecond;
+};
+
+class FrameDriverPaceTest : public FrameDriverTest,
+                            public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(FrameDriverPaceTest, ShowsFramesAtItsPaceWhileTheGameKeepsItsTime) {
+    const PaceCase& c = GetParam();
+    Get<Settings_UI_Sc>(GuiPath(GuiScreen::SettingsScreen)).batterySaver = c.saver;
+    const double step = 1.0 / c.hertz;
+    backend.time = {step, step};
+    const double before = runtime().clock.RealtimeSinceStartup();
+    const long frames = scene().FrameCount();
+    int shown = 0, undrawn = 0;
+    for (int i = 0; i < c.hertz; ++i) {
+        const size_t shows = std::count(backend.calls.begin(), backend.calls.end(), "Show");
+        const FrameDriver::End end = driver.Frame(backend);
+        const size_t showsAfter = std::count(backend.calls.begin(), backend.calls.end(), "Show");
+        EXPECT_EQ(showsAfter - shows, end == FrameDriver::End::Shown ? 1u : 0u);
+        shown += end == FrameDriver::End::Shown;
+        undrawn += end == FrameDriver::End::Undrawn;
+        EXPECT_FALSE(driver.shown().items.empty());  // taps still find what is on screen
+    }
+    EXPECT_EQ(shown, c.shownPerSecond);
+    EXPECT_EQ(undrawn, c.hertz - c.shownPerSecond);
+    EXPECT_EQ(scene().FrameCount(), frames + c.hertz);
+    EXPECT_NEAR(runtime().clock.RealtimeSinceStartup() - before, 1.0, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, FrameDriverPaceTest,
+                         ::testing::Values(PaceCase{"SaverOffAt60Hz", false, 60, 60},
+                                           PaceCase{"SaverOnAt60Hz", true, 60, 30},
+                                           PaceCase{"SaverOnAt30Hz", true, 30, 30},
+                                           PaceCase{"SaverOnAt120Hz", true, 120, 30},
+                                           PaceCase{"SaverOnAt90Hz", true, 90, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same game with the saver on and off: the same frames, the same economy.
+TEST(FrameDriverBatterySaver, LeavesTheGameAsItWouldHaveBeen) {
+    auto playMinute = [](bool saver) {
+        GameSession::Options options;
+        options.assets = std::string(FOUNDRY_ROOT) + "/assets";
+        GameSession game(options);
+        EXPECT_TRUE(game.LoadMainScene());
+        game.scene()->FindPath(GuiPath(GuiScreen::Tutorial))->Get<Tutorial_Sc>()->phase =
+            Tutorial_Sc::kOver;
+        game.scene()->FindPath("Fabricators/Fabricator 1")->Get<Fabricator_Sc>()->level = 5;
+        game.scene()->FindPath("Delivery Road/Deliveryman")->Get<Deliveryman_Sc>()->level = 5;
+        game.scene()
+            ->FindPath(GuiPath(GuiScreen::SettingsScreen))
+            ->Get<Settings_UI_Sc>()
+            ->batterySaver = saver;
+        FrameDriver d(game, false);
+        ProbeBackend b;
+        b.time = {1.0 / 60, 1.0 / 60};
+        for (int i = 0; i < 60 * 60; ++i) d.Frame(b);
+        const auto* g = game.scene()->Find("Main")->Get<Undead_Creation_Sc>();
+        std::string state = g->income.ToString() + " " + g->parts.ToString() + " " +
+                            std::to_string(g->undeadArmy.size()) + " " +
+                            std::to_string(game.scene()->FrameCount());
+        GameSession::ResetClassState();
+        return std::make_pair(state, std::count(b.calls.begin(), b.calls.end(), "Show"));
+    };
+    const auto off = playMinute(false);
+    const auto on = playMinute(true);
+    EXPECT_EQ(on.first, off.first);
+    EXPECT_EQ(off.first.rfind("0.00 ", 0), std::string::npos) << off.first;  // it earned
+    EXPECT_EQ(off.second, 3600);
+    EXPECT_EQ(on.second, 1800);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "MainSceneFixture.h"
-#include "platform/DrawList.h"
+#include "platform/engine/DrawList.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "MainSceneFixture.h"
 #include "bonuses/Offline_Income_Ui_Sc.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
 #include "screens/GuiScreens.h"
 #include "screens/Rate_UI_Sc.h"
 #include "simulation/Fabricator_Sc.h"

@@ -5,7 +5,7 @@
 
 #include "game/GameSession.h"
 #include "persistence/SaveManager.h"
-#include "platform/SaveStore.h"
+#include "platform/services/SaveStore.h"
 
 namespace {
 

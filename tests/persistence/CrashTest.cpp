@@ -14,9 +14,9 @@
 
 #include "SaveTestSupport.h"
 #include "persistence/SaveImport.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/SaveStore.h"
+#include "platform/engine/Runtime.h"
+#include "platform/services/Log.h"
+#include "platform/services/SaveStore.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "persistence/EarlierSaves.h"
-#include "platform/Runtime.h"
-#include "platform/SaveBackups.h"
+#include "platform/engine/Runtime.h"
+#include "platform/services/SaveBackups.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "SaveTestSupport.h"
 #include "persistence/SaveBounds.h"
-#include "platform/Animator.h"
+#include "platform/engine/Animator.h"
 #include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"

@@ -15,10 +15,10 @@
 
 #include "SaveTestSupport.h"
 #include "persistence/SaveImport.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/SaveStore.h"
-#include "platform/SaveTransfer.h"
+#include "platform/engine/Runtime.h"
+#include "platform/services/Log.h"
+#include "platform/services/SaveStore.h"
+#include "platform/services/SaveTransfer.h"
 #include "simulation/Undead_Creation_Sc.h"
 
 namespace {
@@ -447,10 +447,12 @@ TEST_F(SaveFileTest, ASaveBeforeTheFirstFrameKeepsTheLoadedOfflineMoment) {
     }
     auto offlineDateInFile = [&] {
         auto record = nlohmann::ordered_json::parse(ReadFile(SaveFile()));
-        return SaveRecord::FromJson(record["keys"]["MainScene"]["Main"]["Undead_Creation_Sc"])
-            .Properties()
-            .back()
-            .AsDateTime();
+        SaveRecord main =
+            SaveRecord::FromJson(record["keys"]["MainScene"]["Main"]["Undead_Creation_Sc"]);
+        for (const SaveProperty& p : main.Properties())
+            if (p.Name() == "offlineDate") return p.AsDateTime();
+        ADD_FAILURE() << "no offlineDate in the file";
+        return DateTime{};
     };
     ASSERT_EQ(offlineDateInFile(), saved);
     auto game = Launch(launch.AddHours(5));

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "SaveTestSupport.h"
-#include "platform/FontMetrics.h"
-#include "platform/Widgets.h"
+#include "platform/engine/FontMetrics.h"
+#include "platform/engine/Widgets.h"
 #include "screens/GuiScreens.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Undead_Creation_Sc.h"

@@ -13,8 +13,8 @@
 
 #include "game/GameSession.h"
 #include "persistence/SaveManager.h"
-#include "platform/SaveStore.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
+#include "platform/services/SaveStore.h"
 
 // A save in memory whose reading, copying, moving and writing a test decides; it counts the
 // writes that reach it.

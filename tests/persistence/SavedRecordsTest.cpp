@@ -5,7 +5,7 @@
 
 #include "SaveTestSupport.h"
 #include "persistence/SavedRecords.h"
-#include "platform/CharacterRig.h"
+#include "platform/engine/CharacterRig.h"
 #include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
@@ -121,16 +121,17 @@ TEST_F(SavedGameTest, RecordsAreWrittenWithTheNamesAndOrderOfThePart) {
         EXPECT_NE(r, nullptr) << path;
         return r ? Names(*r) : std::vector<std::string>{};
     };
-    EXPECT_EQ(
-        names("Main", "Undead_Creation_Sc"),
-        (std::vector<std::string>{"undeadArmy", "skulls", "rated", "upgradeInProgress", "parts",
-                                  "income", "bonusDateTimer", "adsMultiplikator", "offlineDate"}));
+    EXPECT_EQ(names("Main", "Undead_Creation_Sc"),
+              (std::vector<std::string>{"undeadArmy", "skulls", "rated", "upgradeInProgress",
+                                        "parts", "income", "bonusDateTimer", "adsMultiplikator",
+                                        "offlineDate", "statistics"}));
     EXPECT_EQ(names("Fabricators/Fabricator 7", "Fabricator_Sc"),
               (std::vector<std::string>{"level", "researchLvl", "researchAds", "upgradeDatetime"}));
     EXPECT_EQ(names("Delivery Road/Deliveryman", "Deliveryman_Sc"),
               (std::vector<std::string>{"level"}));
     EXPECT_EQ(names("GUI/Settings Screen", "Settings_UI_Sc"),
-              (std::vector<std::string>{"musicOn", "soundOn", "maxZombies"}));
+              (std::vector<std::string>{"musicOn", "soundOn", "maxZombies", "numberNotation",
+                                        "batterySaver"}));
     EXPECT_EQ(names("GUI/Tutorial", "Tutorial_Sc"), (std::vector<std::string>{"phase"}));
 }
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Material.h"
-#include "platform/Physics.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "presentation/Belt_Transition_Sc.h"
 #include "presentation/UnderwaterUI.h"
 #include "presentation/VignettesUI.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/GameSession.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "presentation/MouseCamera.h"
 #include "presentation/TouchCamera.h"
 #include "simulation/Undead_Creation_Sc.h"

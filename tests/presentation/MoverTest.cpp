@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Widgets.h"
 #include "presentation/SMoothmovement.h"
 #include "presentation/TouchController.h"
 #include "presentation/mover.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/GameSession.h"
-#include "platform/Scene.h"
-#include "platform/VideoPlayer.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/VideoPlayer.h"
 #include "presentation/StartSkript_SK.h"
 
 namespace {

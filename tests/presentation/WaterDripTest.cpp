@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Material.h"
-#include "platform/Physics.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 #include "presentation/WaterBehaviour.h"
 #include "presentation/WaterDrip.h"
 #include "presentation/WaterRipple.h"

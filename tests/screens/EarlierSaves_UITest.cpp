@@ -4,7 +4,7 @@
 
 #include "CaseName.h"
 #include "persistence/SaveTestSupport.h"
-#include "platform/SaveBackups.h"
+#include "platform/services/SaveBackups.h"
 #include "screens/EarlierSaves_UI.h"
 #include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"

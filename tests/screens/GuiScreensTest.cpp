@@ -1,7 +1,6 @@
 // The canvas's children as the game names them, and the scene generator that builds the
 // canvas and places the screens' buttons from the game's tables.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,7 +9,8 @@
 
 #include "CommandOutput.h"
 #include "MainSceneFixture.h"
-#include "platform/Runtime.h"
+#include "TempFolder.h"
+#include "platform/engine/Runtime.h"
 #include "screens/GuiScreens.h"
 #include "screens/PointerSpots.h"
 
@@ -65,14 +65,9 @@ TEST(GuiPathTest, AScreenPastTheLastChildIsNotFound) {
 // and its exit status.
 class SceneGeneratorTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
+    TempFolder dir{"foundry-generator"};
 
-    void SetUp() override {
-        char templ[] = "/tmp/foundry-generator-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir = templ;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { ASSERT_TRUE(dir.Made()); }
 
     std::string Python(const std::string& script) {
         std::ofstream(dir / "script.py") << "import sys\nsys.path.insert(0, 'tools')\n" << script;

@@ -105,8 +105,9 @@ TEST_F(HUD_UITest, EveryButtonOfTheseScreensIsBound) {
                                     GuiPath(GuiScreen::RatingPrompt)})
         walk(At(root));
     // Settings: its own seven, the save file four, then the earlier saves: the button, seven
-    // rows, back, and the question's two.
-    EXPECT_EQ(buttons, 3 + 7 + 4 + 1 + 7 + 1 + 2 + 3);
+    // rows, back, and the question's two; then the statistics, the notation and the battery
+    // saver's two.
+    EXPECT_EQ(buttons, 3 + 7 + 4 + 1 + 7 + 1 + 2 + 4 + 3);
 }
 
 }  // namespace

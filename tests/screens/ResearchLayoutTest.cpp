@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "MainSceneFixture.h"
-#include "platform/DrawList.h"
+#include "platform/engine/DrawList.h"
 #include "screens/Fabricator_UI_Sc.h"
 #include "screens/GuiScreens.h"
 #include "screens/Tutorial_Sc.h"

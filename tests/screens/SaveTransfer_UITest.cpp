@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "game/SaveFiles.h"
+#include "numbers/NumberNotation.h"
 #include "persistence/SaveTestSupport.h"
-#include "platform/SaveTransfer.h"
+#include "platform/services/SaveTransfer.h"
 #include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "screens/SaveTransfer_UI.h"
+#include "screens/Settings_UI_Sc.h"
 #include "screens/Tutorial_Sc.h"
 #include "simulation/Deliveryman_Sc.h"
 #include "simulation/Fabricator_Sc.h"
@@ -176,6 +178,50 @@ TEST_F(SaveTransferTest, AnExportedGameInProgressContinuesOnAnotherDevice) {
     auto again = Open(other);
     EXPECT_EQ(Read(*again).phase, 12);
     EXPECT_EQ(Read(*again).fabricator1, 12);
+}
+
+// The player's statistics and display settings are part of the save, so they move with it.
+TEST_F(SaveTransferTest, TheStatisticsAndDisplaySettingsTravelWithTheExportedGame) {
+    auto first = Open(dir);
+    Get<Tutorial_Sc>(*first, GuiPath(GuiScreen::Tutorial)).phase = 29;
+    PlayerStatistics& sent = Get<Undead_Creation_Sc>(*first, "Main").statistics;
+    sent.secondsPlayed = 7200.5;
+    sent.incomeEarned = AlphabeticNotation(6.5, 12);
+    sent.walkersCashedIn = 98765;
+    sent.skullsEarned = 1660;
+    sent.skullsSpent = 575;
+    sent.bestIncomePerSecond = AlphabeticNotation(2.25, 9);
+    sent.offlineIncomeCollected = AlphabeticNotation(1.5, 11);
+    sent.videosWatched = 31;
+    auto& settings = Get<Settings_UI_Sc>(*first, GuiPath(GuiScreen::SettingsScreen));
+    settings.numberNotation = NumberNotation::Scientific;
+    settings.batterySaver = true;
+    OpenSettings(*first);
+    Tap(*first, std::string(kGroup) + "/Export");
+    const std::filesystem::path exported = dir / "export" / "save.json";
+    ASSERT_TRUE(std::filesystem::exists(exported)) << Ui(*first).Message();
+    const PlayerStatistics at = sent;  // as exported (the frames since have added time)
+
+    auto second = OtherGameInProgress();
+    Put(other / "import" / "save.json", ReadFile(exported.string()));
+    Tap(*second, std::string(kGroup) + "/Import");
+    ASSERT_TRUE(Asking(*second)) << Ui(*second).Message();
+    Tap(*second, std::string(kQuestion) + "/Replace");
+    ASSERT_EQ(Manager(*second).loadOutcome, SaveManager::LoadOutcome::Loaded);
+
+    const PlayerStatistics& got = Get<Undead_Creation_Sc>(*second, "Main").statistics;
+    EXPECT_GE(got.secondsPlayed, 7200.5);
+    EXPECT_LT(got.secondsPlayed, at.secondsPlayed + 1);
+    EXPECT_EQ(got.incomeEarned.ToString(), at.incomeEarned.ToString());
+    EXPECT_EQ(got.walkersCashedIn, 98765);
+    EXPECT_EQ(got.skullsEarned, 1660);
+    EXPECT_EQ(got.skullsSpent, 575);
+    EXPECT_EQ(got.bestIncomePerSecond.ToString(), at.bestIncomePerSecond.ToString());
+    EXPECT_EQ(got.offlineIncomeCollected.ToString(), at.offlineIncomeCollected.ToString());
+    EXPECT_EQ(got.videosWatched, 31);
+    auto& arrived = Get<Settings_UI_Sc>(*second, GuiPath(GuiScreen::SettingsScreen));
+    EXPECT_EQ(arrived.numberNotation, NumberNotation::Scientific);
+    EXPECT_TRUE(arrived.batterySaver);
 }
 
 struct BrokenCase {

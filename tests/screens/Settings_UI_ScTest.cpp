@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "MainSceneFixture.h"
+#include "numbers/NumberNotation.h"
 #include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"
 #include "screens/Settings_UI_Sc.h"
+#include "simulation/Fabricator_Sc.h"
+#include "simulation/Undead_Creation_Sc.h"
 
 namespace {
 
@@ -18,6 +21,10 @@ protected:
     bool Shown(int child) {
         return At(GuiPath(GuiScreen::SettingsScreen) + "/#" + std::to_string(child)).ActiveSelf();
     }
+    bool SaverShown(int child) {
+        return At(GuiPath(GuiScreen::SettingsScreen) + "/#5/#4/#" + std::to_string(child))
+            .ActiveSelf();
+    }
     void TapAndFrame(const std::string& path) {
         scene().Tap(At(path));
         Frame();
@@ -31,6 +38,86 @@ TEST_F(Settings_UI_ScTest, TheSceneLaysOutTheChildrenTheScreenUses) {
     EXPECT_EQ(At(GuiPath(GuiScreen::SettingsScreen) + "/#4").name, "Sound Off");
     EXPECT_EQ(At(GuiPath(GuiScreen::SettingsScreen) + "/#5").name, "Max Zombies");
     EXPECT_EQ(At(GuiPath(GuiScreen::SettingsScreen) + "/#5/#1").name, "Value");
+    EXPECT_EQ(At(GuiPath(GuiScreen::SettingsScreen) + "/#5/#4").name, "Display");
+    EXPECT_EQ(At(GuiPath(GuiScreen::SettingsScreen) + "/#5/#4/#0").name, "Statistics");
+    EXPECT_EQ(At(GuiPath(GuiScreen::SettingsScreen) + "/#5/#4/#1").name, "Numbers");
+    EXPECT_EQ(At(GuiPath(GuiScreen::SettingsScreen) + "/#5/#4/#2").name, "Battery Saver On");
+    EXPECT_EQ(At(GuiPath(GuiScreen::SettingsScreen) + "/#5/#4/#3").name, "Battery Saver Off");
+}
+
+// The notation button goes round the three choices; every amount left on screen is written
+// again in the new one, and the letters come back after the last.
+TEST_F(Settings_UI_ScTest, TheNotationButtonShowsEveryAmountInTheNextNotation) {
+    Get<Fabricator_Sc>("Fabricators/Fabricator 1").level = 1;  // fabricator 2 is next, at 3K
+    auto& game = Get<Undead_Creation_Sc>("Main");
+    game.income = AlphabeticNotation(1.5e12);
+    game.parts = AlphabeticNotation(2.5e6);
+    Frame();
+    TapAndFrame("GUI/HUD/Settings Button");
+    const std::string button = GuiPath(GuiScreen::SettingsScreen) + "/#5/#4/#1";
+    TextLabel& caption = Get<TextLabel>(button + "/#0");
+    TextLabel& income = *scene().Find("Income Text")->Get<TextLabel>();
+    TextLabel& parts = *game.partsText;
+    TextLabel& price = Get<TextLabel>("Fabricators/Fabricator 2/#1");
+    EXPECT_EQ(caption.text, "Numbers: Letters");
+    EXPECT_EQ(income.text, "1.5T");
+    EXPECT_EQ(parts.text, "2.5M");
+    EXPECT_EQ(price.text, "3K");
+    const struct {
+        NumberNotation notation;
+        const char *caption, *income, *parts, *price;
+    } steps[] = {
+        {NumberNotation::Scientific, "Numbers: Scientific", "1.50e12", "2.50e6", "3.00e3"},
+        {NumberNotation::Engineering, "Numbers: Engineering", "1.50e12", "2.50e6", "3.00e3"},
+        {NumberNotation::Letters, "Numbers: Letters", "1.5T", "2.5M", "3K"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.caption);
+        const int plays = click().plays;
+        TapAndFrame(button);
+        EXPECT_EQ(settings().numberNotation, step.notation);
+        EXPECT_EQ(ShownNumberNotation(), step.notation);
+        EXPECT_EQ(click().plays, plays + 1);
+        EXPECT_EQ(caption.text, step.caption);
+        EXPECT_EQ(income.text, step.income);
+        EXPECT_EQ(parts.text, step.parts);
+        EXPECT_EQ(price.text, step.price);
+    }
+    game.income = AlphabeticNotation(1.23e14);
+    settings().ChangeNumberNotation();
+    settings().ChangeNumberNotation();
+    EXPECT_EQ(income.text, "123e12");  // engineering
+}
+
+TEST_F(Settings_UI_ScTest, TheBatterySaverSwitchesOnAndOffWithAClick) {
+    Frame();
+    TapAndFrame("GUI/HUD/Settings Button");
+    EXPECT_FALSE(settings().batterySaver);
+    EXPECT_FALSE(SaverShown(2));
+    EXPECT_TRUE(SaverShown(3));
+    const int plays = click().plays;
+    TapAndFrame(GuiPath(GuiScreen::SettingsScreen) + "/#5/#4/#3");
+    EXPECT_TRUE(settings().batterySaver);
+    EXPECT_TRUE(SaverShown(2));
+    EXPECT_FALSE(SaverShown(3));
+    TapAndFrame(GuiPath(GuiScreen::SettingsScreen) + "/#5/#4/#2");
+    EXPECT_FALSE(settings().batterySaver);
+    EXPECT_FALSE(SaverShown(2));
+    EXPECT_TRUE(SaverShown(3));
+    EXPECT_EQ(click().plays, plays + 2);
+}
+
+TEST_F(Settings_UI_ScTest, LoadSettingsShowsTheSavedNotationAndBatterySaver) {
+    settings().numberNotation = NumberNotation::Scientific;
+    settings().batterySaver = true;
+    Get<Undead_Creation_Sc>("Main").income = AlphabeticNotation(1.5e12);
+    Frame();
+    EXPECT_EQ(ShownNumberNotation(), NumberNotation::Scientific);
+    EXPECT_EQ(Get<TextLabel>(GuiPath(GuiScreen::SettingsScreen) + "/#5/#4/#1/#0").text,
+              "Numbers: Scientific");
+    EXPECT_EQ(scene().Find("Income Text")->Get<TextLabel>()->text, "1.50e12");
+    EXPECT_TRUE(SaverShown(2));
+    EXPECT_FALSE(SaverShown(3));
 }
 
 struct LimitCase {

@@ -10,7 +10,7 @@
 #include "LateSaveMedium.h"
 #include "game/GameSession.h"
 #include "persistence/SaveManager.h"
-#include "platform/SaveStore.h"
+#include "platform/services/SaveStore.h"
 #include "screens/GuiScreens.h"
 #include "screens/MyStoreClass.h"
 #include "screens/Tutorial_Sc.h"

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "MainSceneFixture.h"
-#include "platform/DrawList.h"
-#include "platform/Overlays.h"
-#include "platform/TapGesture.h"
+#include "platform/engine/DrawList.h"
+#include "platform/ui/Overlays.h"
+#include "platform/ui/TapGesture.h"
 #include "screens/GuiScreens.h"
 #include "screens/Tutorial_Sc.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MainSceneFixture.h"
-#include "platform/DrawList.h"
+#include "platform/engine/DrawList.h"
 #include "screens/Fabricator_UI_Sc.h"
 #include "screens/GuiScreens.h"
 #include "screens/HUD_UI.h"

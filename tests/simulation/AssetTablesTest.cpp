@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Resources.h"
+#include "platform/engine/Resources.h"
 #include "simulation/look_Sc.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
 
 // A throw-away asset folder of the test's own in the temp dir, so tests that need sprites do
 // not depend on the real art. Add the sprites before anything loads them: Resources caches

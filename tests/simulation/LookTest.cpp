@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/CharacterRig.h"
+#include "platform/engine/CharacterRig.h"
 #include "simulation/FixtureAssets.h"
 #include "simulation/look_Sc.h"
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
 #include "MainSceneFixture.h"
 #include "screens/GuiScreens.h"
 #include "screens/Settings_UI_Sc.h"
@@ -9,6 +14,10 @@
 #include "simulation/Undead_Sc.h"
 
 namespace {
+
+std::vector<Undead_Sc*> Walkers(const Undead_Creation_Sc& g) {
+    return {g.undeadArmy.begin(), g.undeadArmy.end()};
+}
 
 class UndeadRouteTest : public MainSceneFixture {
 protected:
@@ -153,12 +162,110 @@ TEST_F(UndeadRouteTest, EachRemovalInATickMakesTheNextWalkerWaitAndTheOrderStays
     Vec3 w3Before = w[3]->object().localPosition, w4Before = w[4]->object().localPosition;
     game().MovementTick();
     // w0 left, w1 took its place and waited; w2 left, w3 took its place and waited; w4 moved.
-    ASSERT_EQ(game().undeadArmy, (std::vector<Undead_Sc*>{w[1], w[3], w[4]}));
+    ASSERT_EQ(Walkers(game()), (std::vector<Undead_Sc*>{w[1], w[3], w[4]}));
     EXPECT_EQ(w[1]->state, 1);
     EXPECT_EQ(PositionOf(*w[3]), w3Before);
     EXPECT_NE(PositionOf(*w[4]), w4Before);
     game().MovementTick();
-    EXPECT_EQ(game().undeadArmy, (std::vector<Undead_Sc*>{w[3], w[4]}));
+    EXPECT_EQ(Walkers(game()), (std::vector<Undead_Sc*>{w[3], w[4]}));
+}
+
+// A hook on a walker's object that runs when the walker is cashed in (its object goes back
+// to the pool): the army changes while the tick is halfway through it.
+class OnCashIn : public ComponentOf<OnCashIn> {
+public:
+    std::function<void()> then;
+    void Deactivated() override {
+        if (auto run = std::exchange(then, nullptr)) run();
+    }
+};
+
+enum class MidTick { LeaveBehind, LeaveAhead, Join };
+struct MidTickCase {
+    const char* name;
+    MidTick change;
+};
+
+// Walker 1 is cashed in at its row end this tick; as it goes, the army changes around it. Every
+// other walker still moves its own object one step toward its own target (the one right after
+// walker 1 waits, as after any cash-in), and the list keeps its order.
+TEST_F(UndeadRouteTest, AWalkerJoiningOrLeavingDuringATickMovesNoOtherOne) {
+    const MidTickCase cases[] = {
+        {"LeaveBehind", MidTick::LeaveBehind},
+        {"LeaveAhead", MidTick::LeaveAhead},
+        {"Join", MidTick::Join},
+    };
+    for (const MidTickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        game().undeadArmy.Clear();
+        std::vector<Undead_Sc*> w;
+        for (int type : {1, 7, 13, 19, 4, 10, 16}) w.push_back(&Raise(type));
+        game().walkingZombies = 15;
+        // Walker 1 on the point of arrival at its row end (set before any tick reads it).
+        w[1]->state = 1;
+        w[1]->targetLocation = w[1]->object().localPosition;
+        Undead_Sc* gone = c.change == MidTick::LeaveBehind  ? w[0]
+                          : c.change == MidTick::LeaveAhead ? w[4]
+                                                            : nullptr;
+        Undead_Sc* joined = nullptr;
+        std::vector<Undead_Sc*> seen;  // the list as the route sees it, halfway through
+        std::vector<Vec3> seenAt;      // where the walkers' objects stand then
+        w[1]->object().Add<OnCashIn>().then = [&] {
+            if (gone) {
+                gone->state = 5;  // at the end point: cashed in there
+                game().GetPath(*gone);
+            } else {
+                game().CreateUndead(20, AlphabeticNotation(3), nullptr, ArmourSet{});
+                joined = game().undeadArmy.back();
+            }
+            seen = Walkers(game());
+            game().SyncArmy();
+            for (Undead_Sc* u : w) seenAt.push_back(u->object().localPosition);
+        };
+        std::vector<Vec3> before, expected;
+        for (Undead_Sc* u : w) {
+            Vec3 at = PositionOf(*u);
+            before.push_back(at);
+            expected.push_back(u == w[2] ? at : Vec3::MoveTowards(at, u->targetLocation, u->speed));
+        }
+        game().MovementTick();
+
+        std::vector<Undead_Sc*> left;
+        for (Undead_Sc* u : w)
+            if (u != w[1] && u != gone) left.push_back(u);
+        if (joined) left.push_back(joined);
+        EXPECT_EQ(seen, left);
+        // Halfway: walker 0 has moved, those after walker 1 have not yet.
+        ASSERT_EQ(seenAt.size(), w.size());
+        for (size_t i = 2; i < w.size(); ++i)
+            if (w[i] != gone) {
+                EXPECT_EQ(seenAt[i], before[i]) << "walker " << i << " halfway";
+            }
+        if (w[0] != gone) {
+            EXPECT_EQ(seenAt[0], expected[0]) << "walker 0 halfway";
+        }
+        ASSERT_EQ(Walkers(game()), left);
+        for (size_t i = 0; i < w.size(); ++i) {
+            if (w[i] == w[1] || w[i] == gone) continue;
+            EXPECT_EQ(PositionOf(*w[i]), expected[i]) << "walker " << i;
+        }
+        if (gone) {
+            EXPECT_FALSE(gone->object().ActiveSelf());
+        }
+        // The walkers' objects and the packed state agree from here on: one more tick moves
+        // each from where its object stands.
+        std::vector<Vec3> next;
+        for (Undead_Sc* u : left) {
+            Vec3 at = PositionOf(*u);
+            next.push_back(u->object().localScale.x < 1.4f
+                               ? at
+                               : Vec3::MoveTowards(at, u->targetLocation, u->speed));
+        }
+        game().MovementTick();
+        ASSERT_EQ(Walkers(game()), left);
+        for (size_t i = 0; i < left.size(); ++i)
+            EXPECT_EQ(PositionOf(*left[i]), next[i]) << "walker " << i << " after";
+    }
 }
 
 TEST_F(UndeadRouteTest, AStretchChosenBetweenTicksStartsWhereTheWalkerIs) {
@@ -184,18 +291,34 @@ TEST_F(UndeadRouteTest, AStretchChosenBetweenTicksStartsWhereTheWalkerIs) {
     EXPECT_EQ(a.object().localScale, (Vec3{0.2f, 0.2f, 0.2f}));
 }
 
-TEST_F(UndeadRouteTest, AnArmyListShortenedBehindTheControllersBackIsReadAgain) {
+TEST_F(UndeadRouteTest, AWalkerTakenOutBetweenTicksLeavesTheOthersMovingFromWhereTheyAre) {
     Undead_Sc& a = Raise(1);
     Undead_Sc& b = Raise(2);
     game().MovementTick();
     Vec3 at = PositionOf(b);
-    game().undeadArmy.erase(game().undeadArmy.begin());
+    game().undeadArmy.Leave(a);
+    Vec3 aAt = a.object().localPosition;
     game().MovementTick();
-    ASSERT_EQ(game().undeadArmy, (std::vector<Undead_Sc*>{&b}));
+    ASSERT_EQ(Walkers(game()), (std::vector<Undead_Sc*>{&b}));
     EXPECT_EQ(PositionOf(b), Vec3::MoveTowards(at, b.targetLocation, b.speed));
-    EXPECT_TRUE(
-        runtime().log.Contains("MovementTick: the army list changed outside the controller"));
     EXPECT_TRUE(a.object().ActiveSelf());  // out of the list, left as it was
+    EXPECT_EQ(a.object().localPosition, aAt);
+}
+
+TEST_F(UndeadRouteTest, TheArmyAnswersForEachPlaceAndRefusesThePlacePastItsEnd) {
+    Undead_Sc& a = Raise(1);
+    Undead_Sc& b = Raise(2);
+    const Army& army = game().undeadArmy;
+    ASSERT_EQ(army.size(), 2u);
+    EXPECT_EQ(army[0], &a);
+    EXPECT_EQ(army.at(1), &b);
+    EXPECT_EQ(army.back(), &b);
+    EXPECT_THROW(army.at(2), std::out_of_range);
+    EXPECT_EQ(Walkers(game()), (std::vector<Undead_Sc*>{&a, &b}));
+    game().undeadArmy.Leave(a);
+    game().undeadArmy.Leave(a);  // no longer in it: nothing changes
+    EXPECT_EQ(Walkers(game()), (std::vector<Undead_Sc*>{&b}));
+    EXPECT_THROW(army.at(1), std::out_of_range);
 }
 
 TEST_F(UndeadRouteTest, ThePoolHandsOutTheFirstInactiveObjectInItsOrder) {

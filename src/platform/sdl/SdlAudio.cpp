@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Widgets.h"
+#include "platform/services/Log.h"
 
 SdlAudio::SdlAudio(const Resources& resources, Log& log) : resources_(resources), log_(log) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

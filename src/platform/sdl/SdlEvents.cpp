@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "platform/Input.h"
-#include "platform/Scene.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Scene.h"
 
 SdlEvents::Result SdlEvents::HandleWindow(std::uint8_t event) {
     switch (event) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <map>
 
-#include "platform/DrawList.h"
-#include "platform/TapGesture.h"
+#include "platform/engine/DrawList.h"
+#include "platform/ui/TapGesture.h"
 
 union SDL_Event;
 struct Input;

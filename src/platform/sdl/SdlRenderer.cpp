@@ -10,8 +10,8 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/engine/Resources.h"
+#include "platform/services/Log.h"
 
 namespace {
 

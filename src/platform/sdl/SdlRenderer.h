@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/DrawList.h"
+#include "platform/engine/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/DateTime.h"
+#include "platform/services/DateTime.h"
 
 // clang-format off
 EM_JS(double, foundry_wall_ms, (), {

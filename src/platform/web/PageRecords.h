@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SaveStore.h"
+#include "platform/services/SaveStore.h"
 
 // The page's stored records by name (page/storage.js): the save, the store's pending purchases
 // and the copies kept aside, all in one IndexedDB database (localStorage where there is none,

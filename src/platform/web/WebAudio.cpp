@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "platform/Widgets.h"
+#include "platform/engine/Widgets.h"
 
 // clang-format off
 EM_JS(void, foundry_name_clip, (int id, const char* file), {

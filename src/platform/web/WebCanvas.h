@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/DrawList.h"
+#include "platform/engine/DrawList.h"
 
 // Draws a DrawList on the page's canvas. The list goes to the page once per frame as a flat
 // array of records in the wasm heap; the page's script (page.js) rasterises each sprite's SVG

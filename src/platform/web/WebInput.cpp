@@ -1,7 +1,7 @@
 #include "platform/web/WebInput.h"
 
-#include "platform/Input.h"
-#include "platform/Scene.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Scene.h"
 
 void WebInput::QueuePointer(Pointer kind, int id, float x, float y, bool primary) {
     queue_.push_back({Event::Type::Pointer, kind, Key::Back, false, primary, id, x, y});

@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/DrawList.h"
-#include "platform/TapGesture.h"
+#include "platform/engine/DrawList.h"
+#include "platform/ui/TapGesture.h"
 
 struct Input;
 class Scene;

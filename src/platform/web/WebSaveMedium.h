@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SaveStore.h"
+#include "platform/services/SaveStore.h"
 
 // A save kept as one of the page's records (PageRecords: IndexedDB, else localStorage), the same
 // JSON text as the desktop's save.json. A write replaces the record whole or not at all; it is

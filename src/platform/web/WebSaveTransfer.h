@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/SaveTransfer.h"
+#include "platform/services/SaveTransfer.h"
 
 // Save files in the browser: an export downloads "save.json" (the bytes the save store
 // wrote); an import opens the page's file picker and delivers the chosen file's bytes at a

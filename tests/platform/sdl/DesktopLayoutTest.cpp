@@ -62,6 +62,10 @@ const Screen kScreens[] = {
      ""},
     {"earlier-saves-question", "tap GUI/#5/#8/#1/#1/#0\nwait-active GUI/#5/#8/#1/#4 5\n",
      "tap GUI/#5/#8/#1/#4/#2\ntap GUI/#5/#8/#1/#3\ntap GUI/#5/#6\nwait-inactive GUI/#5 5\n"},
+    {"statistics",
+     "tap GUI/#0/Settings Button\nwait-active GUI/#5 5\ntap GUI/#5/#5/#4/#0\n"
+     "wait-active GUI/#14 5\n",
+     "tap GUI/#14/#1\nwait-inactive GUI/#14 5\ntap GUI/#5/#6\nwait-inactive GUI/#5 5\n"},
     {"bat-offer", "show GUI/#6\n", ""},
     {"bat-result", "hide GUI/#6/#0\nshow GUI/#6/#1\n",
      "hide GUI/#6\nshow GUI/#6/#0\nhide GUI/#6/#1\n"},

@@ -12,8 +12,8 @@
 
 #include "TempFolder.h"
 #include "game/SaveFiles.h"
-#include "platform/FileLock.h"
 #include "platform/sdl/KeptPictures.h"
+#include "platform/services/FileLock.h"
 #include "screens/GuiScreens.h"
 
 namespace {

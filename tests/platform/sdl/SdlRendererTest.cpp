@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/engine/Resources.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/services/Log.h"
 
 namespace {
 
