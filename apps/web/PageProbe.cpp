@@ -105,6 +105,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe_state() {
                    {"area", area},
                    {"suspended", game->Suspended()},
                    {"purchaseDialog", game->session().runtime().store.OpenDialog().has_value()},
+                   {"video", game->session().runtime().rewardedVideo.IsShowing()},
                    {"longestStep", game->TakeLongestStep()},
                    {"items", game->shown().items.size()},
                    {"game", scene ? GameState(*scene) : nlohmann::json()},
