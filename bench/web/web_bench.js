@@ -15,11 +15,11 @@ function quantile(sorted, q) {
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 }
 
-function bundleSize() {
+function bundleSize(site) {
   let raw = 0, gzip = 0, brotli = 0;
-  const files = fs.readdirSync(s.site).filter(n => !/\.(br|gz)$/.test(n));
+  const files = fs.readdirSync(site).filter(n => !/\.(br|gz)$/.test(n));
   for (const name of files) {
-    const bytes = fs.readFileSync(path.join(s.site, name));
+    const bytes = fs.readFileSync(path.join(site, name));
     raw += bytes.length;
     gzip += zlib.gzipSync(bytes, { level: 9 }).length;
     brotli += zlib.brotliCompressSync(bytes).length;
@@ -92,15 +92,18 @@ async function frames(browser, server, walkers, throttle, renderer) {
     `${calls.padStart(5)} ${warmup.toFixed(1).padStart(6)}  ${stats.rendererName}`);
 }
 
+// --site DIR measures another build of the site (build/web unless said).
+const siteAt = process.argv.indexOf('--site');
+
 (async () => {
-  const server = await s.serve();
+  const server = await s.serve(siteAt > 0 ? { root: process.argv[siteAt + 1] } : {});
   // The 2D canvas as this browser draws it (in software); WebGL on SwiftShader, in a browser of
   // its own (which would put the 2D canvas on SwiftShader too).
   const browser = await s.launch();
   const glBrowser = await s.launch({ webgl: true });
   try {
     console.log(`web build in headless ${browser.version()}, ${phone.name} at ${phone.deviceScaleFactor}x`);
-    bundleSize();
+    bundleSize(server.site);
     await loads(browser, server);
     await slowVisits(browser, server);
     console.log('both painters, side by side: frame gaps from requestAnimationFrame stamps (ms, median and p95);\n' +
