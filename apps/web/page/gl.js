@@ -5,6 +5,12 @@
 // back, and the game carries on meanwhile.
 'use strict';
 
+// A raster the painters draw: its image (a canvas or an ImageBitmap) with its size read once,
+// as reading an image's width is a call into the browser and a frame draws thousands.
+function rasterOf(image) {
+  return { image, w: image.width, h: image.height, used: 0, atlas: null };
+}
+
 const kSoftware = /swiftshader|llvmpipe|softpipe|software|basic render/i;
 
 function glRendererName(gl) {
@@ -106,7 +112,7 @@ function makeGlPainter(canvas, { forced = false } = {}) {
     gl.activeTexture(gl.TEXTURE0);
     gl.uniform1i(gl.getUniformLocation(program, 'tex'), 0);
     gpu = { program, vao, corners, instances, at, sizeAt: gl.getUniformLocation(program, 'size'),
-      framebuffer: gl.createFramebuffer(), sharedTex: null, shared: [], own: new Set(), bound: null };
+      framebuffer: gl.createFramebuffer(), instanceBytes: 0, sharedTex: null, shared: [], own: new Set(), bound: null };
     white = null;
     return true;
   }
@@ -205,20 +211,20 @@ function makeGlPainter(canvas, { forced = false } = {}) {
     const x = spot.x + 1, y = spot.y + 1;
     gl.bindTexture(gl.TEXTURE_2D_ARRAY, page.tex);
     gpu.bound = page.tex;
-    gl.texSubImage3D(gl.TEXTURE_2D_ARRAY, 0, x, y, page.layer, c.width, c.height, 1, gl.RGBA, gl.UNSIGNED_BYTE, c);
+    gl.texSubImage3D(gl.TEXTURE_2D_ARRAY, 0, x, y, page.layer, c.w, c.h, 1, gl.RGBA, gl.UNSIGNED_BYTE, c.image);
     ++stats.uploads;
-    const area = (c.width + 2) * (c.height + 2);
+    const area = (c.w + 2) * (c.h + 2);
     page.residents.set(c, area);
     page.live += area;
-    c.atlas = { page, layer: page.layer, u0: x / page.w, v0: y / page.h, u1: (x + c.width) / page.w, v1: (y + c.height) / page.h };
+    c.atlas = { page, layer: page.layer, u0: x / page.w, v0: y / page.h, u1: (x + c.w) / page.w, v1: (y + c.h) / page.h };
     return c.atlas;
   }
 
-  // Where canvas c is on the atlas, placing it there first if it is not.
+  // Where raster c is on the atlas, placing it there first if it is not.
   function slot(c) {
     if (c.atlas && c.atlas.page.gpu === gpu) return c.atlas;
     c.atlas = null;
-    const w = c.width + 2, h = c.height + 2;
+    const w = c.w + 2, h = c.h + 2;
     if (w > kBig || h > kBig) return slotOn(ownPage(w, h), c, { x: 0, y: 0 });
     for (const page of gpu.shared) {
       const spot = place(page, w, h);
@@ -255,11 +261,12 @@ function makeGlPainter(canvas, { forced = false } = {}) {
   let white = null;
   function whiteSlot() {
     if (white && white.atlas && white.atlas.page.gpu === gpu) return white.atlas;
-    white = document.createElement('canvas');
-    white.width = white.height = 4;
-    const g = white.getContext('2d');
+    const c = document.createElement('canvas');
+    c.width = c.height = 4;
+    const g = c.getContext('2d');
     g.fillStyle = '#fff';
     g.fillRect(0, 0, 4, 4);
+    white = rasterOf(c);
     return slot(white);
   }
 
@@ -305,8 +312,13 @@ function makeGlPainter(canvas, { forced = false } = {}) {
       runs = [];
       return;
     }
+    // The buffer is kept and written over; it is made anew only to grow.
     gl.bindBuffer(gl.ARRAY_BUFFER, gpu.instances);
-    gl.bufferData(gl.ARRAY_BUFFER, quads.subarray(0, count * kWords), gl.STREAM_DRAW);
+    if (gpu.instanceBytes < quads.byteLength) {
+      gl.bufferData(gl.ARRAY_BUFFER, quads.byteLength, gl.DYNAMIC_DRAW);
+      gpu.instanceBytes = quads.byteLength;
+    }
+    gl.bufferSubData(gl.ARRAY_BUFFER, 0, quads, 0, count * kWords);
     let scissor = undefined;
     for (const run of runs) {
       if (scissor !== run.clip) {
@@ -352,39 +364,67 @@ function makeGlPainter(canvas, { forced = false } = {}) {
   // ---------------------------------------------------------------- glyphs
 
   // Each glyph of a font size is drawn once, white, at a quarter-pixel phase, and kept on the
-  // atlas; a text is laid out from the glyphs' advances and the font's kerning of each pair,
-  // which is where the canvas's own text drawing puts them.
+  // atlas; a line of text is laid out once from the glyphs' advances and the font's kerning of
+  // each pair, which is where the canvas's own text drawing puts them, and kept while drawn.
   const measure = document.createElement('canvas').getContext('2d');
-  let glyphs = new Map(); // font|char|phase -> canvas
-  let advances = new Map(); // font|chars -> width
+  let fonts = new Map(); // font -> { glyphs: Map char -> [16 phases], lines: Map line -> layout }
+  let glyphCount = 0, lineCount = 0;
   let measured = '';
 
-  function advance(font, chars) {
-    const key = font + '|' + chars;
-    let w = advances.get(key);
+  function fontOf(font) {
+    let f = fonts.get(font);
+    if (!f) fonts.set(font, f = { glyphs: new Map(), lines: new Map(), advances: new Map() });
+    return f;
+  }
+
+  function advance(font, f, chars) {
+    let w = f.advances.get(chars);
     if (w === undefined) {
       if (measured !== font) measure.font = measured = font;
       w = measure.measureText(chars).width;
-      advances.set(key, w);
+      f.advances.set(chars, w);
     }
     return w;
   }
 
-  function glyph(font, px, ch, qx, qy) {
-    const key = `${font}|${ch}|${qx}${qy}`;
-    let c = glyphs.get(key);
+  // The drawn characters of a line (white space left out) and their left edges.
+  function layout(font, f, line) {
+    let l = f.lines.get(line);
+    if (l) return l;
+    const chars = Array.from(line), shown = [], at = [];
+    let width = 0;
+    for (let k = 0; k < chars.length; ++k) {
+      if (k > 0)
+        width += advance(font, f, chars[k - 1] + chars[k]) - advance(font, f, chars[k - 1]) - advance(font, f, chars[k]);
+      if (!/\s/.test(chars[k])) {
+        shown.push(chars[k]);
+        at.push(width);
+      }
+      width += advance(font, f, chars[k]);
+    }
+    l = { chars: shown, at, width };
+    f.lines.set(line, l);
+    ++lineCount;
+    return l;
+  }
+
+  function glyph(font, f, px, ch, qx, qy) {
+    let phases = f.glyphs.get(ch);
+    if (!phases) f.glyphs.set(ch, phases = new Array(16).fill(null));
+    let c = phases[qx * 4 + qy];
     if (!c) {
-      c = document.createElement('canvas');
+      const image = document.createElement('canvas');
       const pad = Math.ceil(px * 0.25) + 1;
-      c.pad = pad;
-      c.width = Math.max(1, Math.ceil(advance(font, ch)) + pad * 2);
-      c.height = Math.max(1, Math.ceil(px * 1.5) + 2);
-      const g = c.getContext('2d');
+      image.width = Math.max(1, Math.ceil(advance(font, f, ch)) + pad * 2);
+      image.height = Math.max(1, Math.ceil(px * 1.5) + 2);
+      const g = image.getContext('2d');
       g.font = font;
       g.fillStyle = '#fff';
       g.textBaseline = 'middle';
-      g.fillText(ch, pad + qx / 4, Math.floor(c.height / 2) + qy / 4);
-      glyphs.set(key, c);
+      g.fillText(ch, pad + qx / 4, Math.floor(image.height / 2) + qy / 4);
+      c = phases[qx * 4 + qy] = rasterOf(image);
+      c.pad = pad;
+      ++glyphCount;
     }
     return c;
   }
@@ -393,33 +433,26 @@ function makeGlPainter(canvas, { forced = false } = {}) {
   // (x, y), turned by angle radians, lines lh apart.
   function text(lines, font, px, lh, align, x, y, w, angle, tint) {
     if (lost) return;
+    const f = fontOf(font);
     const ca = Math.cos(angle), sa = Math.sin(angle), straight = angle === 0;
     for (let i = 0; i < lines.length; ++i) {
-      const chars = Array.from(lines[i]);
-      let width = 0;
-      const at = [];
-      for (let k = 0; k < chars.length; ++k) {
-        if (k > 0) width += advance(font, chars[k - 1] + chars[k]) - advance(font, chars[k - 1]) - advance(font, chars[k]);
-        at.push(width);
-        width += advance(font, chars[k]);
-      }
-      const left = align === 0 ? -w / 2 : align === 2 ? w / 2 - width : -width / 2;
+      const l = layout(font, f, lines[i]);
+      const left = align === 0 ? -w / 2 : align === 2 ? w / 2 - l.width : -l.width / 2;
       const dy = (i - (lines.length - 1) / 2) * lh;
-      for (let k = 0; k < chars.length; ++k) {
-        if (/\s/.test(chars[k])) continue;
-        const gx = left + at[k];
+      for (let k = 0; k < l.chars.length; ++k) {
+        const gx = left + l.at[k];
         if (straight) {
           const ax = x + gx, ay = y + dy;
           const fx = Math.floor(ax * 4) / 4, fy = Math.floor(ay * 4) / 4;
-          const c = glyph(font, px, chars[k], Math.round((fx - Math.floor(fx)) * 4), Math.round((fy - Math.floor(fy)) * 4));
+          const c = glyph(font, f, px, l.chars[k], Math.round((fx - Math.floor(fx)) * 4), Math.round((fy - Math.floor(fy)) * 4));
           const s = slot(c);
-          const l = Math.floor(fx) - c.pad, t = Math.floor(fy) - Math.floor(c.height / 2);
-          push(s.page, l + c.width / 2, t + c.height / 2, c.width, c.height, 0, s.u0, s.v0, s.u1, s.v1, tint);
+          const lx = Math.floor(fx) - c.pad, ty = Math.floor(fy) - Math.floor(c.h / 2);
+          push(s.page, lx + c.w / 2, ty + c.h / 2, c.w, c.h, 0, s.u0, s.v0, s.u1, s.v1, tint);
         } else {
-          const c = glyph(font, px, chars[k], 0, 0);
+          const c = glyph(font, f, px, l.chars[k], 0, 0);
           const s = slot(c);
-          const cx = gx - c.pad + c.width / 2, cy = dy - Math.floor(c.height / 2) + c.height / 2;
-          push(s.page, x + ca * cx - sa * cy, y + sa * cx + ca * cy, c.width, c.height, angle, s.u0, s.v0, s.u1, s.v1, tint);
+          const cx = gx - c.pad + c.w / 2, cy = dy - Math.floor(c.h / 2) + c.h / 2;
+          push(s.page, x + ca * cx - sa * cy, y + sa * cx + ca * cy, c.w, c.h, angle, s.u0, s.v0, s.u1, s.v1, tint);
         }
       }
     }
@@ -427,16 +460,23 @@ function makeGlPainter(canvas, { forced = false } = {}) {
 
   // The font arrived (or changed): glyphs and widths are made again with it.
   function fontChanged() {
-    for (const c of glyphs.values()) forget(c);
-    glyphs = new Map();
-    advances = new Map();
+    for (const f of fonts.values())
+      for (const phases of f.glyphs.values()) for (const c of phases) forget(c);
+    fonts = new Map();
+    glyphCount = lineCount = 0;
     measured = '';
   }
 
-  // Glyphs and widths of sizes no longer drawn go once there are many.
+  // Glyphs, widths and lines of sizes and texts no longer drawn go once there are many.
   function trim() {
-    if (advances.size > 20000) advances = new Map();
-    if (glyphs.size > 4000) fontChanged();
+    if (glyphCount > 4000) return fontChanged();
+    if (lineCount > 20000) {
+      for (const f of fonts.values()) {
+        f.lines = new Map();
+        f.advances = new Map();
+      }
+      lineCount = 0;
+    }
   }
 
   // ---------------------------------------------------------------- context loss

@@ -132,9 +132,10 @@ const foundryPage = (() => {
     return c;
   }
   const fixed = c => (offscreen ? c.transferToImageBitmap() : c);
+  const kept = c => rasterOf(fixed(c));
 
   // The sprite drawn once at w x h (keeping its aspect, as the desktop does), mirrored or not,
-  // tinted or not; kept for later frames.
+  // tinted or not; kept for later frames (see rasterOf).
   function raster(s, w, h, flip, tint) {
     const rgb = tint >>> 8;
     // A number for the plain rasters (the WebGL painter looks thousands up a frame), else text.
@@ -157,7 +158,7 @@ const foundryPage = (() => {
         g.scale(-1, 1);
       }
       g.drawImage(s.image, 0, 0, r.width, r.height);
-      c = fixed(r);
+      c = kept(r);
     }
     c.used = frame;
     s.sizes.set(key, c);
@@ -166,15 +167,15 @@ const foundryPage = (() => {
 
   // The colours multiplied by the tint, the alpha kept.
   function tinted(plain, rgb) {
-    const c = surface(plain.width, plain.height);
+    const c = surface(plain.w, plain.h);
     const g = c.getContext('2d');
-    g.drawImage(plain, 0, 0);
+    g.drawImage(plain.image, 0, 0);
     g.globalCompositeOperation = 'multiply';
     g.fillStyle = '#' + rgb.toString(16).padStart(6, '0');
     g.fillRect(0, 0, c.width, c.height);
     g.globalCompositeOperation = 'destination-in';
-    g.drawImage(plain, 0, 0);
-    return fixed(c);
+    g.drawImage(plain.image, 0, 0);
+    return kept(c);
   }
 
   function colour(tint) {
@@ -221,7 +222,7 @@ const foundryPage = (() => {
   // The art keeps its own aspect when rasterised; a box of another shape (a bar that
   // stretches with the window) gets it stretched to the box.
   function ownSize(c, w, h) {
-    return Math.abs(c.width - w) <= 1 && Math.abs(c.height - h) <= 1;
+    return Math.abs(c.w - w) <= 1 && Math.abs(c.h - h) <= 1;
   }
 
   // A sprite record at offset o, drawn on the 2D context g, or on the screen when g is null.
@@ -242,35 +243,61 @@ const foundryPage = (() => {
     alpha(g, opacity);
     if (!turned && fill >= 1 && ownSize(c, tw, th)) {
       identity(g);
-      g.drawImage(c, Math.round(x - c.width / 2), Math.round(y - c.height / 2));
+      g.drawImage(c.image, Math.round(x - c.w / 2), Math.round(y - c.h / 2));
     } else {
       const a = angle * Math.PI / 180;
       transform(g, Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), x, y);
       if (flip && turned) g.scale(-1, 1);
-      const sw = Math.max(1, Math.round(c.width * fill));
-      g.drawImage(c, 0, 0, sw, c.height, -w / 2, -h / 2, w * fill, h);
+      const sw = Math.max(1, Math.round(c.w * fill));
+      g.drawImage(c.image, 0, 0, sw, c.h, -w / 2, -h / 2, w * fill, h);
     }
     if (g !== ctx) g.globalAlpha = 1;
   }
 
-  function glSprite(o) {
+  const glSprite = o => glSpriteAt(o, f32[o + 2], f32[o + 3], f32[o + 6]);
+
+  // A sprite record at offset o drawn centred on (x, y), turned by angle degrees.
+  function glSpriteAt(o, x, y, angle) {
     const fill = f32[o + 7], w = f32[o + 4], h = f32[o + 5];
     if (fill <= 0 || w < 0.5 || h < 0.5) return;
     const s = sprites[u32[o + 10]];
     if (!s || s.state !== 'ready') return;
     const tint = u32[o + 8];
     if ((tint & 255) === 0) return;
-    const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6], flip = (u32[o + 1] & 4) !== 0;
+    const flip = (u32[o + 1] & 4) !== 0;
     const tw = Math.min(4096, Math.max(1, Math.round(w))), th = Math.min(4096, Math.max(1, Math.round(h)));
-    const turned = angle !== 0;
-    const c = raster(s, tw, th, flip && !turned, 0xffffffff);
-    if (!turned && fill >= 1 && ownSize(c, tw, th)) {
-      const left = Math.round(x - c.width / 2), top = Math.round(y - c.height / 2);
-      painter.quad(c, left + c.width / 2, top + c.height / 2, c.width, c.height, 0, 1, false, tint);
+    const c = raster(s, tw, th, flip && angle === 0, 0xffffffff);
+    glQuad(c, x, y, w, h, angle, fill, flip, tint, tw, th);
+  }
+
+  // Raster c of a tw x th sprite centred on (x, y) at w x h, turned by angle degrees.
+  function glQuad(c, x, y, w, h, angle, fill, flip, tint, tw, th) {
+    if (angle === 0 && fill >= 1 && ownSize(c, tw, th)) {
+      const left = Math.round(x - c.w / 2), top = Math.round(y - c.h / 2);
+      painter.quad(c, left + c.w / 2, top + c.h / 2, c.w, c.h, 0, 1, false, tint);
       return;
     }
     const a = angle * Math.PI / 180, dx = -w / 2 + w * fill / 2;
-    painter.quad(c, x + Math.cos(a) * dx, y + Math.sin(a) * dx, w * fill, h, a, fill, flip && turned, tint);
+    painter.quad(c, x + Math.cos(a) * dx, y + Math.sin(a) * dx, w * fill, h, a, fill, flip && angle !== 0, tint);
+  }
+
+  // A character's part kept for WebGL: what glSpriteAt reads of its record, its place about the
+  // picture's centre, and its rasters once found (straight, and turned when mirrored).
+  function glPart(o, pw, ph) {
+    const fill = f32[o + 7], w = f32[o + 4], h = f32[o + 5], tint = u32[o + 8];
+    const s = sprites[u32[o + 10]];
+    if (fill <= 0 || w < 0.5 || h < 0.5 || !s || s.state !== 'ready' || (tint & 255) === 0) return null;
+    const tw = Math.min(4096, Math.max(1, Math.round(w))), th = Math.min(4096, Math.max(1, Math.round(h)));
+    return { s, fill, w, h, tint, tw, th, flip: (u32[o + 1] & 4) !== 0, dx: f32[o + 2] - pw / 2, dy: f32[o + 3] - ph / 2,
+      angle: f32[o + 6], straight: null, turned: null };
+  }
+
+  function drawGlPart(p, x, y, angle) {
+    let c;
+    if (angle === 0) c = p.straight || (p.straight = raster(p.s, p.tw, p.th, p.flip, 0xffffffff));
+    else c = p.turned || (p.turned = raster(p.s, p.tw, p.th, false, 0xffffffff));
+    c.used = frame;
+    glQuad(c, x, y, p.w, p.h, angle, p.fill, p.flip, p.tint, p.tw, p.th);
   }
 
   // ------------------------------------------------------------------ text, rects, rings
@@ -288,9 +315,10 @@ const foundryPage = (() => {
   }
 
   // Lines keep to the side the text is aligned to, as the desktop wraps them.
+  const fontNames = [];
+  const fontName = px => fontNames[px] || (fontNames[px] = `${px}px "${kFont}", "DejaVu Sans", sans-serif`);
   function glText(o, text, px) {
-    const font = `${px}px "${kFont}", "DejaVu Sans", sans-serif`;
-    painter.text(text.split('\n'), font, px, Math.round(px * 1.17), u32[o + 1] & 3,
+    painter.text(text.split('\n'), fontName(px), px, Math.round(px * 1.17), u32[o + 1] & 3,
       f32[o + 2], f32[o + 3], f32[o + 4], f32[o + 6] * Math.PI / 180, u32[o + 8]);
   }
 
@@ -305,9 +333,9 @@ const foundryPage = (() => {
       g.beginPath();
       g.ellipse(r.width / 2, r.height / 2, rx - line / 2, ry - line / 2, 0, 0, Math.PI * 2);
       g.stroke();
-      return r;
+      return rasterOf(r);
     });
-    painter.quad(c, f32[o + 2], f32[o + 3], c.width, c.height, 0, 1, false, u32[o + 8]);
+    painter.quad(c, f32[o + 2], f32[o + 3], c.w, c.h, 0, 1, false, u32[o + 8]);
   }
 
   let lastFont = '';
@@ -319,7 +347,7 @@ const foundryPage = (() => {
     if (painter) return glText(o, text, px);
     const x = f32[o + 2], y = f32[o + 3], w = f32[o + 4], angle = f32[o + 6];
     const align = u32[o + 1] & 3;
-    const font = `${px}px "${kFont}", "DejaVu Sans", sans-serif`;
+    const font = fontName(px);
     if (font !== lastFont) {
       ctx.font = font;
       lastFont = font;
@@ -412,10 +440,10 @@ const foundryPage = (() => {
     for (let i = 1; i <= n; ++i) drawSprite(g, o + i * kWords);
     const box = covered(g, fullW, fullH);
     if (!box || (box.w === fullW && box.h === fullH))
-      return { canvas: fixed(full), left: 0, top: 0, fullW, fullH };
+      return { image: fixed(full), w: fullW, h: fullH, left: 0, top: 0, fullW, fullH };
     const c = surface(box.w, box.h);
     c.getContext('2d').drawImage(full, -box.x, -box.y);
-    return { canvas: fixed(c), left: box.x, top: box.y, fullW, fullH };
+    return { image: fixed(c), w: box.w, h: box.h, left: box.x, top: box.y, fullW, fullH };
   }
 
   // Parts drawn one by one about the picture's centre, while their sprites load.
@@ -436,14 +464,52 @@ const foundryPage = (() => {
     }
   }
 
+  // A character's parts on WebGL, each placed about the picture's centre (as drawParts does, at
+  // the record's float precision, without writing the records).
+  function glParts(o, n) {
+    const pw = u32[o + 12], ph = u32[o + 13], x = f32[o + 2], y = f32[o + 3], turn = f32[o + 6];
+    const a = turn * Math.PI / 180, ca = Math.cos(a), sa = Math.sin(a);
+    for (let i = 1; i <= n; ++i) {
+      const p = o + i * kWords, dx = f32[p + 2] - pw / 2, dy = f32[p + 3] - ph / 2;
+      glSpriteAt(p, Math.fround(x + ca * dx - sa * dy), Math.fround(y + sa * dx + ca * dy), Math.fround(f32[p + 6] + turn));
+    }
+  }
+
+  // The same from the parts kept when the picture was first drawn with its sprites loaded.
+  function glKeptParts(o, parts) {
+    const x = f32[o + 2], y = f32[o + 3], turn = f32[o + 6];
+    const a = turn * Math.PI / 180, ca = Math.cos(a), sa = Math.sin(a);
+    for (let i = 0; i < parts.length; ++i) {
+      const p = parts[i];
+      drawGlPart(p, Math.fround(x + ca * p.dx - sa * p.dy), Math.fround(y + sa * p.dx + ca * p.dy), Math.fround(p.angle + turn));
+    }
+  }
+
+  // Keeps a picture's parts on WebGL once its sprites are loaded and tells the game, which then
+  // sends the picture's record alone: most of a frame's records are parts of walkers.
+  function glPicture(o, n, id, composedAt) {
+    let parts = pictures[id];
+    if (!parts && n > 0 && partsReady(o, n)) {
+      const pw = u32[o + 12], ph = u32[o + 13];
+      parts = pictures[id] = [];
+      for (let i = 1; i <= n; ++i) {
+        const p = glPart(o + i * kWords, pw, ph);
+        if (p) parts.push(p);
+      }
+      heap[composedAt + id] = 1;
+    }
+    if (parts) glKeptParts(o, parts);
+    else glParts(o, n);
+  }
+
   // Returns the part records that followed it. WebGL draws a character's parts themselves, every
-  // frame (the game sends them while a picture is not marked composed): a GPU blends the few
-  // more quads for nothing, and the atlas then holds each part once per size instead of every
-  // look in every pose, which with hundreds of walkers is more than its pages hold.
+  // frame, from the parts it kept (glPicture): a GPU blends the few more quads for nothing, and
+  // the atlas then holds each part once per size instead of every look in every pose, which
+  // with hundreds of walkers is more than its pages hold.
   function drawPicture(o, composedAt) {
     const id = u32[o + 10], n = u32[o + 11];
     if (painter) {
-      drawParts(o, n);
+      glPicture(o, n, id, composedAt);
       return n;
     }
     let c = pictures[id];
@@ -456,35 +522,21 @@ const foundryPage = (() => {
       heap[composedAt + id] = 1;
     }
     if (!c) return n;
-    const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6], img = c.canvas;
+    const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6];
     const sx = f32[o + 4] / c.fullW, sy = f32[o + 5] / c.fullH;
-    if (painter) {
-      if (angle === 0) {
-        const left = Math.round(x - c.fullW / 2) + c.left, top = Math.round(y - c.fullH / 2) + c.top;
-        painter.quad(img, left + img.width / 2, top + img.height / 2, img.width, img.height, 0, 1, false, 0xffffffff);
-      } else {
-        // The cropped part's centre, turned with the picture about the picture's centre.
-        const a = angle * Math.PI / 180;
-        const dx = (c.left + img.width / 2 - c.fullW / 2) * sx, dy = (c.top + img.height / 2 - c.fullH / 2) * sy;
-        painter.quad(img, x + Math.cos(a) * dx - Math.sin(a) * dy, y + Math.sin(a) * dx + Math.cos(a) * dy,
-          img.width * sx, img.height * sy, a, 1, false, 0xffffffff);
-      }
-      return n;
-    }
     alpha(ctx, 1);
     if (angle === 0 && Math.abs(f32[o + 4] - c.fullW) < 1 && Math.abs(f32[o + 5] - c.fullH) < 1) {
       identity(ctx);
-      ctx.drawImage(img, Math.round(x - c.fullW / 2) + c.left, Math.round(y - c.fullH / 2) + c.top);
+      ctx.drawImage(c.image, Math.round(x - c.fullW / 2) + c.left, Math.round(y - c.fullH / 2) + c.top);
     } else {
       const a = angle * Math.PI / 180;
       transform(ctx, Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), x, y);
-      ctx.drawImage(img, -f32[o + 4] / 2 + c.left * sx, -f32[o + 5] / 2 + c.top * sy, img.width * sx, img.height * sy);
+      ctx.drawImage(c.image, -f32[o + 4] / 2 + c.left * sx, -f32[o + 5] / 2 + c.top * sy, c.w * sx, c.h * sy);
     }
     return n;
   }
 
   function dropPicture(id) {
-    if (painter && pictures[id]) painter.forget(pictures[id].canvas);
     pictures[id] = undefined;
   }
 
