@@ -1,6 +1,7 @@
 // The draw records on WebGL 2. Every raster page.js makes (a sprite at a size, a ring) and
-// every glyph of the font is packed into a few atlas textures the first time it is drawn; a frame's quads go into one instance buffer, uploaded once, and are drawn
-// in one call per run of quads on the same atlas (and the same clip). The rasters stay on the
+// every glyph of the font is packed into a few atlas textures the first time it is drawn; a
+// frame's quads go into one kept instance buffer, written once, and are drawn in one call per
+// run of quads on the same atlas (and the same clip). The rasters stay on the
 // page's side as canvases, so a lost context is rebuilt from them when the browser gives it
 // back, and the game carries on meanwhile.
 'use strict';
@@ -354,6 +355,13 @@ function makeGlPainter(canvas, { forced = false } = {}) {
     push(s.page, x, y, w, h, angle, flip ? right : s.u0, s.v0, flip ? s.u0 : right, s.v1, tint);
   }
 
+  // Raster c at its own size, its top left at whole pixels (left, top).
+  function sprite(c, left, top, tint) {
+    if (lost) return;
+    const s = slot(c);
+    push(s.page, left + c.w / 2, top + c.h / 2, c.w, c.h, 0, s.u0, s.v0, s.u1, s.v1, tint);
+  }
+
   function rect(x, y, w, h, tint) {
     if (lost) return;
     const s = whiteSlot();
@@ -526,6 +534,7 @@ function makeGlPainter(canvas, { forced = false } = {}) {
       else if (!sameClip(r, clipNow)) clipNow = { ...r };
     },
     quad,
+    sprite,
     rect,
     text,
     fontChanged,

@@ -288,14 +288,23 @@ const foundryPage = (() => {
     const s = sprites[u32[o + 10]];
     if (fill <= 0 || w < 0.5 || h < 0.5 || !s || s.state !== 'ready' || (tint & 255) === 0) return null;
     const tw = Math.min(4096, Math.max(1, Math.round(w))), th = Math.min(4096, Math.max(1, Math.round(h)));
+    // A turned part of an upright picture: glQuad's placement about the part's centre, kept.
+    const angle = f32[o + 6], rad = angle * Math.PI / 180, shift = -w / 2 + w * fill / 2;
     return { s, fill, w, h, tint, tw, th, flip: (u32[o + 1] & 4) !== 0, dx: f32[o + 2] - pw / 2, dy: f32[o + 3] - ph / 2,
-      angle: f32[o + 6], straight: null, turned: null };
+      angle, straight: null, turned: null, plain: false, rad, qx: Math.cos(rad) * shift, qy: Math.sin(rad) * shift };
   }
 
   function drawGlPart(p, x, y, angle) {
     let c;
-    if (angle === 0) c = p.straight || (p.straight = raster(p.s, p.tw, p.th, p.flip, 0xffffffff));
-    else c = p.turned || (p.turned = raster(p.s, p.tw, p.th, false, 0xffffffff));
+    if (angle === 0) {
+      if (!p.straight) {
+        p.straight = raster(p.s, p.tw, p.th, p.flip, 0xffffffff);
+        p.plain = p.fill >= 1 && ownSize(p.straight, p.tw, p.th);
+      }
+      c = p.straight;
+    } else {
+      c = p.turned || (p.turned = raster(p.s, p.tw, p.th, false, 0xffffffff));
+    }
     c.used = frame;
     glQuad(c, x, y, p.w, p.h, angle, p.fill, p.flip, p.tint, p.tw, p.th);
   }
@@ -481,6 +490,20 @@ const foundryPage = (() => {
     const a = turn * Math.PI / 180, ca = Math.cos(a), sa = Math.sin(a);
     for (let i = 0; i < parts.length; ++i) {
       const p = parts[i];
+      if (turn === 0 && p.angle === 0 && p.plain) {
+        // Most parts of most walkers: a raster at its own size at whole pixels, as glQuad puts it.
+        const c = p.straight;
+        c.used = frame;
+        painter.sprite(c, Math.round(Math.fround(x + p.dx) - c.w / 2), Math.round(Math.fround(y + p.dy) - c.h / 2), p.tint);
+        continue;
+      }
+      if (turn === 0 && p.angle !== 0) {
+        // A limb in a walking pose: turned by its own angle alone.
+        const c = p.turned || (p.turned = raster(p.s, p.tw, p.th, false, 0xffffffff));
+        c.used = frame;
+        painter.quad(c, Math.fround(x + p.dx) + p.qx, Math.fround(y + p.dy) + p.qy, p.w * p.fill, p.h, p.rad, p.fill, p.flip, p.tint);
+        continue;
+      }
       drawGlPart(p, Math.fround(x + ca * p.dx - sa * p.dy), Math.fround(y + sa * p.dx + ca * p.dy), Math.fround(p.angle + turn));
     }
   }
