@@ -105,6 +105,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe_state() {
                    {"area", area},
                    {"suspended", game->Suspended()},
                    {"purchaseDialog", game->session().runtime().store.OpenDialog().has_value()},
+                   {"video", game->session().runtime().rewardedVideo.IsShowing()},
                    {"longestStep", game->TakeLongestStep()},
                    {"items", game->shown().items.size()},
                    {"game", scene ? GameState(*scene) : nlohmann::json()},
@@ -118,7 +119,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe_work() {
     WebGame::Work w = game->TakeWork();
     return Answer({{"frames", w.frames},
                    {"meanMs", w.frames ? w.totalMs / w.frames : 0},
-                   {"longestMs", w.longestMs}});
+                   {"longestMs", w.longestMs},
+                   {"frameMs", w.frameMs}});
 }
 
 EMSCRIPTEN_KEEPALIVE int web_probe_tap(const char* path) {
@@ -133,6 +135,11 @@ EMSCRIPTEN_KEEPALIVE int web_probe_save() {
     SaveManager* manager =
         game && game->session().scene() ? SaveManager::In(*game->session().scene()) : nullptr;
     return manager && manager->SaveNow() ? 1 : 0;
+}
+
+// The last frame's list drawn again, the game not stepped (pictures of a still game).
+EMSCRIPTEN_KEEPALIVE void web_probe_redraw() {
+    if (TheWebGame()) TheWebGame()->Redraw();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_probe_walkers(int count) {

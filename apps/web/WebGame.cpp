@@ -71,6 +71,7 @@ void WebGame::Frame(double nowMs) {
     ++work_.frames;
     work_.totalMs += spent;
     work_.longestMs = std::max(work_.longestMs, spent);
+    if (work_.frameMs.size() < kKeptFrames) work_.frameMs.push_back(spent);
     if (session_.scene()->Name() != sceneShown_) {
         sceneShown_ = session_.scene()->Name();
         foundry_scene_shown(sceneShown_.c_str());

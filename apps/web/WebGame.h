@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/FrameDriver.h"
 #include "game/GameSession.h"
@@ -52,12 +53,17 @@ public:
     float PixelScale() const { return pixelScale_; }
     // The longest frame delta the game saw since the last call, seconds.
     double TakeLongestStep();
-    // Milliseconds of work per frame (step, list, draw) since the last call: mean and most.
+    // Milliseconds of work per frame (step, list, draw) since the last call: mean and most,
+    // and each frame's (the latest kKeptFrames).
+    static constexpr size_t kKeptFrames = 2000;
     struct Work {
         int frames = 0;
         double totalMs = 0, longestMs = 0;
+        std::vector<double> frameMs;
     };
     Work TakeWork();
+    // The last frame's list painted again without a step (the page's tests).
+    void Redraw() { canvas_.Draw(driver_.shown()); }
     // Demo walkers for the frame-time benchmark.
     void AddWalkers(int count);
 

@@ -1,8 +1,7 @@
 // Figures of the browser build in headless Chromium (a benchmark: it prints, never fails):
 // load to the first main-scene frame on a first and a second visit, the bundle's compressed
-// size, a first and a second visit over a slow phone link (slow_visit.js), and frame times
-// from requestAnimationFrame stamps with 50, 500 and 2000 walkers, and with 500 walkers on a
-// CPU slowed four times; the WebGL painter at 50 and 500 for the choice.
+// size, a first and a second visit over a slow phone link (slow_visit.js), and both painters
+// side by side with 500 walkers, 500 on a CPU slowed four times and 2000.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -16,11 +15,11 @@ function quantile(sorted, q) {
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 }
 
-function bundleSize() {
+function bundleSize(site) {
   let raw = 0, gzip = 0, brotli = 0;
-  const files = fs.readdirSync(s.site).filter(n => !/\.(br|gz)$/.test(n));
+  const files = fs.readdirSync(site).filter(n => !/\.(br|gz)$/.test(n));
   for (const name of files) {
-    const bytes = fs.readFileSync(path.join(s.site, name));
+    const bytes = fs.readFileSync(path.join(site, name));
     raw += bytes.length;
     gzip += zlib.gzipSync(bytes, { level: 9 }).length;
     brotli += zlib.brotliCompressSync(bytes).length;
@@ -49,9 +48,42 @@ async function loads(browser, server) {
   await context.close();
 }
 
+// Each frame's main-thread milliseconds in a CPU profile: the runs of samples inside the main
+// loop's callback (the game's step, its draw list and the painter's JavaScript with its calls
+// into the browser), a garbage collection within one counted with it.
+function profiledFrames(profile) {
+  const byId = new Map(profile.nodes.map(n => [n.id, n]));
+  const inLoop = new Set(), gc = new Set();
+  const mark = (id, inside) => {
+    const n = byId.get(id);
+    const here = inside || n.callFrame.functionName === 'Browser_mainLoop_runner';
+    if (here) inLoop.add(id);
+    if (n.callFrame.functionName === '(garbage collector)') gc.add(id);
+    for (const c of n.children || []) mark(c, here);
+  };
+  mark(profile.nodes[0].id, false);
+  const frames = [];
+  let now = null;
+  for (let i = 0; i < profile.samples.length; ++i) {
+    const id = profile.samples[i], ms = (profile.timeDeltas[i + 1] ?? 0) / 1000;
+    if (inLoop.has(id)) now = (now ?? 0) + ms;
+    else if (gc.has(id) && now !== null) now += ms;
+    else if (now !== null) {
+      frames.push(now);
+      now = null;
+    }
+  }
+  return frames;
+}
+
+// One painter at a number of walkers and a CPU slowdown: frame gaps from requestAnimationFrame
+// stamps, and the main thread's time per frame as the game measures it (its step, the draw
+// list, and the painter's JavaScript called from it), and the painter's part alone.
 async function frames(browser, server, walkers, throttle, renderer) {
   const { context, page } = await s.phonePage(browser, phone);
-  await s.openWithSave(page, server.url, s.gameInProgress, renderer === 'webgl' ? '&renderer=webgl' : '');
+  await s.openWithSave(page, server.url, s.gameInProgress, `&renderer=${renderer}`);
+  const stats = await page.evaluate(() => foundryPage.stats());
+  if (stats.renderer !== renderer) throw new Error(`asked for ${renderer}, drawn on ${stats.renderer}`);
   if (throttle > 1) {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
@@ -66,40 +98,65 @@ async function frames(browser, server, walkers, throttle, renderer) {
     last = now;
   }
   const warmup = (Date.now() - warm) / 1000;
-  await page.evaluate(() => foundry.work());
+  await page.evaluate(() => { foundry.work(); foundryPage.takePaintMs(); });
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+  await cdp.send('Profiler.start');
   const stamps = await page.evaluate(() => new Promise(done => {
     const t = [];
-    const tick = now => { t.push(now); if (t.length < 301) requestAnimationFrame(tick); else done(t); };
+    // 300 frames, or what 30 s give (WebGL on a CPU rasteriser draws a few a second).
+    const tick = now => { t.push(now); if (t.length < 301 && now - t[0] < 30000) requestAnimationFrame(tick); else done(t); };
     requestAnimationFrame(tick);
   }));
+  const { profile } = await cdp.send('Profiler.stop');
   const work = await page.evaluate(() => foundry.work());
-  const items = await page.evaluate(() => foundry.state().items);
+  const paint = await page.evaluate(() => foundryPage.takePaintMs());
+  const after = await page.evaluate(() => ({ items: foundry.state().items, painter: foundryPage.stats().painter }));
   await context.close();
-  const gaps = stamps.slice(1).map((t, i) => t - stamps[i]).sort((a, b) => a - b);
-  const median = quantile(gaps, 0.5), p95 = quantile(gaps, 0.95);
-  console.log(`${renderer.padStart(8)} ${String(walkers).padStart(8)} ${String(throttle + 'x').padStart(8)} ${String(items).padStart(8)} ` +
-    `${median.toFixed(2).padStart(8)} ${p95.toFixed(2).padStart(8)} ${(1000 / median).toFixed(1).padStart(8)} ` +
-    `${work.meanMs.toFixed(2).padStart(8)} ${work.longestMs.toFixed(2).padStart(8)} ${warmup.toFixed(1).padStart(8)}`);
+  const sorted = a => a.slice().sort((x, y) => x - y);
+  const gaps = sorted(stamps.slice(1).map((t, i) => t - stamps[i]));
+  const main = sorted(work.frameMs), painter = sorted(paint), profiled = sorted(profiledFrames(profile));
+  const f = (v, n = 8) => v.toFixed(2).padStart(n);
+  const calls = after.painter ? String(after.painter.drawCalls) : '-';
+  console.log(`${renderer.padStart(6)} ${String(walkers).padStart(7)} ${String(throttle + 'x').padStart(4)} ${String(after.items).padStart(6)} ` +
+    `${f(quantile(gaps, 0.5))} ${f(quantile(gaps, 0.95))} ${(1000 / quantile(gaps, 0.5)).toFixed(1).padStart(6)} ` +
+    `${f(quantile(profiled, 0.5))} ${f(quantile(profiled, 0.95))} ` +
+    `${f(quantile(main, 0.5))} ${f(quantile(main, 0.95))} ${f(quantile(painter, 0.5))} ${f(quantile(painter, 0.95))} ` +
+    `${calls.padStart(5)} ${warmup.toFixed(1).padStart(6)}  ${stats.rendererName}`);
 }
 
+// --site DIR measures another build of the site (build/web unless said); --painters measures
+// the painters alone.
+const siteAt = process.argv.indexOf('--site');
+const paintersOnly = process.argv.includes('--painters');
+
 (async () => {
-  const server = await s.serve();
+  const server = await s.serve(siteAt > 0 ? { root: process.argv[siteAt + 1] } : {});
+  // The 2D canvas as this browser draws it (in software); WebGL on SwiftShader, in a browser of
+  // its own (which would put the 2D canvas on SwiftShader too).
   const browser = await s.launch();
+  const glBrowser = await s.launch({ webgl: true });
   try {
-    console.log(`web build in headless ${browser.version()}, ${phone.name} at ${phone.deviceScaleFactor}x (2D canvas; the WebGL painter beside it)`);
-    bundleSize();
-    await loads(browser, server);
-    await slowVisits(browser, server);
-    console.log('frame time from requestAnimationFrame stamps (ms); work: the game\'s step, list and draw per frame;\n' +
-      'warm: seconds until every look and pose was composed once');
-    console.log(`${'canvas'.padStart(8)} ${'walkers'.padStart(8)} ${'cpu'.padStart(8)} ${'items'.padStart(8)} ${'median'.padStart(8)} ${'p95'.padStart(8)} ` +
-      `${'fps'.padStart(8)} ${'work'.padStart(8)} ${'work max'.padStart(8)} ${'warm s'.padStart(8)}`);
-    for (const n of [50, 500, 2000]) await frames(browser, server, n, 1, '2d');
-    await frames(browser, server, 500, 4, '2d');
-    // The WebGL painter, for the choice of canvas (one texture per raster, batched quads).
-    for (const [n, cpu] of [[50, 1], [500, 1]])
-      await frames(browser, server, n, cpu, 'webgl').catch(e => console.log(`   webgl ${n}: ${e.message.split('\n')[0]}`));
+    console.log(`web build in headless ${browser.version()}, ${phone.name} at ${phone.deviceScaleFactor}x`);
+    bundleSize(server.site);
+    if (!paintersOnly) {
+      await loads(browser, server);
+      await slowVisits(browser, server);
+    }
+    console.log('both painters, side by side: frame gaps from requestAnimationFrame stamps (ms, median and p95);\n' +
+      'prof: the main thread\'s time per frame from the CPU profiler (the game\'s step, its draw list and\n' +
+      'the painter\'s JavaScript); main: the same as the game clocks it (with waits for a CPU rasteriser);\n' +
+      'paint: the painter\'s JavaScript alone; calls: WebGL draw calls in the last frame;\n' +
+      'warm: seconds until every look and pose was composed once; then the renderer each run used\n' +
+      '(WebGL here is SwiftShader, a CPU rasteriser: its frame gaps measure a CPU, its main-thread time carries over)');
+    console.log(`${'canvas'.padStart(6)} ${'walkers'.padStart(7)} ${'cpu'.padStart(4)} ${'items'.padStart(6)} ${'gap'.padStart(8)} ${'gap p95'.padStart(8)} ` +
+      `${'fps'.padStart(6)} ${'prof'.padStart(8)} ${'prof p95'.padStart(8)} ${'main'.padStart(8)} ${'main p95'.padStart(8)} ${'paint'.padStart(8)} ${'pnt p95'.padStart(8)} ${'calls'.padStart(5)} ${'warm s'.padStart(6)}  renderer`);
+    for (const [n, cpu] of [[500, 1], [500, 4], [2000, 1]])
+      for (const renderer of ['2d', 'webgl'])
+        await frames(renderer === 'webgl' ? glBrowser : browser, server, n, cpu, renderer).catch(e => console.log(`${renderer.padStart(6)} ${n}: ${e.message.split('\n')[0]}`));
   } finally {
+    await glBrowser.close();
     await browser.close();
     await server.close();
   }

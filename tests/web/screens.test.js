@@ -51,7 +51,7 @@ s.eachPhone(test, 'each screen of a game in progress opens by touch and is pictu
     await s.tapObject(page, 'GUI/#3/#4');
     await page.waitForTimeout(1500);
     await shot('video');
-    await page.waitForTimeout(5000); // the clip runs its five seconds
+    await s.until(page, 'the clip to end', () => !foundry.state().video, 30); // five game seconds
     await close(page, 'GUI/#3/#1', 'GUI/#3');
 
     await open(page, 'GUI/#0/#3', 'GUI/#4');

@@ -50,8 +50,29 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (tools/deps web)');
 }
 
-function launch() {
-  return chromium.launch({ executablePath: chromiumPath(), args: ['--autoplay-policy=no-user-gesture-required'] });
+// With `webgl` (or FOUNDRY_RENDERER=webgl) SwiftShader stands in for a GPU, so ?renderer=webgl
+// draws here too; it also takes the 2D canvas onto it, which without it is drawn in software,
+// as the browser does here on its own. A page left to choose takes the 2D canvas either way.
+function launch({ webgl = false } = {}) {
+  const args = ['--autoplay-policy=no-user-gesture-required'];
+  if (webgl || renderer === 'webgl') args.push('--enable-unsafe-swiftshader', '--use-angle=swiftshader');
+  return chromium.launch({ executablePath: chromiumPath(), args });
+}
+
+// FOUNDRY_RENDERER=webgl (or 2d) runs every test on that painter: the game's pages these tests
+// open get ?renderer= added to their address.
+const renderer = process.env.FOUNDRY_RENDERER || '';
+function withRenderer(url, base) {
+  if (!renderer || typeof url !== 'string' || !base || !url.startsWith(base)) return url;
+  const u = new URL(url);
+  if (!/^\/(index\.html)?$/.test(u.pathname) || u.searchParams.has('renderer')) return url;
+  u.searchParams.set('renderer', renderer);
+  return u.toString();
+}
+function forceRenderer(page) {
+  if (!renderer) return;
+  const goto = page.goto.bind(page);
+  page.goto = (url, options) => goto(withRenderer(url, new URL(url).origin + '/'), options);
 }
 
 const phones = [
@@ -65,6 +86,7 @@ async function phonePage(browser, phone, options = {}) {
     serviceWorkers: options.serviceWorkers || 'block', ...options.context,
   });
   const page = await context.newPage();
+  forceRenderer(page);
   const log = [];
   page.on('console', m => log.push(m.text()));
   page.on('pageerror', e => log.push(`pageerror: ${e.message}`));
@@ -99,21 +121,25 @@ async function tapObject(page, objectPath) {
 // Through the browser's own capture: Playwright's screenshot waits for the page's fonts, which a
 // page whose files are held back (a slow first visit) never finishes loading.
 async function shot(page, file) {
-  fs.mkdirSync(shots, { recursive: true });
   const cdp = await page.context().newCDPSession(page);
   try {
     const { data } = await cdp.send('Page.captureScreenshot', { format: 'png' });
-    // For people to look at, never read back: written aside and renamed, so runs side by side
-    // leave whole pictures.
-    const aside = path.join(shots, `.${file}.${process.pid}.${Date.now()}`);
-    fs.writeFileSync(aside, Buffer.from(data, 'base64'));
-    fs.renameSync(aside, path.join(shots, file));
+    keepShot(file, Buffer.from(data, 'base64'));
   } finally {
     await cdp.detach();
   }
 }
 
-module.exports = { root, site, shots, serve, launch, chromiumPath, phones, phonePage, until, ready, inScene, active, tapObject, shot };
+// For people to look at, never read back: written aside and renamed, so runs side by side
+// leave whole pictures.
+function keepShot(file, png) {
+  fs.mkdirSync(shots, { recursive: true });
+  const aside = path.join(shots, `.${file}.${process.pid}.${Date.now()}`);
+  fs.writeFileSync(aside, png);
+  fs.renameSync(aside, path.join(shots, file));
+}
+
+module.exports = { root, site, shots, serve, launch, chromiumPath, renderer, forceRenderer, phones, phonePage, until, ready, inScene, active, tapObject, shot, keepShot };
 
 // One test per phone shape, run side by side.
 function eachPhone(test, name, body) {
@@ -235,3 +261,66 @@ async function buyFirstSkullPack(page, viewport) {
 }
 
 Object.assign(module.exports, { buyFirstSkullPack, collectOfflineIncome, saveKey, gameInProgress, openWithSave, setVisible, inDatabase, stored, storedSave, putStored, removeStored });
+
+// The page's picture as the browser composites it (a PNG), in device pixels. (Chromium's own
+// capture with a scale would take the page's device pixel ratio away for good.)
+const capture = page => page.screenshot({ timeout: 60000 });
+
+// Two PNGs of one size compared pixel by pixel in `page` (any page: it only decodes them).
+// A pixel differs when no pixel of the other picture within `reach` pixels of it is within
+// `tolerance` on every channel, looked at both ways; a fault is a differing pixel whose eight
+// neighbours all differ too (filtering leaves thin seams along edges, a misplaced, missing or
+// wrongly coloured thing leaves a solid patch). With `scale` both are first resampled to that
+// part of their size. Resolves to { size, differing, faults, at }.
+function comparePictures(page, a, b, { tolerance = 48, reach = 1, scale = 1 } = {}) {
+  return page.evaluate(async ([pa, pb, tol, reach, scale]) => {
+    const decode = async data => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + data;
+      await image.decode();
+      const c = document.createElement('canvas');
+      c.width = Math.round(image.width * scale);
+      c.height = Math.round(image.height * scale);
+      const g = c.getContext('2d');
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(image, 0, 0, c.width, c.height);
+      return g.getImageData(0, 0, c.width, c.height);
+    };
+    const A = await decode(pa), B = await decode(pb);
+    if (A.width !== B.width || A.height !== B.height)
+      return { size: `${A.width}x${A.height} against ${B.width}x${B.height}`, differing: -1, faults: -1, at: null };
+    const w = A.width, h = A.height, p = A.data, q = B.data;
+    const near = (P, Q, x, y) => {
+      const i = (y * w + x) * 4;
+      for (let yy = Math.max(0, y - reach); yy <= Math.min(h - 1, y + reach); ++yy)
+        for (let xx = Math.max(0, x - reach); xx <= Math.min(w - 1, x + reach); ++xx) {
+          const j = (yy * w + xx) * 4;
+          if (Math.abs(P[i] - Q[j]) <= tol && Math.abs(P[i + 1] - Q[j + 1]) <= tol && Math.abs(P[i + 2] - Q[j + 2]) <= tol)
+            return true;
+        }
+      return false;
+    };
+    const miss = new Uint8Array(w * h);
+    let differing = 0;
+    for (let y = 0; y < h; ++y)
+      for (let x = 0; x < w; ++x)
+        if (!near(p, q, x, y) || !near(q, p, x, y)) {
+          miss[y * w + x] = 1;
+          ++differing;
+        }
+    let faults = 0, at = null;
+    for (let y = 1; y < h - 1; ++y)
+      for (let x = 1; x < w - 1; ++x) {
+        let all = true;
+        for (let k = -1; k <= 1 && all; ++k)
+          for (let m = -1; m <= 1 && all; ++m) all = miss[(y + k) * w + x + m] === 1;
+        if (all) {
+          ++faults;
+          if (!at) at = { x, y };
+        }
+      }
+    return { size: `${w}x${h}`, differing, faults, at };
+  }, [a.toString('base64'), b.toString('base64'), tolerance, reach, scale]);
+}
+
+Object.assign(module.exports, { capture, comparePictures });

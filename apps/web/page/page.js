@@ -6,10 +6,29 @@
 
 const foundryPage = (() => {
   const canvas = document.getElementById('game');
-  // The 2D canvas: measured faster here than the WebGL painter (gl.js), which the address
-  // can still ask for (?renderer=webgl) to measure it on another device.
-  const painter = new URLSearchParams(location.search).get('renderer') === 'webgl' ? makeGlPainter(canvas) : null;
-  const ctx = painter ? null : canvas.getContext('2d', { alpha: false });
+  // The WebGL painter (gl.js) where the browser has a GPU for it, else the 2D canvas; the
+  // address can force either (?renderer=webgl, which takes a software rasteriser too, or 2d).
+  const asked = new URLSearchParams(location.search).get('renderer');
+  const painter = asked === '2d' ? null : makeGlPainter(canvas, { forced: asked === 'webgl' });
+  if (asked === 'webgl' && !painter) console.warn('renderer: no WebGL 2 here; drawing on the 2D canvas');
+  // On the 2D canvas the world behind the head-up display is drawn on a canvas of its own
+  // beneath the page's, at about kWorldScale pixels per CSS pixel: blending fewer pixels is
+  // most of a frame there. Text, the display and the screens stay sharp on the page's canvas,
+  // clear where the world shows through.
+  const kWorldScale = 1.3;
+  const world = painter ? null : worldLayer();
+  const top = painter ? null : canvas.getContext('2d', { alpha: !!world });
+  let ctx = top; // the 2D context being drawn on
+  let layer = canvas; // and its canvas
+
+  function worldLayer() {
+    if ((window.devicePixelRatio || 1) <= kWorldScale) return null;
+    const c = document.createElement('canvas');
+    c.id = 'world';
+    c.setAttribute('aria-hidden', 'true');
+    canvas.parentNode.insertBefore(c, canvas);
+    return { canvas: c, ctx: c.getContext('2d', { alpha: false }), k: 1 };
+  }
   const decoder = new TextDecoder();
   const kFont = 'Foundry Sans';
   const kWords = 14; // one draw record, see WebCanvas::Record
@@ -31,6 +50,15 @@ const foundryPage = (() => {
       lastFont = '';
       straight = true;
       alphaNow = 1;
+    }
+    if (world) {
+      const ww = Math.max(1, Math.round(cw * Math.min(dpr, kWorldScale)));
+      world.k = ww / w;
+      const wh = Math.max(1, Math.round(h * world.k));
+      if (world.canvas.width !== ww || world.canvas.height !== wh) {
+        world.canvas.width = ww;
+        world.canvas.height = wh;
+      }
     }
     scale = w / cw;
     return { width: w, height: h, scale, safe: safeInsets() };
@@ -91,11 +119,27 @@ const foundryPage = (() => {
     image.src = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
   }
 
+  // A surface for a raster, and the raster once drawn. For the 2D canvas a raster is drawn on an
+  // OffscreenCanvas and kept as an ImageBitmap: a canvas given to drawImage is snapshotted at
+  // every call, and its pending drawing flushed at the end of every frame's task, which for
+  // hundreds of sprites a frame cost more than the drawing. WebGL keeps canvases (an
+  // ImageBitmap's alpha reaches a texture as the browser likes).
+  const offscreen = !painter && typeof OffscreenCanvas === 'function';
+  function surface(w, h) {
+    const c = offscreen ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    return c;
+  }
+  const fixed = c => (offscreen ? c.transferToImageBitmap() : c);
+  const kept = c => rasterOf(fixed(c));
+
   // The sprite drawn once at w x h (keeping its aspect, as the desktop does), mirrored or not,
-  // tinted or not; kept for later frames.
+  // tinted or not; kept for later frames (see rasterOf).
   function raster(s, w, h, flip, tint) {
     const rgb = tint >>> 8;
-    const key = `${w}x${h}${flip ? 'f' : ''}${rgb === 0xffffff ? '' : ':' + rgb}`;
+    // A number for the plain rasters (the WebGL painter looks thousands up a frame), else text.
+    const key = rgb === 0xffffff ? (w * 8192 + h) * 2 + (flip ? 1 : 0) : `${w}x${h}${flip ? 'f' : ''}:${rgb}`;
     let c = s.sizes.get(key);
     if (c) {
       c.used = frame;
@@ -107,15 +151,14 @@ const foundryPage = (() => {
     } else {
       const iw = s.image.naturalWidth || w, ih = s.image.naturalHeight || h;
       const k = Math.min(w / iw, h / ih);
-      c = document.createElement('canvas');
-      c.width = Math.max(1, Math.ceil(iw * k));
-      c.height = Math.max(1, Math.ceil(ih * k));
-      const g = c.getContext('2d');
+      const r = surface(Math.max(1, Math.ceil(iw * k)), Math.max(1, Math.ceil(ih * k)));
+      const g = r.getContext('2d');
       if (flip) {
-        g.translate(c.width, 0);
+        g.translate(r.width, 0);
         g.scale(-1, 1);
       }
-      g.drawImage(s.image, 0, 0, c.width, c.height);
+      g.drawImage(s.image, 0, 0, r.width, r.height);
+      c = kept(r);
     }
     c.used = frame;
     s.sizes.set(key, c);
@@ -124,17 +167,15 @@ const foundryPage = (() => {
 
   // The colours multiplied by the tint, the alpha kept.
   function tinted(plain, rgb) {
-    const c = document.createElement('canvas');
-    c.width = plain.width;
-    c.height = plain.height;
+    const c = surface(plain.w, plain.h);
     const g = c.getContext('2d');
-    g.drawImage(plain, 0, 0);
+    g.drawImage(plain.image, 0, 0);
     g.globalCompositeOperation = 'multiply';
     g.fillStyle = '#' + rgb.toString(16).padStart(6, '0');
     g.fillRect(0, 0, c.width, c.height);
     g.globalCompositeOperation = 'destination-in';
-    g.drawImage(plain, 0, 0);
-    return c;
+    g.drawImage(plain.image, 0, 0);
+    return kept(c);
   }
 
   function colour(tint) {
@@ -181,7 +222,7 @@ const foundryPage = (() => {
   // The art keeps its own aspect when rasterised; a box of another shape (a bar that
   // stretches with the window) gets it stretched to the box.
   function ownSize(c, w, h) {
-    return Math.abs(c.width - w) <= 1 && Math.abs(c.height - h) <= 1;
+    return Math.abs(c.w - w) <= 1 && Math.abs(c.h - h) <= 1;
   }
 
   // A sprite record at offset o, drawn on the 2D context g, or on the screen when g is null.
@@ -202,40 +243,75 @@ const foundryPage = (() => {
     alpha(g, opacity);
     if (!turned && fill >= 1 && ownSize(c, tw, th)) {
       identity(g);
-      g.drawImage(c, Math.round(x - c.width / 2), Math.round(y - c.height / 2));
+      g.drawImage(c.image, Math.round(x - c.w / 2), Math.round(y - c.h / 2));
     } else {
       const a = angle * Math.PI / 180;
       transform(g, Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), x, y);
       if (flip && turned) g.scale(-1, 1);
-      const sw = Math.max(1, Math.round(c.width * fill));
-      g.drawImage(c, 0, 0, sw, c.height, -w / 2, -h / 2, w * fill, h);
+      const sw = Math.max(1, Math.round(c.w * fill));
+      g.drawImage(c.image, 0, 0, sw, c.h, -w / 2, -h / 2, w * fill, h);
     }
     if (g !== ctx) g.globalAlpha = 1;
   }
 
-  function glSprite(o) {
+  const glSprite = o => glSpriteAt(o, f32[o + 2], f32[o + 3], f32[o + 6]);
+
+  // A sprite record at offset o drawn centred on (x, y), turned by angle degrees.
+  function glSpriteAt(o, x, y, angle) {
     const fill = f32[o + 7], w = f32[o + 4], h = f32[o + 5];
     if (fill <= 0 || w < 0.5 || h < 0.5) return;
     const s = sprites[u32[o + 10]];
     if (!s || s.state !== 'ready') return;
     const tint = u32[o + 8];
     if ((tint & 255) === 0) return;
-    const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6], flip = (u32[o + 1] & 4) !== 0;
+    const flip = (u32[o + 1] & 4) !== 0;
     const tw = Math.min(4096, Math.max(1, Math.round(w))), th = Math.min(4096, Math.max(1, Math.round(h)));
-    const turned = angle !== 0;
-    const c = raster(s, tw, th, flip && !turned, 0xffffffff);
-    if (!turned && fill >= 1 && ownSize(c, tw, th)) {
-      const left = Math.round(x - c.width / 2), top = Math.round(y - c.height / 2);
-      painter.quad(c, left + c.width / 2, top + c.height / 2, c.width, c.height, 0, 1, false, tint);
+    const c = raster(s, tw, th, flip && angle === 0, 0xffffffff);
+    glQuad(c, x, y, w, h, angle, fill, flip, tint, tw, th);
+  }
+
+  // Raster c of a tw x th sprite centred on (x, y) at w x h, turned by angle degrees.
+  function glQuad(c, x, y, w, h, angle, fill, flip, tint, tw, th) {
+    if (angle === 0 && fill >= 1 && ownSize(c, tw, th)) {
+      const left = Math.round(x - c.w / 2), top = Math.round(y - c.h / 2);
+      painter.quad(c, left + c.w / 2, top + c.h / 2, c.w, c.h, 0, 1, false, tint);
       return;
     }
     const a = angle * Math.PI / 180, dx = -w / 2 + w * fill / 2;
-    painter.quad(c, x + Math.cos(a) * dx, y + Math.sin(a) * dx, w * fill, h, a, fill, flip && turned, tint);
+    painter.quad(c, x + Math.cos(a) * dx, y + Math.sin(a) * dx, w * fill, h, a, fill, flip && angle !== 0, tint);
+  }
+
+  // A character's part kept for WebGL: what glSpriteAt reads of its record, its place about the
+  // picture's centre, and its rasters once found (straight, and turned when mirrored).
+  function glPart(o, pw, ph) {
+    const fill = f32[o + 7], w = f32[o + 4], h = f32[o + 5], tint = u32[o + 8];
+    const s = sprites[u32[o + 10]];
+    if (fill <= 0 || w < 0.5 || h < 0.5 || !s || s.state !== 'ready' || (tint & 255) === 0) return null;
+    const tw = Math.min(4096, Math.max(1, Math.round(w))), th = Math.min(4096, Math.max(1, Math.round(h)));
+    // A turned part of an upright picture: glQuad's placement about the part's centre, kept.
+    const angle = f32[o + 6], rad = angle * Math.PI / 180, shift = -w / 2 + w * fill / 2;
+    return { s, fill, w, h, tint, tw, th, flip: (u32[o + 1] & 4) !== 0, dx: f32[o + 2] - pw / 2, dy: f32[o + 3] - ph / 2,
+      angle, straight: null, turned: null, plain: false, rad, qx: Math.cos(rad) * shift, qy: Math.sin(rad) * shift };
+  }
+
+  function drawGlPart(p, x, y, angle) {
+    let c;
+    if (angle === 0) {
+      if (!p.straight) {
+        p.straight = raster(p.s, p.tw, p.th, p.flip, 0xffffffff);
+        p.plain = p.fill >= 1 && ownSize(p.straight, p.tw, p.th);
+      }
+      c = p.straight;
+    } else {
+      c = p.turned || (p.turned = raster(p.s, p.tw, p.th, false, 0xffffffff));
+    }
+    c.used = frame;
+    glQuad(c, x, y, p.w, p.h, angle, p.fill, p.flip, p.tint, p.tw, p.th);
   }
 
   // ------------------------------------------------------------------ text, rects, rings
 
-  // Texts and rings as white rasters for WebGL, tinted when drawn; dropped when unused.
+  // Rings as white rasters for WebGL, tinted when drawn; dropped when unused.
   const glRasters = new Map();
   function glRaster(key, make) {
     let c = glRasters.get(key);
@@ -247,32 +323,12 @@ const foundryPage = (() => {
     return c;
   }
 
-  function textRaster(text, px, align) {
-    return glRaster(`t${px}|${align}|${text}`, () => {
-      const c = document.createElement('canvas');
-      const g = c.getContext('2d');
-      const font = `${px}px "${kFont}", "DejaVu Sans", sans-serif`;
-      g.font = font;
-      const lines = text.split('\n'), lh = Math.round(px * 1.17);
-      c.width = Math.max(1, Math.ceil(Math.max(...lines.map(l => g.measureText(l).width))) + 2);
-      c.height = Math.max(1, lines.length * lh + 2);
-      g.font = font;
-      g.fillStyle = '#fff';
-      // Lines keep to the side the text is aligned to, as the desktop wraps them.
-      g.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
-      const at = align === 0 ? 1 : align === 2 ? c.width - 1 : c.width / 2;
-      g.textBaseline = 'middle';
-      lines.forEach((l, i) => g.fillText(l, at, c.height / 2 + (i - (lines.length - 1) / 2) * lh));
-      return c;
-    });
-  }
-
+  // Lines keep to the side the text is aligned to, as the desktop wraps them.
+  const fontNames = [];
+  const fontName = px => fontNames[px] || (fontNames[px] = `${px}px "${kFont}", "DejaVu Sans", sans-serif`);
   function glText(o, text, px) {
-    const align = u32[o + 1] & 3;
-    const c = textRaster(text, px, text.includes('\n') ? align : 1);
-    const x = f32[o + 2], y = f32[o + 3], w = f32[o + 4], a = f32[o + 6] * Math.PI / 180;
-    const dx = align === 0 ? -w / 2 + c.width / 2 : align === 2 ? w / 2 - c.width / 2 : 0;
-    painter.quad(c, x + Math.cos(a) * dx, y + Math.sin(a) * dx, c.width, c.height, a, 1, false, u32[o + 8]);
+    painter.text(text.split('\n'), fontName(px), px, Math.round(px * 1.17), u32[o + 1] & 3,
+      f32[o + 2], f32[o + 3], f32[o + 4], f32[o + 6] * Math.PI / 180, u32[o + 8]);
   }
 
   function glRing(o, rx, ry, line) {
@@ -286,9 +342,9 @@ const foundryPage = (() => {
       g.beginPath();
       g.ellipse(r.width / 2, r.height / 2, rx - line / 2, ry - line / 2, 0, 0, Math.PI * 2);
       g.stroke();
-      return r;
+      return rasterOf(r);
     });
-    painter.quad(c, f32[o + 2], f32[o + 3], c.width, c.height, 0, 1, false, u32[o + 8]);
+    painter.quad(c, f32[o + 2], f32[o + 3], c.w, c.h, 0, 1, false, u32[o + 8]);
   }
 
   let lastFont = '';
@@ -300,7 +356,7 @@ const foundryPage = (() => {
     if (painter) return glText(o, text, px);
     const x = f32[o + 2], y = f32[o + 3], w = f32[o + 4], angle = f32[o + 6];
     const align = u32[o + 1] & 3;
-    const font = `${px}px "${kFont}", "DejaVu Sans", sans-serif`;
+    const font = fontName(px);
     if (font !== lastFont) {
       ctx.font = font;
       lastFont = font;
@@ -387,19 +443,16 @@ const foundryPage = (() => {
   // A character's parts drawn into one canvas, cropped to the pixels they cover: most of the
   // picture's box is clear, and the canvas pays for every pixel it copies.
   function compose(o, n) {
-    const full = document.createElement('canvas');
-    const fullW = full.width = Math.max(1, u32[o + 12]);
-    const fullH = full.height = Math.max(1, u32[o + 13]);
+    const fullW = Math.max(1, u32[o + 12]), fullH = Math.max(1, u32[o + 13]);
+    const full = surface(fullW, fullH);
     const g = full.getContext('2d', { willReadFrequently: true });
     for (let i = 1; i <= n; ++i) drawSprite(g, o + i * kWords);
     const box = covered(g, fullW, fullH);
     if (!box || (box.w === fullW && box.h === fullH))
-      return { canvas: full, left: 0, top: 0, fullW, fullH };
-    const c = document.createElement('canvas');
-    c.width = box.w;
-    c.height = box.h;
+      return { image: fixed(full), w: fullW, h: fullH, left: 0, top: 0, fullW, fullH };
+    const c = surface(box.w, box.h);
     c.getContext('2d').drawImage(full, -box.x, -box.y);
-    return { canvas: c, left: box.x, top: box.y, fullW, fullH };
+    return { image: fixed(c), w: box.w, h: box.h, left: box.x, top: box.y, fullW, fullH };
   }
 
   // Parts drawn one by one about the picture's centre, while their sprites load.
@@ -420,9 +473,68 @@ const foundryPage = (() => {
     }
   }
 
-  // Returns the part records that followed it.
+  // A character's parts on WebGL, each placed about the picture's centre (as drawParts does, at
+  // the record's float precision, without writing the records).
+  function glParts(o, n) {
+    const pw = u32[o + 12], ph = u32[o + 13], x = f32[o + 2], y = f32[o + 3], turn = f32[o + 6];
+    const a = turn * Math.PI / 180, ca = Math.cos(a), sa = Math.sin(a);
+    for (let i = 1; i <= n; ++i) {
+      const p = o + i * kWords, dx = f32[p + 2] - pw / 2, dy = f32[p + 3] - ph / 2;
+      glSpriteAt(p, Math.fround(x + ca * dx - sa * dy), Math.fround(y + sa * dx + ca * dy), Math.fround(f32[p + 6] + turn));
+    }
+  }
+
+  // The same from the parts kept when the picture was first drawn with its sprites loaded.
+  function glKeptParts(o, parts) {
+    const x = f32[o + 2], y = f32[o + 3], turn = f32[o + 6];
+    const a = turn * Math.PI / 180, ca = Math.cos(a), sa = Math.sin(a);
+    for (let i = 0; i < parts.length; ++i) {
+      const p = parts[i];
+      if (turn === 0 && p.angle === 0 && p.plain) {
+        // Most parts of most walkers: a raster at its own size at whole pixels, as glQuad puts it.
+        const c = p.straight;
+        c.used = frame;
+        painter.sprite(c, Math.round(Math.fround(x + p.dx) - c.w / 2), Math.round(Math.fround(y + p.dy) - c.h / 2), p.tint);
+        continue;
+      }
+      if (turn === 0 && p.angle !== 0) {
+        // A limb in a walking pose: turned by its own angle alone.
+        const c = p.turned || (p.turned = raster(p.s, p.tw, p.th, false, 0xffffffff));
+        c.used = frame;
+        painter.quad(c, Math.fround(x + p.dx) + p.qx, Math.fround(y + p.dy) + p.qy, p.w * p.fill, p.h, p.rad, p.fill, p.flip, p.tint);
+        continue;
+      }
+      drawGlPart(p, Math.fround(x + ca * p.dx - sa * p.dy), Math.fround(y + sa * p.dx + ca * p.dy), Math.fround(p.angle + turn));
+    }
+  }
+
+  // Keeps a picture's parts on WebGL once its sprites are loaded and tells the game, which then
+  // sends the picture's record alone: most of a frame's records are parts of walkers.
+  function glPicture(o, n, id, composedAt) {
+    let parts = pictures[id];
+    if (!parts && n > 0 && partsReady(o, n)) {
+      const pw = u32[o + 12], ph = u32[o + 13];
+      parts = pictures[id] = [];
+      for (let i = 1; i <= n; ++i) {
+        const p = glPart(o + i * kWords, pw, ph);
+        if (p) parts.push(p);
+      }
+      heap[composedAt + id] = 1;
+    }
+    if (parts) glKeptParts(o, parts);
+    else glParts(o, n);
+  }
+
+  // Returns the part records that followed it. WebGL draws a character's parts themselves, every
+  // frame, from the parts it kept (glPicture): a GPU blends the few more quads for nothing, and
+  // the atlas then holds each part once per size instead of every look in every pose, which
+  // with hundreds of walkers is more than its pages hold.
   function drawPicture(o, composedAt) {
     const id = u32[o + 10], n = u32[o + 11];
+    if (painter) {
+      glPicture(o, n, id, composedAt);
+      return n;
+    }
     let c = pictures[id];
     if (!c && n > 0) {
       if (!partsReady(o, n)) {
@@ -433,35 +545,21 @@ const foundryPage = (() => {
       heap[composedAt + id] = 1;
     }
     if (!c) return n;
-    const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6], img = c.canvas;
+    const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6];
     const sx = f32[o + 4] / c.fullW, sy = f32[o + 5] / c.fullH;
-    if (painter) {
-      if (angle === 0) {
-        const left = Math.round(x - c.fullW / 2) + c.left, top = Math.round(y - c.fullH / 2) + c.top;
-        painter.quad(img, left + img.width / 2, top + img.height / 2, img.width, img.height, 0, 1, false, 0xffffffff);
-      } else {
-        // The cropped part's centre, turned with the picture about the picture's centre.
-        const a = angle * Math.PI / 180;
-        const dx = (c.left + img.width / 2 - c.fullW / 2) * sx, dy = (c.top + img.height / 2 - c.fullH / 2) * sy;
-        painter.quad(img, x + Math.cos(a) * dx - Math.sin(a) * dy, y + Math.sin(a) * dx + Math.cos(a) * dy,
-          img.width * sx, img.height * sy, a, 1, false, 0xffffffff);
-      }
-      return n;
-    }
     alpha(ctx, 1);
-    if (angle === 0) {
+    if (angle === 0 && Math.abs(f32[o + 4] - c.fullW) < 1 && Math.abs(f32[o + 5] - c.fullH) < 1) {
       identity(ctx);
-      ctx.drawImage(img, Math.round(x - c.fullW / 2) + c.left, Math.round(y - c.fullH / 2) + c.top);
+      ctx.drawImage(c.image, Math.round(x - c.fullW / 2) + c.left, Math.round(y - c.fullH / 2) + c.top);
     } else {
       const a = angle * Math.PI / 180;
       transform(ctx, Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), x, y);
-      ctx.drawImage(img, -f32[o + 4] / 2 + c.left * sx, -f32[o + 5] / 2 + c.top * sy, img.width * sx, img.height * sy);
+      ctx.drawImage(c.image, -f32[o + 4] / 2 + c.left * sx, -f32[o + 5] / 2 + c.top * sy, c.w * sx, c.h * sy);
     }
     return n;
   }
 
   function dropPicture(id) {
-    if (painter && pictures[id]) painter.forget(pictures[id].canvas);
     pictures[id] = undefined;
   }
 
@@ -488,13 +586,13 @@ const foundryPage = (() => {
   // frame unless the camera or the scene moves. Once the same for two frames in a row they are
   // drawn into a canvas of the screen's size, which later frames copy in one go instead of
   // blending each large sprite over the whole screen again.
-  const back = { words: null, width: 0, height: 0, clip: '', same: 0, canvas: null, drawn: false };
+  const back = { words: null, width: 0, height: 0, clip: '', same: 0, canvas: null, image: null, drawn: false };
 
   function clearScreen(g) {
     g.setTransform(1, 0, 0, 1, 0, 0);
     g.globalAlpha = 1;
     g.fillStyle = '#12101a';
-    g.fillRect(0, 0, canvas.width, canvas.height);
+    g.fillRect(0, 0, layer.width, layer.height);
     if (g === ctx) {
       straight = true;
       alphaNow = 1;
@@ -516,7 +614,7 @@ const foundryPage = (() => {
   }
 
   function sameBack(words) {
-    if (!back.words || back.words.length !== words || back.width !== canvas.width || back.height !== canvas.height)
+    if (!back.words || back.words.length !== words || back.width !== layer.width || back.height !== layer.height)
       return false;
     for (let i = 0; i < words; ++i) if (back.words[i] !== u32[i]) return false;
     return true;
@@ -555,8 +653,8 @@ const foundryPage = (() => {
       ++back.same;
     } else {
       back.words = u32.slice(0, words);
-      back.width = canvas.width;
-      back.height = canvas.height;
+      back.width = layer.width;
+      back.height = layer.height;
       back.clip = where;
       back.same = 0;
       back.drawn = false;
@@ -567,18 +665,19 @@ const foundryPage = (() => {
       return n;
     }
     if (!back.drawn) {
-      if (!back.canvas) back.canvas = document.createElement('canvas');
-      back.canvas.width = canvas.width;
-      back.canvas.height = canvas.height;
+      if (!back.canvas) back.canvas = surface(layer.width, layer.height);
+      back.canvas.width = layer.width;
+      back.canvas.height = layer.height;
       const g = back.canvas.getContext('2d', { alpha: false });
       clearScreen(g);
       drawLeading(g, n, clip);
+      back.image = fixed(back.canvas);
       back.drawn = true;
     }
     for (let i = 0; i < n; ++i) keepRaster(i * kWords);
     identity(ctx);
     alpha(ctx, 1);
-    ctx.drawImage(back.canvas, 0, 0);
+    ctx.drawImage(back.image, 0, 0);
     return n;
   }
 
@@ -587,7 +686,7 @@ const foundryPage = (() => {
   // The game's area in whole pixels (as the desktop rounds it), or null when it is the canvas.
   function areaClip(area) {
     const r = { x: Math.trunc(area[0]), y: Math.trunc(area[1]), w: Math.round(area[2]), h: Math.round(area[3]) };
-    return r.w < canvas.width || r.h < canvas.height ? r : null;
+    return r.w < layer.width || r.h < layer.height ? r : null;
   }
 
   function setClip(r) {
@@ -604,26 +703,14 @@ const foundryPage = (() => {
     ctx.clip();
   }
 
-  // Records [0, sceneCount) are the scene's, kept to the game's area (x, y, w, h: pixels);
-  // the bars beside it keep the clear colour, and the overlays after them cover the window.
-  function draw(records, count, composedAt, sceneCount, area) {
-    ++frame;
-    heap = Module.HEAPU8;
-    f32 = new Float32Array(heap.buffer, records, count * kWords);
-    u32 = new Uint32Array(heap.buffer, records, count * kWords);
-    const clip = areaClip(area);
-    let i = 0;
-    if (painter) {
-      painter.begin(canvas.width, canvas.height);
-    } else {
-      i = drawBack(Math.min(count, sceneCount), clip);
-    }
+  // Records [from, to) drawn; those before sceneCount are kept to clip (or the whole canvas).
+  function drawRecords(from, to, sceneCount, clip, composedAt) {
     let clipped = false;
-    if (clip && sceneCount > i) {
+    if (clip && sceneCount > from) {
       setClip(clip);
       clipped = true;
     }
-    for (; i < count; ++i) {
+    for (let i = from; i < to; ++i) {
       if (clipped && i >= sceneCount) {
         setClip(null);
         clipped = false;
@@ -638,9 +725,79 @@ const foundryPage = (() => {
       }
     }
     if (clipped) setClip(null);
-    if (painter) painter.end();
+  }
+
+  // The world's records: those of the scene before its first text or head-up display record
+  // (what follows is drawn above them, so the order holds across the two canvases).
+  function worldRecords(count, sceneCount) {
+    let i = 0;
+    while (i < Math.min(count, sceneCount)) {
+      const o = i * kWords;
+      if (u32[o] === 1 || (u32[o + 1] & 8) !== 0) break;
+      i += u32[o] === 3 ? u32[o + 11] + 1 : 1;
+    }
+    return Math.min(i, count);
+  }
+
+  // Records [0, n) scaled by k in place, for the world's canvas (a picture's parts with it).
+  function scaleRecords(n, k) {
+    for (let i = 0; i < n; ++i) {
+      const o = i * kWords;
+      for (let w = 2; w <= 5; ++w) f32[o + w] *= k;
+      if (u32[o] === 4) f32[o + 9] *= k;
+      if (u32[o] !== 3) continue;
+      u32[o + 12] = Math.max(1, Math.round(u32[o + 12] * k));
+      u32[o + 13] = Math.max(1, Math.round(u32[o + 13] * k));
+      for (let p = 1; p <= u32[o + 11]; ++p) for (let w = 2; w <= 5; ++w) f32[o + p * kWords + w] *= k;
+      i += u32[o + 11];
+    }
+  }
+
+  function onLayer(c, g) {
+    layer = c;
+    ctx = g;
+    forgetState();
+  }
+
+  // The world at the world's scale beneath, then the rest on the page's canvas, cleared.
+  function drawTwoLayers(count, sceneCount, area, composedAt) {
+    const n = worldRecords(count, sceneCount), k = world.k;
+    scaleRecords(n, k);
+    onLayer(world.canvas, world.ctx);
+    const worldClip = areaClip([area[0] * k, area[1] * k, area[2] * k, area[3] * k]);
+    const i = drawBack(n, worldClip);
+    drawRecords(i, n, n, worldClip, composedAt);
+    onLayer(canvas, top);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, canvas.width, canvas.height);
+    forgetState();
+    drawRecords(n, count, sceneCount, areaClip(area), composedAt);
+  }
+
+  // Records [0, sceneCount) are the scene's, kept to the game's area (x, y, w, h: pixels);
+  // the bars beside it keep the clear colour, and the overlays after them cover the window.
+  const paintMs = []; // the painter's milliseconds of each frame since the last look
+  function draw(records, count, composedAt, sceneCount, area) {
+    const start = performance.now();
+    ++frame;
+    heap = Module.HEAPU8;
+    f32 = new Float32Array(heap.buffer, records, count * kWords);
+    u32 = new Uint32Array(heap.buffer, records, count * kWords);
+    if (painter) {
+      painter.begin(canvas.width, canvas.height);
+      drawRecords(0, count, sceneCount, areaClip(area), composedAt);
+      painter.end();
+    } else if (world) {
+      drawTwoLayers(count, sceneCount, area, composedAt);
+    } else {
+      const clip = areaClip(area);
+      const i = drawBack(Math.min(count, sceneCount), clip);
+      drawRecords(i, count, sceneCount, clip, composedAt);
+    }
     if (frame % 60 === 0) evictRasters();
-    frameDrawn(performance.now());
+    const now = performance.now();
+    if (paintMs.length < 2000) paintMs.push(now - start);
+    frameDrawn(now);
   }
 
   // ------------------------------------------------------------------ sound
@@ -848,8 +1005,7 @@ const foundryPage = (() => {
       document.fonts.add(face);
       face.load().then(() => {
         lastFont = '';
-        for (const c of glRasters.values()) if (painter) painter.forget(c);
-        glRasters.clear();
+        if (painter) painter.fontChanged();
       }, e => console.warn(`renderer: cannot open the font: ${e}`));
     } catch (e) {
       console.warn(`renderer: cannot open the font: ${e}`);
@@ -861,7 +1017,12 @@ const foundryPage = (() => {
     openUrl, showSuspended, sceneShown,
     listen, loadFont, times,
     stats: () => ({ sprites: sprites.length, pictures: pictures.filter(Boolean).length, frame,
-      renderer: painter ? painter.kind : '2d' }),
+      loading: sprites.filter(sp => sp && sp.state === 'loading').length,
+      renderer: painter ? painter.kind : '2d', rendererName: painter ? painter.rendererName : '2d canvas',
+      painter: painter ? painter.stats() : null }),
+    takePaintMs: () => paintMs.splice(0),
+    // For tests: the WebGL context's WEBGL_lose_context, or null on the 2D canvas.
+    loseContext: () => (painter ? painter.loseContext() : null),
   };
 })();
 
@@ -874,6 +1035,7 @@ const foundry = {
   tap: path => Module.ccall('web_probe_tap', 'number', ['string'], [path]) === 1,
   save: () => Module.ccall('web_probe_save', 'number', [], []) === 1,
   walkers: count => Module._web_probe_walkers(count),
+  redraw: () => Module._web_probe_redraw(),
   times: foundryPage.times,
 };
 

@@ -40,8 +40,16 @@ WebCanvas::Record RecordOf(const DrawItem& item) {
 }  // namespace
 
 std::uint32_t WebCanvas::SpriteId(const std::string& path) {
+    auto at = spritesAt_.find(&path);
+    if (at != spritesAt_.end() && *spriteNames_[at->second] == path) return at->second;
     auto [it, added] = spriteIds_.try_emplace(path, static_cast<std::uint32_t>(spriteIds_.size()));
-    if (added) foundry_name_sprite(it->second, path.c_str());
+    if (added) {
+        spriteNames_.push_back(&it->first);
+        foundry_name_sprite(it->second, path.c_str());
+    }
+    // Paths that come and go at new addresses must not pile up here.
+    if (spritesAt_.size() > 4 * spriteNames_.size() + 1024) spritesAt_.clear();
+    spritesAt_[&path] = it->second;
     return it->second;
 }
 

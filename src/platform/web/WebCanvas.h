@@ -49,6 +49,10 @@ private:
 
     std::vector<Record> records_;
     std::unordered_map<std::string, std::uint32_t> spriteIds_;
+    // The number last found for a path at this address: most paths sit in the scene for good,
+    // so a frame's thousands of look-ups hash a pointer and compare the path, not hash it.
+    std::unordered_map<const std::string*, std::uint32_t> spritesAt_;
+    std::vector<const std::string*> spriteNames_;              // by number, the keys of spriteIds_
     std::unordered_map<std::uint64_t, PictureSlot> pictures_;  // by CharacterPicture::key
     std::vector<std::uint8_t> composed_;  // per picture number; the page sets 1 once composed
     std::vector<std::uint32_t> freeIds_;
