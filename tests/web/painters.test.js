@@ -32,6 +32,10 @@ const steps = [
   { tap: 'GUI/#4/#0/#2', shown: 'GUI/#4', shot: 'shop-brains' },
   { tap: 'GUI/#4/#0/#3', shown: 'GUI/#4', gone: true },
   { tap: 'GUI/#0/#4', shown: 'GUI/#5', shot: 'settings' },
+  { tap: 'GUI/#5/#5/#4/#0', shown: 'GUI/#14', shot: 'statistics' },
+  { tap: 'GUI/#14/#1', shown: 'GUI/#14', gone: true },
+  { tap: 'GUI/#5/#8/#0', shown: 'GUI/#5/#8/#1', shot: 'earlier-saves' },
+  { tap: 'GUI/#5/#8/#1/#3', shown: 'GUI/#5/#8/#1', gone: true },
   { tap: 'GUI/#5/#6', shown: 'GUI/#5', gone: true, shot: 'main-again' },
 ];
 
