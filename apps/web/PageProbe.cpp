@@ -130,6 +130,14 @@ EMSCRIPTEN_KEEPALIVE int web_probe_tap(const char* path) {
     return 1;
 }
 
+// Shows or hides an object as the game would (a screen the game opens on its own).
+EMSCRIPTEN_KEEPALIVE int web_probe_show(const char* path, int shown) {
+    SceneObject* o = At(path);
+    if (!o) return 0;
+    o->SetActive(shown != 0);
+    return 1;
+}
+
 EMSCRIPTEN_KEEPALIVE int web_probe_save() {
     WebGame* game = TheWebGame();
     SaveManager* manager =

@@ -37,6 +37,13 @@ const steps = [
   { tap: 'GUI/#5/#8/#0', shown: 'GUI/#5/#8/#1', shot: 'earlier-saves' },
   { tap: 'GUI/#5/#8/#1/#3', shown: 'GUI/#5/#8/#1', gone: true },
   { tap: 'GUI/#5/#6', shown: 'GUI/#5', gone: true, shot: 'main-again' },
+  // The screens the game opens on its own, shown as it shows them.
+  { show: 'GUI/#6', shot: 'bat-offer' },
+  { hide: 'GUI/#6' },
+  { show: 'GUI/#8', shot: 'offline-offer' },
+  { hide: 'GUI/#8' },
+  { show: 'GUI/#10', shot: 'rating' },
+  { hide: 'GUI/#10' },
 ];
 
 // The game's last frame painted again until every sprite it names has loaded, then pictured.
@@ -61,6 +68,12 @@ async function play(phone, renderer) {
         await page.clock.runFor(40 * kFrameMs);
         const active = await s.active(page, step.shown);
         assert.strictEqual(active, !step.gone, `${renderer}: after ${step.tap}, ${step.shown}`);
+      }
+      if (step.show || step.hide) {
+        const path = step.show || step.hide;
+        assert.ok(await page.evaluate(([p, on]) => foundry.show(p, on), [path, !!step.show]), path);
+        await page.clock.runFor(40 * kFrameMs);
+        assert.strictEqual(await s.active(page, path), !!step.show, `${renderer}: ${path}`);
       }
       if (step.shot) shots[step.shot] = await still(page);
     }

@@ -1033,6 +1033,7 @@ const foundry = {
   state: () => JSON.parse(Module.ccall('web_probe_state', 'string', [], [])),
   work: () => JSON.parse(Module.ccall('web_probe_work', 'string', [], [])),
   tap: path => Module.ccall('web_probe_tap', 'number', ['string'], [path]) === 1,
+  show: (path, shown = true) => Module.ccall('web_probe_show', 'number', ['string', 'number'], [path, shown ? 1 : 0]) === 1,
   save: () => Module.ccall('web_probe_save', 'number', [], []) === 1,
   walkers: count => Module._web_probe_walkers(count),
   redraw: () => Module._web_probe_redraw(),
