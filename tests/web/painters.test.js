@@ -22,6 +22,8 @@ const steps = [
   { shot: 'main' },
   { tap: 'Fabricators/Fabricator 1', shown: 'GUI/#1', shot: 'fabricator' },
   { tap: 'GUI/#1/#8/#1', shown: 'GUI/#1/#9', shot: 'research' },
+  { show: 'GUI/#1/#9/#3', shot: 'speed-up' },
+  { hide: 'GUI/#1/#9/#3' },
   { tap: 'GUI/#1/#9/#0/#1', shown: 'GUI/#1/#9', gone: true },
   { tap: 'GUI/#1/#8/#0', shown: 'GUI/#1', gone: true },
   { tap: 'Deliveryman Gate', shown: 'GUI/#2', shot: 'deliveryman' },
@@ -37,13 +39,17 @@ const steps = [
   { tap: 'GUI/#5/#8/#0', shown: 'GUI/#5/#8/#1', shot: 'earlier-saves' },
   { tap: 'GUI/#5/#8/#1/#3', shown: 'GUI/#5/#8/#1', gone: true },
   { tap: 'GUI/#5/#6', shown: 'GUI/#5', gone: true, shot: 'main-again' },
-  // The screens the game opens on its own, shown as it shows them.
-  { show: 'GUI/#6', shot: 'bat-offer' },
-  { hide: 'GUI/#6' },
-  { show: 'GUI/#8', shot: 'offline-offer' },
-  { hide: 'GUI/#8' },
-  { show: 'GUI/#10', shot: 'rating' },
-  { hide: 'GUI/#10' },
+  // The screens the game opens on its own, shown as it shows them: each offer, then its
+  // second panel in the first one's place.
+  ...[['6', 'bat-offer', 'bat-result'], ['8', 'offline-offer', 'offline-result'],
+    ['10', 'rating', 'rating-thanks']].flatMap(([n, first, second]) => [
+    { show: `GUI/#${n}`, shot: first },
+    { hide: `GUI/#${n}/#0` },
+    { show: `GUI/#${n}/#1`, shot: second },
+    { hide: `GUI/#${n}` },
+    { show: `GUI/#${n}/#0`, unseen: true },
+    { hide: `GUI/#${n}/#1`, unseen: true },
+  ]),
 ];
 
 // The game's last frame painted again until every sprite it names has loaded, then pictured.
@@ -73,7 +79,7 @@ async function play(phone, renderer) {
         const path = step.show || step.hide;
         assert.ok(await page.evaluate(([p, on]) => foundry.show(p, on), [path, !!step.show]), path);
         await page.clock.runFor(40 * kFrameMs);
-        assert.strictEqual(await s.active(page, path), !!step.show, `${renderer}: ${path}`);
+        if (!step.unseen) assert.strictEqual(await s.active(page, path), !!step.show, `${renderer}: ${path}`);
       }
       if (step.shot) shots[step.shot] = await still(page);
     }
