@@ -12,10 +12,7 @@
 'use strict';
 const s = require('../../tests/web/support');
 
-function option(name, fallback) {
-  const at = process.argv.indexOf(`--${name}`);
-  return at > 0 ? process.argv[at + 1] : fallback;
-}
+const option = s.option;
 
 // The profile's nodes with their own and their whole (with callees) sample time, in ms.
 function times(profile) {

@@ -9,7 +9,7 @@
 //                           [--seconds S] [--thread CrRendererMain]
 'use strict';
 const s = require('../../tests/web/support');
-const arg = (n, d) => { const i = process.argv.indexOf('--' + n); return i > 0 ? process.argv[i + 1] : d; };
+const arg = s.option;
 
 const plainPage = (walkers, worldScale) => `<!doctype html><html><head>
 <meta name="viewport" content="width=device-width,initial-scale=1">

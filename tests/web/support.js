@@ -150,6 +150,12 @@ function eachPhone(test, name, body) {
 
 module.exports.eachPhone = eachPhone;
 
+// The value after --name on the command line of a benchmark, or fallback.
+module.exports.option = (name, fallback) => {
+  const at = process.argv.indexOf(`--${name}`);
+  return at > 0 ? process.argv[at + 1] : fallback;
+};
+
 const saveKey = 'undead-foundry/save.json';
 // A game past its tutorial: Fabricator 1 at level 12, the deliveryman at 9, 75 skulls.
 const gameInProgress = JSON.stringify({

@@ -225,6 +225,16 @@ const foundryPage = (() => {
     return Math.abs(c.w - w) <= 1 && Math.abs(c.h - h) <= 1;
   }
 
+  // A raster's side for a record's size: whole pixels, 1 to 4096.
+  const rasterSide = v => Math.min(4096, Math.max(1, Math.round(v)));
+
+  // The sprite of record o when it draws anything (loaded, a size, some fill and some alpha).
+  function readySprite(o) {
+    const s = sprites[u32[o + 10]];
+    if (!s || s.state !== 'ready' || f32[o + 7] <= 0 || f32[o + 4] < 0.5 || f32[o + 5] < 0.5) return null;
+    return (u32[o + 8] & 255) === 0 ? null : s;
+  }
+
   // A sprite record at offset o, drawn on the 2D context g, or on the screen when g is null.
   function drawSprite(g, o) {
     if (!g && painter) return glSprite(o);
@@ -237,7 +247,7 @@ const foundryPage = (() => {
     const tint = u32[o + 8], opacity = (tint & 255) / 255;
     if (opacity <= 0) return;
     const x = f32[o + 2], y = f32[o + 3], angle = f32[o + 6], flip = (u32[o + 1] & 4) !== 0;
-    const tw = Math.min(4096, Math.max(1, Math.round(w))), th = Math.min(4096, Math.max(1, Math.round(h)));
+    const tw = rasterSide(w), th = rasterSide(h);
     const turned = angle !== 0;
     const c = raster(s, tw, th, flip && !turned, tint);
     alpha(g, opacity);
@@ -258,14 +268,11 @@ const foundryPage = (() => {
 
   // A sprite record at offset o drawn centred on (x, y), turned by angle degrees.
   function glSpriteAt(o, x, y, angle) {
-    const fill = f32[o + 7], w = f32[o + 4], h = f32[o + 5];
-    if (fill <= 0 || w < 0.5 || h < 0.5) return;
-    const s = sprites[u32[o + 10]];
-    if (!s || s.state !== 'ready') return;
-    const tint = u32[o + 8];
-    if ((tint & 255) === 0) return;
+    const s = readySprite(o);
+    if (!s) return;
+    const fill = f32[o + 7], w = f32[o + 4], h = f32[o + 5], tint = u32[o + 8];
     const flip = (u32[o + 1] & 4) !== 0;
-    const tw = Math.min(4096, Math.max(1, Math.round(w))), th = Math.min(4096, Math.max(1, Math.round(h)));
+    const tw = rasterSide(w), th = rasterSide(h);
     const c = raster(s, tw, th, flip && angle === 0, 0xffffffff);
     glQuad(c, x, y, w, h, angle, fill, flip, tint, tw, th);
   }
@@ -284,10 +291,10 @@ const foundryPage = (() => {
   // A character's part kept for WebGL: what glSpriteAt reads of its record, its place about the
   // picture's centre, and its rasters once found (straight, and turned when mirrored).
   function glPart(o, pw, ph) {
+    const s = readySprite(o);
+    if (!s) return null;
     const fill = f32[o + 7], w = f32[o + 4], h = f32[o + 5], tint = u32[o + 8];
-    const s = sprites[u32[o + 10]];
-    if (fill <= 0 || w < 0.5 || h < 0.5 || !s || s.state !== 'ready' || (tint & 255) === 0) return null;
-    const tw = Math.min(4096, Math.max(1, Math.round(w))), th = Math.min(4096, Math.max(1, Math.round(h)));
+    const tw = rasterSide(w), th = rasterSide(h);
     // A turned part of an upright picture: glQuad's placement about the part's centre, kept.
     const angle = f32[o + 6], rad = angle * Math.PI / 180, shift = -w / 2 + w * fill / 2;
     return { s, fill, w, h, tint, tw, th, flip: (u32[o + 1] & 4) !== 0, dx: f32[o + 2] - pw / 2, dy: f32[o + 3] - ph / 2,
@@ -601,10 +608,10 @@ const foundryPage = (() => {
 
   // Keeps the rasters of a copied sprite from being dropped as unused.
   function keepRaster(o) {
-    const s = sprites[u32[o + 10]], w = f32[o + 4], h = f32[o + 5], tint = u32[o + 8];
-    if (!s || s.state !== 'ready' || f32[o + 7] <= 0 || w < 0.5 || h < 0.5 || (tint & 255) === 0) return;
+    const s = readySprite(o);
+    if (!s) return;
     const flip = (u32[o + 1] & 4) !== 0 && f32[o + 6] === 0;
-    raster(s, Math.min(4096, Math.max(1, Math.round(w))), Math.min(4096, Math.max(1, Math.round(h))), flip, tint);
+    raster(s, rasterSide(f32[o + 4]), rasterSide(f32[o + 5]), flip, u32[o + 8]);
   }
 
   function leadingSprites(count) {
